@@ -1,0 +1,42 @@
+# Front door: `make run` builds and starts the program, `make test` runs every test.
+BUILD_DIR ?= build
+ASAN_DIR ?= build-asan
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
+
+export QT_QPA_PLATFORM ?= offscreen
+
+.PHONY: all deps build run test test-asan bench format format-check clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD_DIR)/build.ninja: | deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+$(ASAN_DIR)/build.ninja: | deps
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKADRUM_SANITIZE=ON $(CMAKE_FLAGS)
+
+build: deps $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	env -u QT_QPA_PLATFORM $(BUILD_DIR)/src/app/kadrum
+
+test: build format-check $(ASAN_DIR)/build.ninja
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+
+format: deps
+	clang-format -i $(SOURCES)
+
+format-check: deps
+	@clang-format --dry-run --Werror $(SOURCES) || (echo "Run 'make format' to fix the formatting." >&2; exit 1)
+
+clean:
+	rm -rf $(BUILD_DIR) $(ASAN_DIR)

@@ -1,0 +1,16 @@
+#include <QApplication>
+
+#include "app/MainFrm.h"
+#include "datetime/QtLocaleDateSettings.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Kadrum"));
+    QApplication::setApplicationName(QStringLiteral("Kadrum"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Кадрум"));
+    kadrum::ReloadSystemLocaleDateSettings();
+
+    kadrum::TMainFrm mainFrm;
+    mainFrm.show();
+    return QApplication::exec();
+}
