@@ -1,0 +1,266 @@
+#include "datetime/QtLocaleDateSettings.h"
+
+#include <memory>
+#include <string>
+
+#include <QChar>
+#include <QString>
+#include <QStringView>
+
+namespace kadrum {
+
+namespace {
+
+bool isAsciiLetter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Length of the run of copies of `pattern[pos]`.
+qsizetype runLength(QStringView pattern, qsizetype pos) {
+    qsizetype end = pos + 1;
+    while (end < pattern.size() && pattern[end] == pattern[pos]) {
+        ++end;
+    }
+    return end - pos;
+}
+
+// End of the quoted text that opens at `pos` (the position after its closing quote, or the
+// end of the pattern).
+qsizetype quotedEnd(QStringView pattern, qsizetype pos) {
+    const qsizetype close = pattern.indexOf(u'\'', pos + 1);
+    return close < 0 ? pattern.size() : close + 1;
+}
+
+// The one character that the locale puts between the first two fields named by `fieldLetters`
+// (blanks and direction marks aside); `fallback` when there is no such single character.
+std::string separatorOf(QStringView pattern, QStringView fieldLetters, const char* fallback) {
+    QString between;
+    bool afterField = false;
+    qsizetype pos = 0;
+    while (pos < pattern.size()) {
+        const QChar c = pattern[pos];
+        if (c == u'\'') {
+            const qsizetype end = quotedEnd(pattern, pos);
+            if (afterField) {
+                between += pattern.mid(pos + 1, end - pos - 1).toString().remove(u'\'');
+            }
+            pos = end;
+            continue;
+        }
+        if (isAsciiLetter(c)) {
+            const bool isField = fieldLetters.contains(c);
+            if (afterField) {
+                if (!isField) {
+                    break;
+                }
+                if (between.size() == 1 || (between.size() == 2 && between[0].isHighSurrogate())) {
+                    return between.toStdString();
+                }
+                break;
+            }
+            afterField = isField;
+            pos += runLength(pattern, pos);
+            continue;
+        }
+        if (afterField && !c.isSpace() && c.category() != QChar::Other_Format) {
+            between += c;
+        }
+        ++pos;
+    }
+    return fallback;
+}
+
+std::string singleCharacterOr(const QString& text, const char* fallback) {
+    if (text.size() == 1 || (text.size() == 2 && text[0].isHighSurrogate())) {
+        return text.toStdString();
+    }
+    return fallback;
+}
+
+bool isEastAsianLanguage(QLocale::Language language) {
+    return language == QLocale::Chinese || language == QLocale::Japanese ||
+           language == QLocale::Korean;
+}
+
+// Appends literal text in the template's own quoting: apostrophes go inside double quotes,
+// everything else inside apostrophes.
+void appendLiteral(std::string& out, const QString& text) {
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(u'\'', start);
+        if (end < 0) {
+            end = text.size();
+        }
+        if (end > start) {
+            out += '\'';
+            out += text.mid(start, end - start).toStdString();
+            out += '\'';
+        }
+        if (end < text.size()) {
+            out += "\"'\"";
+            ++end;
+        }
+        start = end;
+    }
+}
+
+// A Qt date pattern in the template language. The field letters already agree (case does not
+// matter to the template); only Qt's own quoting, the lone "y" (the full year in the locale
+// data) and, for Chinese, Japanese and Korean, the era letters need a change.
+std::string translateDatePattern(QStringView pattern, bool dropEraLetters) {
+    std::string out;
+    qsizetype pos = 0;
+    while (pos < pattern.size()) {
+        const QChar c = pattern[pos];
+        if (c == u'\'') {
+            // Qt doubles an apostrophe to write one, inside quotes and outside.
+            QString literal;
+            if (pos + 1 < pattern.size() && pattern[pos + 1] == u'\'') {
+                literal = QStringLiteral("'");
+                pos += 2;
+            } else {
+                ++pos;
+                while (pos < pattern.size()) {
+                    if (pattern[pos] == u'\'') {
+                        if (pos + 1 < pattern.size() && pattern[pos + 1] == u'\'') {
+                            literal += u'\'';
+                            pos += 2;
+                            continue;
+                        }
+                        ++pos;
+                        break;
+                    }
+                    literal += pattern[pos];
+                    ++pos;
+                }
+            }
+            appendLiteral(out, literal);
+            continue;
+        }
+        if (isAsciiLetter(c)) {
+            const qsizetype count = runLength(pattern, pos);
+            const QStringView run = pattern.mid(pos, count);
+            pos += count;
+            if (dropEraLetters && (c == u'g' || c == u'G')) {
+                continue;
+            }
+            if (count == 1 && (c == u'y' || c == u'Y')) {
+                out += "yyyy";
+                continue;
+            }
+            out += run.toString().toStdString();
+            continue;
+        }
+        const qsizetype start = pos;
+        while (pos < pattern.size() && pattern[pos] != u'\'' && !isAsciiLetter(pattern[pos])) {
+            ++pos;
+        }
+        out += pattern.mid(start, pos - start).toString().toStdString();
+    }
+    return out;
+}
+
+struct TimeLayout {
+    bool leadingZero = false;
+    bool twelveHour = false;
+    bool markerInFront = false;
+};
+
+// Reads the hour form and the AM/PM marker of a Qt time pattern.
+TimeLayout timeLayoutOf(QStringView pattern) {
+    TimeLayout layout;
+    qsizetype hourPos = -1;
+    qsizetype markerPos = -1;
+    qsizetype pos = 0;
+    while (pos < pattern.size()) {
+        const QChar c = pattern[pos];
+        if (c == u'\'') {
+            pos = quotedEnd(pattern, pos);
+            continue;
+        }
+        if (!isAsciiLetter(c)) {
+            ++pos;
+            continue;
+        }
+        const qsizetype count = runLength(pattern, pos);
+        if ((c == u'h' || c == u'H') && hourPos < 0) {
+            hourPos = pos;
+            layout.leadingZero = count >= 2;
+        } else if ((c == u'a' || c == u'A') && markerPos < 0) {
+            markerPos = pos;
+        }
+        pos += count;
+    }
+    layout.twelveHour = markerPos >= 0;
+    layout.markerInFront = layout.twelveHour && hourPos >= 0 && markerPos < hourPos;
+    return layout;
+}
+
+std::string timePattern(const TimeLayout& layout, const char* minutesAndSeconds) {
+    std::string pattern;
+    if (layout.twelveHour && layout.markerInFront) {
+        pattern += "AMPM ";
+    }
+    pattern += layout.leadingZero ? "hh" : "h";
+    pattern += minutesAndSeconds;
+    if (layout.twelveHour && !layout.markerInFront) {
+        pattern += " AMPM";
+    }
+    return pattern;
+}
+
+void takeName(std::string& name, const QString& fromLocale) {
+    if (!fromLocale.isEmpty()) {
+        name = fromLocale.toStdString();
+    }
+}
+
+}  // namespace
+
+LocaleDateSettings LocaleDateSettingsFromQLocale(const QLocale& locale) {
+    LocaleDateSettings settings;
+    const QString shortDate = locale.dateFormat(QLocale::ShortFormat);
+    const QString longDate = locale.dateFormat(QLocale::LongFormat);
+    const QString shortTime = locale.timeFormat(QLocale::ShortFormat);
+
+    settings.dateSeparator = separatorOf(shortDate, u"dMyY", "/");
+    settings.timeSeparator = separatorOf(shortTime, u"hHmsS", ":");
+    settings.decimalSeparator = singleCharacterOr(locale.decimalPoint(), ".");
+
+    const bool dropEraLetters = isEastAsianLanguage(locale.language());
+    if (!shortDate.isEmpty()) {
+        settings.shortDatePattern = translateDatePattern(shortDate, dropEraLetters);
+    }
+    if (!longDate.isEmpty()) {
+        settings.longDatePattern = translateDatePattern(longDate, dropEraLetters);
+    }
+
+    settings.amDesignator = locale.amText().toStdString();
+    settings.pmDesignator = locale.pmText().toStdString();
+    const TimeLayout layout = timeLayoutOf(shortTime);
+    settings.shortTimePattern = timePattern(layout, ":mm");
+    settings.longTimePattern = timePattern(layout, ":mm:ss");
+
+    for (int month = 1; month <= 12; ++month) {
+        takeName(settings.shortMonthNames[month - 1],
+                 locale.standaloneMonthName(month, QLocale::ShortFormat));
+        takeName(settings.longMonthNames[month - 1],
+                 locale.standaloneMonthName(month, QLocale::LongFormat));
+    }
+    // Qt counts Monday 1 to Sunday 7; the record starts with Sunday.
+    for (int index = 0; index < 7; ++index) {
+        const int qtDay = index == 0 ? 7 : index;
+        takeName(settings.shortDayNames[index], locale.dayName(qtDay, QLocale::ShortFormat));
+        takeName(settings.longDayNames[index], locale.dayName(qtDay, QLocale::LongFormat));
+    }
+
+    settings.eraName = locale.language() == QLocale::Russian ? "н.э." : "A.D.";
+    return settings;
+}
+
+void ReloadSystemLocaleDateSettings() {
+    SetCurrentLocaleDateSettings(std::make_shared<const LocaleDateSettings>(
+        LocaleDateSettingsFromQLocale(QLocale::system())));
+}
+
+}  // namespace kadrum

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+
+namespace kadrum {
+
+enum class ByteOrder { littleEndian, bigEndian };
+
+// A read whose bytes are not all inside the block.
+class ReadPastEnd : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// An offset or a byte count taken from a file that does not fit its type.
+class OffsetOverflow : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Sum and product of numbers that come from a file; never wrap, fail with OffsetOverflow.
+template <std::integral T>
+T checkedAdd(T a, T b) {
+    T result{};
+    if (__builtin_add_overflow(a, b, &result)) {
+        throw OffsetOverflow("Offset arithmetic overflows");
+    }
+    return result;
+}
+
+template <std::integral T>
+T checkedMul(T a, T b) {
+    T result{};
+    if (__builtin_mul_overflow(a, b, &result)) {
+        throw OffsetOverflow("Offset arithmetic overflows");
+    }
+    return result;
+}
+
+// Reads numbers out of a block of untrusted bytes. Positions count from 0. Every read checks
+// that all its bytes lie inside the block and fails with ReadPastEnd otherwise. The reader does
+// not own the bytes: they must outlive it.
+class ByteReader {
+  public:
+    explicit ByteReader(std::span<const std::uint8_t> bytes,
+                        ByteOrder order = ByteOrder::littleEndian) noexcept
+        : m_bytes(bytes), m_order(order) {}
+
+    std::size_t size() const noexcept { return m_bytes.size(); }
+    ByteOrder byteOrder() const noexcept { return m_order; }
+    std::span<const std::uint8_t> bytes() const noexcept { return m_bytes; }
+
+    // True when the `length` bytes from `pos` on all lie inside the block.
+    bool contains(std::size_t pos, std::size_t length) const noexcept {
+        return m_bytes.size() >= length && pos <= m_bytes.size() - length;
+    }
+
+    std::uint8_t read8(std::size_t pos) const;
+    std::uint16_t read16(std::size_t pos) const;
+    std::uint32_t read32(std::size_t pos) const;
+
+    // The `length` bytes from `pos` on; fails unless all of them lie inside the block.
+    std::span<const std::uint8_t> slice(std::size_t pos, std::size_t length) const;
+
+    // Up to `length` bytes from `pos` on, cut at the end of the block; empty when `pos` lies
+    // at or past the end. Never fails.
+    std::span<const std::uint8_t> sliceClamped(std::size_t pos, std::size_t length) const noexcept;
+
+  private:
+    void require(std::size_t pos, std::size_t length) const;
+
+    std::span<const std::uint8_t> m_bytes;
+    ByteOrder m_order;
+};
+
+}  // namespace kadrum

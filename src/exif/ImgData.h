@@ -1,0 +1,91 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "datetime/DateTime.h"
+#include "exif/EndInd.h"
+#include "exif/ImageInfo.h"
+#include "exif/IptcData.h"
+#include "exif/Section.h"
+
+namespace kadrum {
+
+// What the directory walk builds.
+inline constexpr int BuildTexts = 2;         // value texts and the summary texts (date, make)
+inline constexpr int BuildTagList = 4;       // the list of decoded tags, without value texts
+inline constexpr int BuildEverything = 255;  // both
+
+// The reader's status texts.
+inline constexpr std::string_view statusNotExifFile = "Not an EXIF file";
+inline constexpr std::string_view statusIllegalConstruction = "Illegal Exif construction";
+inline constexpr std::string_view statusNone = "<none>";
+inline constexpr std::string_view statusIncorrectExifHeader = "Incorrect Exif header";
+inline constexpr std::string_view statusInvalidAlignment = "Invalid Exif alignment marker";
+inline constexpr std::string_view statusIllegallySizedDirectory = "Illegally sized directory";
+
+// The metadata reader of one photo file at a time. ProcessFile never lets a failure of the
+// read out: it answers false and leaves the reason in StatusText.
+//
+//     TimgData reader(BuildEverything);
+//     if (reader.ProcessFile(path) && reader.HasExif()) { use(reader.ExifInfo->ExifDateText); }
+class ReadOnlyFile;
+
+class TimgData : public tEndInd {
+  public:
+    static constexpr std::size_t maxSections = 20;
+
+    explicit TimgData(int buildCode);
+    static std::unique_ptr<TimgData> Create(int buildCode);
+    ~TimgData();
+
+    // ExifInfo and IptcInfo refer back to their owner, so it stays where it was made.
+    TimgData(const TimgData&) = delete;
+    TimgData& operator=(const TimgData&) = delete;
+
+    // Empties the reader; BuildCode, TiffFormat and the contents of Sections stay.
+    void Reset();
+    // Reads the file at `fileName`; true when it was read. A missing file gives false with an
+    // empty StatusText. Only a file time that cannot be converted fails (EConvertError).
+    bool ProcessFile(const std::string& fileName);
+    bool HasExif() const noexcept { return ExifSection.has_value(); }
+    bool HasMetaData() const noexcept {
+        return ExifSection.has_value() || CommentSection.has_value() || IptcSection.has_value();
+    }
+
+    // The kept segments in file order: Sections[i] is segment i + 1; SectionCount are in use.
+    std::array<tSection, maxSections> Sections{};
+    bool TiffFormat = false;  // true only while a TIFF-family file is being read
+    int BuildCode = 0;
+    int SectionCount = 0;
+    // Indexes into Sections.
+    std::optional<std::size_t> ExifSection;
+    std::optional<std::size_t> IptcSection;
+    std::optional<std::size_t> CommentSection;
+    std::optional<std::size_t> JfifSection;
+    std::string SourceFile;
+    TDateTime SourceFileTime = 0;
+    std::int64_t SourceFileSize = 0;
+    std::string StatusText;
+    std::unique_ptr<TImageInfo> ExifInfo;
+    std::unique_ptr<TIPTCdata> IptcInfo;
+
+    // Scans a JPEG file's marker segments up to the image data and keeps them in Sections;
+    // true when an EXIF, IPTC or comment segment was found. A stored segment length below 2
+    // gives false.
+    bool ReadJpegSections(ReadOnlyFile& file);
+    // Checks the header of the EXIF section and walks its first directory.
+    void ProcessExif();
+
+  private:
+    void ReadFileInfo(const std::string& fileName);
+    bool ReadJpegFile(const std::string& fileName);
+    bool ReadTiffFile(const std::string& fileName);
+};
+
+}  // namespace kadrum

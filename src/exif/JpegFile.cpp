@@ -1,0 +1,119 @@
+#include "exif/ImgData.h"
+
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <optional>
+
+#include "exif/ReadOnlyFile.h"
+
+namespace kadrum {
+
+namespace {
+
+enum Markers : int {
+    markerStartOfImage = 0xD8,
+    markerEndOfImage = 0xD9,
+    markerStartOfScan = 0xDA,
+    markerApp0 = 0xE0,
+    markerApp1 = 0xE1,
+    markerApp13 = 0xED,
+    markerComment = 0xFE,
+};
+
+// The scan gives up after this many segments when none before it held metadata.
+constexpr int lastSegmentWithoutMetaData = 5;
+
+// The next byte that is not a 0xFF fill byte; none at the end of the file.
+std::optional<std::uint8_t> readMarker(ReadOnlyFile& file) {
+    std::optional<std::uint8_t> byte = file.readByte();
+    while (byte && *byte == 0xFF) {
+        byte = file.readByte();
+    }
+    return byte;
+}
+
+}  // namespace
+
+bool TimgData::ReadJpegFile(const std::string& fileName) {
+    TiffFormat = false;
+    // An open failure is not this reader's to catch: ProcessFile reports it.
+    ReadOnlyFile file(fileName);
+    try {
+        return ReadJpegSections(file);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TimgData::ReadJpegSections(ReadOnlyFile& file) {
+    std::array<std::uint8_t, 2> start{};
+    if (file.read(start) != start.size() || start[0] != 0xFF || start[1] != markerStartOfImage) {
+        return false;
+    }
+    SectionCount = 0;
+    while (SectionCount < static_cast<int>(maxSections)) {
+        // The end of the file, wherever it comes, ends the scan.
+        const std::optional<std::uint8_t> marker = readMarker(file);
+        const std::optional<std::uint8_t> high = marker ? file.readByte() : std::nullopt;
+        const std::optional<std::uint8_t> low = high ? file.readByte() : std::nullopt;
+        if (!low) {
+            break;
+        }
+        // The stored length counts its own two bytes.
+        const int length = *high * 256 + *low;
+        if (length < 2) {
+            return false;
+        }
+        ++SectionCount;
+        tSection& section = Sections[static_cast<std::size_t>(SectionCount - 1)];
+        section.Marker = *marker;
+        section.Size = length;
+        section.Data.assign(static_cast<std::size_t>(length), 0);
+        section.Data[0] = *high;
+        section.Data[1] = *low;
+        const std::size_t payload = static_cast<std::size_t>(length) - 2;
+        const std::size_t got = file.read(std::span(section.Data).subspan(2));
+        if (got < payload) {
+            // A segment that the file cuts short keeps only the bytes that are there.
+            section.Data.resize(2 + got);
+            continue;
+        }
+        if (SectionCount == lastSegmentWithoutMetaData && !HasMetaData()) {
+            break;
+        }
+        const std::size_t index = static_cast<std::size_t>(SectionCount - 1);
+        if (*marker == markerEndOfImage || *marker == markerStartOfScan) {
+            break;  // the compressed image data is never read
+        }
+        switch (*marker) {
+            case markerApp0:
+                JfifSection = index;
+                break;
+            case markerApp1:
+                if (SectionCount <= lastSegmentWithoutMetaData && !ExifSection) {
+                    ExifSection = index;
+                    ExifInfo = std::make_unique<TImageInfo>(*this, BuildCode);
+                    DataBlock = section.Data;
+                    ProcessExif();
+                } else {
+                    --SectionCount;  // dropped: its entry takes the next segment
+                }
+                break;
+            case markerApp13:
+                if (!IptcSection) {
+                    IptcSection = index;
+                    IptcInfo = std::make_unique<TIPTCdata>(*this);
+                }
+                break;
+            case markerComment:
+                CommentSection = index;
+                break;
+            default:
+                break;
+        }
+    }
+    return HasMetaData();
+}
+
+}  // namespace kadrum

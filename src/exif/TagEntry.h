@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace kadrum {
+
+// Replaces a tag's value text by a readable form.
+using TagTranslation = std::string (*)(const std::string& text);
+
+// One tag definition row, and one decoded tag.
+struct TTagEntry {
+    std::int32_t Source = 0;         // 0 for table rows and the main walk, 1 for maker-note entries
+    std::uint16_t Format = 0;        // value format of a decoded tag; 0 in definition rows
+    std::uint16_t RecordNumber = 0;  // IPTC record number; 0 here
+    std::uint16_t Tag = 0;           // 0: no definition
+    std::string Name;
+    std::string Description;
+    std::string CodeList;  // "0:Normal,1:Soft,2:Hard"
+    std::string Text;
+    std::vector<std::uint8_t> Raw;
+    std::int32_t RawPos = 0;
+    std::string FormatText;  // a printf-style format applied to the value text
+    std::int32_t Size = 0;   // length of Raw
+    TagTranslation Translate = nullptr;
+};
+
+// The kind of a directory chooses the table its tags are looked up in.
+enum class DirectoryKind { main, gps };
+
+// Value formats of directory entries.
+inline constexpr std::uint16_t formatByte = 1;
+inline constexpr std::uint16_t formatAscii = 2;
+inline constexpr std::uint16_t formatShort = 3;
+inline constexpr std::uint16_t formatLong = 4;
+inline constexpr std::uint16_t formatRational = 5;
+inline constexpr std::uint16_t formatSByte = 6;
+inline constexpr std::uint16_t formatUndefined = 7;
+inline constexpr std::uint16_t formatSShort = 8;
+inline constexpr std::uint16_t formatSLong = 9;
+inline constexpr std::uint16_t formatSRational = 10;
+inline constexpr std::uint16_t formatFloat = 11;
+inline constexpr std::uint16_t formatDouble = 12;
+
+// The size in bytes of one item of a value format; 0 for a format outside 1 to 12.
+constexpr unsigned formatSize(unsigned format) noexcept {
+    constexpr unsigned sizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
+    return format < std::size(sizes) ? sizes[format] : 0;
+}
+
+}  // namespace kadrum

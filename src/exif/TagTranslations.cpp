@@ -1,0 +1,144 @@
+#include "exif/TagTranslations.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+#include "datetime/Exception.h"
+#include "exif/TagValueText.h"
+#include "exif/TextBytes.h"
+
+namespace kadrum {
+
+namespace {
+
+constexpr std::size_t maxPartLength = 64;
+
+template <typename... Numbers>
+std::string formatted(const char* format, Numbers... numbers) {
+    std::array<char, 256> buffer{};
+    const int length = std::snprintf(buffer.data(), buffer.size(), format, numbers...);
+    if (length < 0) {
+        return {};
+    }
+    return std::string(buffer.data(),
+                       std::min(static_cast<std::size_t>(length), buffer.size() - 1));
+}
+
+// The three parts of "a, b, c": up to the first ", ", up to the second, the rest.
+std::array<double, 3> threeFractions(std::string_view text) {
+    std::array<double, 3> numbers{};
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        std::size_t end = i + 1 < numbers.size() ? text.find(", ") : std::string_view::npos;
+        std::string_view piece = text.substr(0, end);
+        numbers[i] = FractionValue(piece.substr(0, maxPartLength));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 2);
+    }
+    return numbers;
+}
+
+}  // namespace
+
+std::string translateComponentsConfiguration(const std::string& text) {
+    static constexpr std::array<const char*, 7> names = {"", "Y", "Cb", "Cr", "R", "G", "B"};
+    std::string result;
+    for (std::size_t i = 1; i <= 4 && i < text.size(); ++i) {
+        const auto code = static_cast<unsigned char>(text[i]);
+        if (code < names.size()) {
+            result += names[code];
+        }
+    }
+    return result;
+}
+
+std::string translateShutterSpeedValue(const std::string& text) {
+    const double seconds = 1 / std::pow(2.0, FractionValue(text));
+    std::string result = formatted("%4.4f sec", seconds);
+    if (seconds <= 0.5) {
+        result += formatted(" (1/%d)", roundHalfEven(1 / seconds));
+    }
+    return result;
+}
+
+std::string translateFlash(const std::string& text) {
+    const int value = textToInt(text);
+    std::string result = (value & 1) != 0 ? "On" : "Off";
+    switch (value & 6) {
+        case 2:
+            result += ", UNKNOWN";
+            break;
+        case 4:
+            result += ", no strobe return";
+            break;
+        case 6:
+            result += ", strobe return";
+            break;
+        default:
+            break;
+    }
+    switch (value & 24) {
+        case 8:
+            result += ", forced";
+            break;
+        case 16:
+            result += ", surpressed";
+            break;
+        case 24:
+            result += ", auto mode";
+            break;
+        default:
+            break;
+    }
+    if ((value & 32) != 0) {
+        result += ", no flash function";
+    }
+    if ((value & 64) != 0) {
+        result += ", red-eye reduction";
+    }
+    return result;
+}
+
+std::string translateUserComment(const std::string& text) {
+    return text.size() > 8 ? text.substr(8) : std::string();
+}
+
+std::string translateXpText(const std::string& text) {
+    std::string characters;
+    std::string_view rest = text;
+    for (std::size_t item = 1;; ++item) {
+        const std::size_t comma = rest.find(',');
+        if (comma == std::string_view::npos) {
+            break;  // the last item is never an odd one before a comma
+        }
+        if (item % 2 == 1) {
+            try {
+                const auto code = static_cast<std::uint8_t>(textToInt(rest.substr(0, comma)));
+                if (code != 0) {
+                    characters += textFromBytes(std::span(&code, 1));
+                }
+            } catch (const EConvertError&) {
+                // an item that is no number gives no character
+            }
+        }
+        rest.remove_prefix(comma + 1);
+    }
+    return characters;
+}
+
+std::string translateGpsAngle(const std::string& text) {
+    auto [degrees, minutes, seconds] = threeFractions(text);
+    if (seconds == 0) {
+        const double whole = std::trunc(minutes);
+        seconds = (minutes - whole) * 100 * 0.6;
+        minutes = whole;
+    }
+    return formatted("%0.0f Degrees %0.0f Minutes %0.0f Seconds", degrees, minutes, seconds);
+}
+
+std::string translateGpsTime(const std::string& text) {
+    const auto [hours, minutes, seconds] = threeFractions(text);
+    return formatted("%0.0f:%0.0f:%0.0f", hours, minutes, seconds);
+}
+
+}  // namespace kadrum

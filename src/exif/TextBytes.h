@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kadrum {
+
+// Text stored in a file as bytes: kept as it is when it is valid UTF-8 (what current cameras
+// and programs write), otherwise read byte by byte as Latin-1, so that every byte stays one
+// character and the result is always valid UTF-8.
+std::string textFromBytes(std::span<const std::uint8_t> bytes);
+
+// The bytes up to, not including, the first zero byte.
+std::span<const std::uint8_t> untilZero(std::span<const std::uint8_t> bytes) noexcept;
+
+// The first `count` characters of UTF-8 text; a multi-byte character is never split.
+std::string firstCharacters(std::string_view text, std::size_t count);
+
+// The text without leading and trailing blanks and control characters.
+std::string_view trimBlanks(std::string_view text) noexcept;
+
+}  // namespace kadrum

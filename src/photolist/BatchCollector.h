@@ -1,0 +1,53 @@
+#pragma once
+
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <stop_token>
+#include <vector>
+
+#include "photolist/AddRequest.h"
+#include "photolist/FileInfo.h"
+
+namespace kadrum {
+
+class TFileList;
+
+// The records one add command made, in add order, and how the command ended.
+struct CollectedBatch {
+    std::vector<TFileInfo> records;
+    // Null when every path gave a record; else the first failure (a kadrum::Exception with the
+    // message for the user) or AddCancelled. The records then hold those made before it.
+    std::exception_ptr failure;
+
+    bool Complete() const { return !failure; }
+    bool Cancelled() const;
+};
+
+// Makes the records of one add command without touching the photo list, so that it can run on a
+// worker thread while the window stays responsive. One Collect at a time per collector.
+class BatchCollector {
+  public:
+    // Walks the request and makes one record per path (TFileInfo::FromFile) in add order. Ends at
+    // the first failure, or when a stop is requested (polled per directory entry and per path).
+    // Never throws; the outcome is in the result.
+    CollectedBatch Collect(const AddRequest& request, std::stop_token stop = {});
+
+    // Records made so far by the running Collect; safe to read from any thread.
+    int Count() const { return m_count.load(std::memory_order_relaxed); }
+
+  private:
+    std::atomic<int> m_count{0};
+};
+
+// On the thread that owns the list: runs the command's batch with the collected records, with the
+// same result as AddToBatch per path in the same order. A complete batch is appended (EndBatch).
+// After a failure the records made before it wait in the pending batch, EndBatch does not run and
+// the failure is rethrown. A cancelled batch leaves the pending batch empty and rethrows
+// AddCancelled. In both cases the rows stay as they were.
+void HandOverBatch(TFileList& list, CollectedBatch batch);
+// The same with `endBatch` run in place of list.EndBatch(), for a view that must bracket the
+// append of the new rows.
+void HandOverBatch(TFileList& list, CollectedBatch batch, const std::function<void()>& endBatch);
+
+}  // namespace kadrum

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "photolist/FileMasks.h"
+
+namespace kadrum {
+
+// Receives every path an add hands to the photo list, in add order.
+using AddFileFunction = std::function<void(const std::string& path)>;
+// True once the user wants the add to end. Polled for every directory entry and every path, so
+// it must be cheap; an empty function never stops.
+using StopRequestedFunction = std::function<bool()>;
+
+// An add that the user cancelled; none of its photos may enter the list. Deliberately not a
+// kadrum::Exception: it is no failure to report.
+class AddCancelled : public std::exception {
+  public:
+    const char* what() const noexcept override { return "adding photos was cancelled"; }
+};
+
+// Hands addFile every entry of the tree under `directory` that matches a mask: first the
+// non-directory entries of the directory itself, mask after mask in list order (an entry that
+// matches two masks comes twice), each mask's matches in the order the directory lists them;
+// then every subdirectory, in listing order, with its whole tree. Symbolic links are followed;
+// a directory already being walked further up is not entered again, so link loops end.
+// Hidden entries count. A directory that cannot be read adds nothing and is no error.
+// Throws AddCancelled when stopRequested says so, and lets every failure of addFile through.
+void ScanDirectory(const std::string& directory, const FileMaskList& masks,
+                   const AddFileFunction& addFile, const StopRequestedFunction& stopRequested = {});
+
+// The dropped-paths walk: each path in order, an existing directory (links followed) scanned
+// with ScanDirectory, anything else handed to addFile as it is.
+void AddPaths(std::span<const std::string> paths, const FileMaskList& masks,
+              const AddFileFunction& addFile, const StopRequestedFunction& stopRequested = {});
+
+}  // namespace kadrum

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kadrum {
+
+// The path of an entry inside a directory; a directory that already ends in "/" (the root, for
+// one) gets no second one.
+std::string JoinPath(std::string_view directory, std::string_view name);
+
+// Everything up to and including the last "/"; empty when the path has none.
+std::string DirectoryPartOf(std::string_view path);
+
+}  // namespace kadrum

@@ -1,0 +1,167 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "datetime/DateTimeFormats.h"
+#include "datetime/Exception.h"
+
+namespace kadrum {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A directory of its own under the system's temporary directory, removed at the end.
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "kadrum-filetime-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        m_path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    std::string file(const std::string& name) const {
+        const std::string path = (m_path / name).string();
+        std::ofstream(path) << "x";
+        return path;
+    }
+    const fs::path& path() const { return m_path; }
+
+  private:
+    fs::path m_path;
+};
+
+// Sets TZ for one test and puts the previous value back.
+class TimeZoneGuard {
+  public:
+    explicit TimeZoneGuard(const char* zone) {
+        if (const char* old = std::getenv("TZ")) {
+            m_old = old;
+        }
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~TimeZoneGuard() {
+        if (m_old) {
+            ::setenv("TZ", m_old->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+    TimeZoneGuard(const TimeZoneGuard&) = delete;
+    TimeZoneGuard& operator=(const TimeZoneGuard&) = delete;
+
+  private:
+    std::optional<std::string> m_old;
+};
+
+void SetModified(const std::string& path, std::time_t seconds) {
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+std::time_t LocalSeconds(int year, int month, int day, int hour, int minute, int second) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+TDateTime At(int year, int month, int day, int hour, int minute, int second) {
+    return EncodeDate(year, month, day) + EncodeTime(hour, minute, second, 0);
+}
+
+void ExpectDateEncodeFailure(const std::string& path) {
+    try {
+        ReadFileTime(path);
+        ADD_FAILURE() << "read a time from " << path;
+    } catch (const EConvertError& error) {
+        EXPECT_STREQ(error.what(), "Invalid argument to date encode");
+    }
+}
+
+TEST(ReadFileTimeTest, LocalTimeInTwoSecondSteps) {
+    struct Case {
+        int year, month, day, hour, minute, second;
+        int expectedSecond;
+    };
+    const Case cases[] = {
+        {2006, 1, 1, 12, 34, 57, 56}, {2006, 1, 1, 12, 34, 56, 56},   {2006, 6, 15, 8, 0, 1, 0},
+        {1980, 1, 1, 0, 0, 0, 0},     {2107, 12, 31, 23, 59, 59, 58},
+    };
+    const TempDir dir;
+    const std::string path = dir.file("photo.jpg");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << '-' << c.month << '-' << c.day << ' ' << c.hour
+                                        << ':' << c.minute << ':' << c.second);
+        SetModified(path, LocalSeconds(c.year, c.month, c.day, c.hour, c.minute, c.second));
+        EXPECT_EQ(ReadFileTime(path),
+                  At(c.year, c.month, c.day, c.hour, c.minute, c.expectedSecond));
+    }
+}
+
+TEST(ReadFileTimeTest, RefusesWhatHasNoFileTime) {
+    const TempDir dir;
+    const std::string old = dir.file("old.jpg");
+    SetModified(old, LocalSeconds(1979, 12, 31, 23, 59, 58));
+    ExpectDateEncodeFailure(old);
+
+    const std::string late = dir.file("late.jpg");
+    SetModified(late, LocalSeconds(2108, 1, 1, 0, 0, 0));
+    ExpectDateEncodeFailure(late);
+
+    ExpectDateEncodeFailure(dir.path().string());
+    ExpectDateEncodeFailure((dir.path() / "missing.jpg").string());
+    ExpectDateEncodeFailure("");
+}
+
+TEST(ReadFileTimeTest, FollowsSymbolicLinks) {
+    const TempDir dir;
+    const std::string target = dir.file("target.jpg");
+    SetModified(target, LocalSeconds(2006, 1, 1, 10, 0, 0));
+    const fs::path link = dir.path() / "link.jpg";
+    fs::create_symlink(target, link);
+    EXPECT_EQ(ReadFileTime(link.string()), At(2006, 1, 1, 10, 0, 0));
+
+    const fs::path dangling = dir.path() / "dangling.jpg";
+    fs::create_symlink(dir.path() / "nothing.jpg", dangling);
+    ExpectDateEncodeFailure(dangling.string());
+}
+
+TEST(ReadFileTimeTest, UsesTheOffsetInForceAtTheFilesTime) {
+    const TimeZoneGuard berlin("Europe/Berlin");
+    const TempDir dir;
+    // 10:00 UTC is 12:00 in a Berlin summer and 11:00 in a Berlin winter, whenever the test runs.
+    const std::string summer = dir.file("summer.jpg");
+    SetModified(summer, 1'151'748'000);  // 2006-07-01 10:00:00 UTC
+    const std::string winter = dir.file("winter.jpg");
+    SetModified(winter, 1'136'109'600);  // 2006-01-01 10:00:00 UTC
+
+    EXPECT_EQ(ReadFileTime(summer), At(2006, 7, 1, 12, 0, 0));
+    EXPECT_EQ(ReadFileTime(winter), At(2006, 1, 1, 11, 0, 0));
+}
+
+}  // namespace
+}  // namespace kadrum

@@ -1,0 +1,208 @@
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "PhotoListFixture.h"
+#include "TempTree.h"
+#include "datetime/Exception.h"
+#include "photolist/AddRequest.h"
+#include "photolist/AddWorker.h"
+#include "photolist/BatchCollector.h"
+#include "photolist/FileList.h"
+#include "photolist/PathText.h"
+
+namespace kadrum::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const FileMaskList kPhotoMasks = FileMaskList::FromText("*.jpg;*.jpeg;*.mov");
+
+std::vector<std::string> FileNames(const TFileList& list) {
+    std::vector<std::string> names;
+    for (const TFileRow& row : list.Rows()) {
+        names.push_back(row.Record->FileName);
+    }
+    return names;
+}
+
+std::vector<std::string> BatchNames(const TFileList& list) {
+    std::vector<std::string> names;
+    for (const TFileInfo* record : list.Batch()) {
+        names.push_back(record->FileName);
+    }
+    return names;
+}
+
+// Runs an add and checks that it fails with `message`.
+template <typename Add>
+void ExpectFailure(Add add, const std::string& message) {
+    try {
+        add();
+        ADD_FAILURE() << "no failure";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.what(), message);
+    }
+}
+
+class AddPhotosTest : public PhotoListTest {
+  protected:
+    void SetUp() override {
+        PhotoListTest::SetUp();
+        m_earlier = m_tree.File("earlier/old.jpg");
+        AddToList(m_list, AddRequest::Files({m_earlier}));
+        ASSERT_EQ(m_list.Count(), 1);
+    }
+
+    TempTree m_tree;
+    std::string m_earlier;
+};
+
+TEST_F(AddPhotosTest, ADropOfAFileAndItsDirectoryListsTheFileOnce) {
+    const std::string file = m_tree.File("drop/a.jpg");
+    AddToList(m_list, AddRequest::Dropped({file, m_tree.Path("drop")}, kPhotoMasks));
+    EXPECT_THAT(FileNames(m_list), ElementsAre(m_earlier, file));
+}
+
+TEST_F(AddPhotosTest, ADropOfAMissingPathFailsAndAddsNothing) {
+    const std::string file = m_tree.File("drop/a.jpg");
+    const std::vector<std::string> paths = {file, m_tree.Path("drop/gone.jpg")};
+    ExpectFailure([&] { AddToList(m_list, AddRequest::Dropped(paths, kPhotoMasks)); },
+                  "Invalid argument to date encode");
+    EXPECT_THAT(FileNames(m_list), ElementsAre(m_earlier));
+    EXPECT_THAT(BatchNames(m_list), ElementsAre(file)) << "made before the failure, not appended";
+}
+
+TEST_F(AddPhotosTest, TheCollectedBatchFailsWhereTheDirectAddFails) {
+    const std::string file = m_tree.File("drop/a.jpg");
+    const std::string later = m_tree.File("drop/later.jpg");
+    const AddRequest request =
+        AddRequest::Files({file, m_tree.Path("drop/gone.jpg"), later, m_tree.Root()});
+
+    BatchCollector collector;
+    CollectedBatch batch = collector.Collect(request);
+    EXPECT_FALSE(batch.Complete());
+    EXPECT_FALSE(batch.Cancelled());
+    ASSERT_EQ(batch.records.size(), 1U) << "the first failure ends the collection";
+    EXPECT_EQ(collector.Count(), 1);
+
+    ExpectFailure([&] { HandOverBatch(m_list, std::move(batch)); },
+                  "Invalid argument to date encode");
+    EXPECT_THAT(FileNames(m_list), ElementsAre(m_earlier));
+    EXPECT_THAT(BatchNames(m_list), ElementsAre(file));
+
+    TFileList direct;
+    ExpectFailure([&] { AddToList(direct, request); }, "Invalid argument to date encode");
+    EXPECT_EQ(direct.Count(), 0);
+    EXPECT_THAT(BatchNames(direct), ElementsAre(file));
+}
+
+TEST_F(AddPhotosTest, ACancelledBatchAddsNothing) {
+    m_tree.File("tree/a.jpg");
+    m_tree.File("tree/sub/b.jpg");
+    std::stop_source stop;
+    stop.request_stop();
+    BatchCollector collector;
+    CollectedBatch batch = collector.Collect(
+        AddRequest::Directory(m_tree.Path("tree"), kPhotoMasks), stop.get_token());
+    EXPECT_TRUE(batch.Cancelled());
+    EXPECT_THAT(batch.records, IsEmpty());
+
+    EXPECT_THROW(HandOverBatch(m_list, std::move(batch)), AddCancelled);
+    EXPECT_THAT(FileNames(m_list), ElementsAre(m_earlier));
+    EXPECT_THAT(BatchNames(m_list), IsEmpty());
+}
+
+TEST_F(AddPhotosTest, ACancelledWorkerAddsNothing) {
+    const std::string file = m_tree.File("many/a.jpg");
+    const std::vector<std::string> paths(200000, file);  // far longer than the cancel takes
+    AddWorker worker(AddRequest::Files(paths));
+    worker.Cancel();
+    CollectedBatch batch = worker.Take();
+    EXPECT_TRUE(worker.Finished());
+    ASSERT_TRUE(batch.Cancelled());
+    EXPECT_LT(batch.records.size(), paths.size());
+    EXPECT_THROW(HandOverBatch(m_list, std::move(batch)), AddCancelled);
+    EXPECT_THAT(FileNames(m_list), ElementsAre(m_earlier));
+}
+
+TEST_F(AddPhotosTest, AWorkerGivesTheSameRowsAsTheDirectAdd) {
+    // Equal file times, so that the add order decides the row order.
+    for (const char* name : {"t/a.jpg", "t/b.mov", "t/c.jpeg", "t/.d.jpg", "t/s/e.JPG", "t/s/f.jpg",
+                             "t/s/deep/g.mov", "t/u/h.jpg", "t/x.txt"}) {
+        m_tree.File(name);
+    }
+    const AddRequest request = AddRequest::Dropped(
+        {m_tree.Path("t"), m_tree.Path("t/a.jpg"), m_tree.Path("t/x.txt")}, kPhotoMasks);
+
+    TFileList direct;
+    AddToList(direct, request);
+
+    std::atomic<int> finishedCalls{0};
+    AddWorker worker(request, [&finishedCalls] { ++finishedCalls; });
+    CollectedBatch batch = worker.Take();
+    EXPECT_TRUE(batch.Complete());
+    EXPECT_EQ(finishedCalls.load(), 1);
+    EXPECT_EQ(worker.Count(), static_cast<int>(batch.records.size()));
+    EXPECT_EQ(batch.records.size(), 10U) << "a.jpg twice";
+
+    TFileList collected;
+    HandOverBatch(collected, std::move(batch));
+    ASSERT_EQ(collected.Count(), 9);
+    ASSERT_EQ(direct.Count(), collected.Count());
+    for (int row = 0; row < direct.Count(); ++row) {
+        SCOPED_TRACE(row);
+        const TFileRow& expected = direct.Row(row);
+        const TFileRow& actual = collected.Row(row);
+        EXPECT_EQ(actual.Record->FileName, expected.Record->FileName);
+        EXPECT_EQ(actual.Caption, expected.Caption);
+        EXPECT_EQ(actual.Directory, expected.Directory);
+        EXPECT_EQ(actual.ShotTimeText, expected.ShotTimeText);
+        EXPECT_EQ(actual.FileTimeText, expected.FileTimeText);
+    }
+    EXPECT_THAT(BatchNames(collected), IsEmpty());
+}
+
+TEST_F(AddPhotosTest, HandOverRunsTheGivenEndStepOnlyForACompleteBatch) {
+    const std::string file = m_tree.File("end/a.jpg");
+    BatchCollector collector;
+    int endSteps = 0;
+    const auto endBatch = [&] {
+        ++endSteps;
+        m_list.EndBatch();
+    };
+
+    CollectedBatch failed = collector.Collect(AddRequest::Files({file, m_tree.Path("end/gone")}));
+    EXPECT_THROW(HandOverBatch(m_list, std::move(failed), endBatch), EConvertError);
+    EXPECT_EQ(endSteps, 0);
+
+    HandOverBatch(m_list, collector.Collect(AddRequest::Files({file})), endBatch);
+    EXPECT_EQ(endSteps, 1);
+    EXPECT_THAT(FileNames(m_list), ElementsAre(m_earlier, file));
+}
+
+TEST(AddPhotosPathTest, DirectoryPartOfKeepsTheLastSlash) {
+    struct Case {
+        std::string path;
+        std::string directory;
+    };
+    const Case cases[] = {
+        {"/photos/a.jpg", "/photos/"},
+        {"/a.jpg", "/"},
+        {"/photos/", "/photos/"},
+        {"/home/u/Фото/кадр.jpg", "/home/u/Фото/"},
+        {"a.jpg", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(DirectoryPartOf(c.path), c.directory);
+    }
+}
+
+}  // namespace
+}  // namespace kadrum::testing

@@ -1,0 +1,116 @@
+#include "photolist/FileInfo.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "datetime/DateTime.h"
+#include "datetime/Exception.h"
+
+namespace kadrum {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDirectory {
+  public:
+    TempDirectory() {
+        std::string pattern = (fs::temp_directory_path() / "kadrum-fileinfo-XXXXXX").string();
+        m_path = mkdtemp(pattern.data());
+    }
+    ~TempDirectory() { fs::remove_all(m_path); }
+    const fs::path& path() const { return m_path; }
+
+  private:
+    fs::path m_path;
+};
+
+// Writes a file and sets its last-write time to the given local time.
+std::string WriteFileAt(const fs::path& path, int year, int month, int day, int hour, int minute,
+                        int second) {
+    std::ofstream(path) << "not a picture";
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    const timespec times[2] = {{mktime(&local), 0}, {mktime(&local), 0}};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+    return path.string();
+}
+
+TEST(FileInfoTest, AFileWithoutExifIsOrderedByItsFileTime) {
+    TempDirectory directory;
+    for (const char* name : {"clip.mov", "plain.jpg", "README"}) {
+        SCOPED_TRACE(name);
+        const std::string path = WriteFileAt(directory.path() / name, 2006, 1, 1, 12, 34, 57);
+        const TFileInfo record = TFileInfo::FromFile(path);
+        EXPECT_EQ(record.FileName, path);
+        EXPECT_EQ(record.FileTime, EncodeDate(2006, 1, 1) + EncodeTime(12, 34, 56, 0));
+        EXPECT_EQ(record.ShotTime, 0);
+        EXPECT_EQ(record.OrderTime(), record.FileTime);
+    }
+}
+
+TEST(FileInfoTest, AFileTimeThatCannotBeReadFailsTheRecord) {
+    TempDirectory directory;
+    const std::string old = WriteFileAt(directory.path() / "old.jpg", 1979, 6, 1, 12, 0, 0);
+    for (const std::string& path : {old, directory.path().string(), std::string("/no/such.jpg")}) {
+        SCOPED_TRACE(path);
+        try {
+            TFileInfo::FromFile(path);
+            ADD_FAILURE() << "no failure";
+        } catch (const EConvertError& error) {
+            EXPECT_STREQ(error.what(), "Invalid argument to date encode");
+        }
+    }
+}
+
+TEST(FileInfoTest, OrderTimeIsTheShotTimeWhenThereIsOne) {
+    TFileInfo record;
+    record.FileTime = 10;
+    record.ShotTime = 20;
+    EXPECT_EQ(record.OrderTime(), 20);
+}
+
+TEST(FileInfoTest, DateTextsWithoutADateMeanNoShotTime) {
+    struct Case {
+        std::string text;
+        TDateTime expected;
+    };
+    const std::vector<Case> cases = {
+        {"", 0},
+        {"    :  :     :  :  ", 0},
+        {"                   ", 0},
+        {"2006:01:01 12:34:56", EncodeDate(2006, 1, 1) + EncodeTime(12, 34, 56, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ShotTimeFromDateText(c.text), c.expected);
+    }
+}
+
+TEST(FileInfoTest, OtherUnreadableDateTextsStillFail) {
+    for (const std::string text : {"0000:00:00 00:00:00", "2006-01-01 12:34:56", "unknown"}) {
+        SCOPED_TRACE(text);
+        try {
+            ShotTimeFromDateText(text);
+            ADD_FAILURE() << "no failure";
+        } catch (const EConvertError& error) {
+            EXPECT_EQ(error.what(), "'" + text + "' is not a valid date and time");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kadrum

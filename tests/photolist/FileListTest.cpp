@@ -1,0 +1,118 @@
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "PhotoListFixture.h"
+#include "datetime/DateTime.h"
+#include "datetime/Exception.h"
+#include "photolist/FileList.h"
+
+namespace kadrum::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+const TDateTime kDay = EncodeDate(2006, 1, 1);
+
+TEST_F(PhotoListTest, EqualTimesAppearInReverseAddOrder) {
+    AddBatch({Photo("/d/p.jpg", kDay), Photo("/d/q.jpg", kDay), Photo("/d/r.jpg", kDay)});
+    EXPECT_THAT(Captions(m_list), ElementsAre("r.jpg", "q.jpg", "p.jpg"));
+}
+
+TEST_F(PhotoListTest, BatchOrdersByShotTimeElseFileTime) {
+    const TDateTime jan2 = EncodeDate(2006, 1, 2);
+    AddBatch({Photo("/d/shot.jpg", kDay + 5, jan2), Photo("/d/clip.mov", kDay)});
+    EXPECT_THAT(Captions(m_list), ElementsAre("clip.mov", "shot.jpg"));
+
+    m_list.SortList(SortKind::ByShotTime);
+    EXPECT_THAT(Captions(m_list), ElementsAre("clip.mov", "shot.jpg"))
+        << "no shot time sorts first";
+    m_list.SortList(SortKind::ByFileTime);
+    EXPECT_THAT(Captions(m_list), ElementsAre("clip.mov", "shot.jpg"));
+}
+
+TEST_F(PhotoListTest, NewBatchRowsFollowExistingRows) {
+    AddBatch({Photo("/d/late.jpg", kDay + 10)});
+    AddBatch({Photo("/d/early.jpg", kDay)});
+    EXPECT_THAT(Captions(m_list), ElementsAre("late.jpg", "early.jpg"));
+    EXPECT_EQ(m_list.Count(), 2);
+}
+
+TEST_F(PhotoListTest, RowTextsAreMadeFromTheRecord) {
+    AddBatch({Photo("/home/u/Фото/IMG_1.JPG", kDay + 0.5, kDay + 0.25), Photo("/x.mov", kDay)});
+    const TFileRow& clip = m_list.Row(0);
+    EXPECT_EQ(clip.Caption, "x.mov");
+    EXPECT_EQ(clip.Directory, "/");
+    EXPECT_EQ(clip.ShotTimeText, "");
+    EXPECT_EQ(clip.FileTimeText, "01.01.2006");
+
+    const TFileRow& photo = m_list.Row(1);
+    EXPECT_EQ(photo.Caption, "IMG_1.JPG");
+    EXPECT_EQ(photo.Directory, "/home/u/Фото/");
+    EXPECT_EQ(photo.ShotTimeText, "01.01.2006 6:00:00");
+    EXPECT_EQ(photo.FileTimeText, "01.01.2006 12:00:00");
+    EXPECT_EQ(photo.Record, m_list.Records()[1].get());
+}
+
+TEST_F(PhotoListTest, TheSamePathIsRefusedSilently) {
+    AddBatch({Photo("/a/x.jpg", kDay), Photo("/a/x.jpg", kDay + 1)});
+    EXPECT_EQ(m_list.Count(), 1);
+    EXPECT_EQ(m_list.RecordOf(0).FileTime, kDay) << "the first of a batch in batch order stays";
+
+    AddBatch({Photo("/a/x.jpg", kDay + 2)});
+    EXPECT_EQ(m_list.Count(), 1);
+    EXPECT_FALSE(m_list.AppendRecord(std::make_unique<TFileInfo>(Photo("/a/x.jpg", kDay))));
+}
+
+TEST_F(PhotoListTest, PathsDifferingOnlyInCaseAreTwoPhotos) {
+    // Two files on a case-sensitive file system; merging them would drop one from the run.
+    AddBatch({Photo("/a/X.JPG", kDay), Photo("/a/x.jpg", kDay)});
+    EXPECT_EQ(m_list.Count(), 2);
+}
+
+TEST_F(PhotoListTest, NewRowsInBatchCountsWhatEndBatchAppends) {
+    AddBatch({Photo("/a/1.jpg", kDay)});
+    m_list.BeginBatch();
+    m_list.AddRecordToBatch(Photo("/a/1.jpg", kDay));
+    m_list.AddRecordToBatch(Photo("/a/2.jpg", kDay));
+    m_list.AddRecordToBatch(Photo("/a/2.jpg", kDay));
+    EXPECT_EQ(m_list.NewRowsInBatch(), 1);
+    m_list.EndBatch();
+    EXPECT_EQ(m_list.Count(), 2);
+    EXPECT_TRUE(m_list.Batch().empty());
+}
+
+TEST_F(PhotoListTest, AFailedAddLeavesTheListAsItWas) {
+    AddBatch({Photo("/a/1.jpg", kDay)});
+    m_list.BeginBatch();
+    m_list.AddRecordToBatch(Photo("/a/2.jpg", kDay));
+    EXPECT_THROW(m_list.AddToBatch("/no/such/file.jpg"), EConvertError);
+    EXPECT_EQ(m_list.Count(), 1);
+    EXPECT_EQ(m_list.Batch().size(), 1u) << "the batch keeps what it had until the next begin";
+    m_list.BeginBatch();
+    EXPECT_TRUE(m_list.Batch().empty());
+}
+
+TEST_F(PhotoListTest, DeletedPathsCanBeAddedAgain) {
+    AddBatch({Photo("/a/1.jpg", kDay), Photo("/a/2.jpg", kDay + 1)});
+    m_list.DeleteRow(0);
+    EXPECT_THAT(Captions(m_list), ElementsAre("2.jpg"));
+    EXPECT_FALSE(m_list.Contains("/a/1.jpg"));
+    AddBatch({Photo("/a/1.jpg", kDay)});
+    EXPECT_EQ(m_list.Count(), 2);
+}
+
+TEST_F(PhotoListTest, ClearEmptiesEverything) {
+    m_list.Clear();
+    EXPECT_EQ(m_list.Count(), 0);
+    AddBatch({Photo("/a/1.jpg", kDay), Photo("/a/2.jpg", kDay)});
+    m_list.Clear();
+    EXPECT_EQ(m_list.Count(), 0);
+    EXPECT_TRUE(m_list.Rows().empty());
+    EXPECT_FALSE(m_list.Contains("/a/1.jpg"));
+}
+
+}  // namespace
+}  // namespace kadrum::testing
