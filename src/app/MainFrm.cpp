@@ -1,10 +1,542 @@
 #include "app/MainFrm.h"
 
+#include <algorithm>
+
+#include <QAbstractEventDispatcher>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/AddProgress.h"
+#include "app/ErrorBox.h"
+#include "app/Icons.h"
+#include "app/RunController.h"
+#include "datetime/Exception.h"
+#include "photolist/PathText.h"
+#include "shell/FilesDropTarget.h"
+
 namespace kadrum {
 
+namespace {
+
+std::string Utf8(const QString& text) {
+    return text.toStdString();
+}
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
 TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(QStringLiteral("Кадрум"));
+    setWindowIcon(ProgramIcon());
+    BuildActions();
+    BuildLayout();
+    BuildMenus();
+    FormCreate();
+
+    // Enable rules follow the list and the edit boxes whenever the program becomes idle.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &TMainFrm::UpdateActions);
+    UpdateActions();
+}
+
+TMainFrm::~TMainFrm() = default;
+
+void TMainFrm::FormCreate() {
+    m_fileMaskList = FileMaskList();
+    PickFolder = [this](const QString& caption, const QString& directory) {
+        const QString start = QFileInfo(directory).isDir() ? directory : QString();
+        return QFileDialog::getExistingDirectory(this, caption, start);
+    };
+    PickFiles = [this](const QString& directory) {
+        const QStringList filters = {
+            QStringLiteral("Все картинки (*.jpg *.jpeg *.mov)"),
+            QStringLiteral("JPEG (*.jpg *.jpeg)"),
+            QStringLiteral("Quicktime (*.mov)"),
+            QStringLiteral("Все файлы (*)"),
+        };
+        QFileDialog dialog(this, QString(), directory);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.front());
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    };
+    OpenFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+
+    m_dropTarget = std::make_unique<TFilesDropTarget>(m_filesLvw.viewport(), "C");
+    m_dropTarget->SetOnDrop([this](IFilesDropTarget& target) { FilesDropped(target); });
+    m_runs = std::make_unique<RunController>(
+        *this, [this] { return TakeRunInputs(); }, m_startNumberEdt);
+    LoadSettings();
+}
+
+void TMainFrm::FormClose() {
+    SaveSettings();
+}
+
+void TMainFrm::LoadSettings() {
+    m_fileMaskList.SetMaskText("*.jpg;*.jpeg;*.mov");
+}
+
+void TMainFrm::SaveSettings() {}
+
+void TMainFrm::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TMainFrm::BuildLayout() {
     resize(621, 508);
+
+    m_toolBar2.setObjectName(QStringLiteral("ToolBar2"));
+    m_toolBar2.setIconSize(QSize(16, 16));
+    m_toolBar2.setMovable(false);
+    m_toolBar2.addAction(&UpAct);
+    m_toolBar2.addAction(&DownAct);
+    m_filesLvw.setModel(&m_model);
+    const int columnWidths[] = {90, 115, 150, 115};
+    for (int column = 0; column < PhotoListModel::ColumnCount; ++column) {
+        m_filesLvw.setColumnWidth(column, columnWidths[column]);
+    }
+    QVBoxLayout& listLayout = m_listLayout;
+    m_listPnl.setLayout(&listLayout);
+    listLayout.setContentsMargins(0, 0, 0, 0);
+    listLayout.setSpacing(0);
+    listLayout.addWidget(&m_toolBar2);
+    listLayout.addWidget(&m_filesLvw);
+    m_listPnl.setObjectName(QStringLiteral("ListPnl"));
+
+    m_panel4.setObjectName(QStringLiteral("Panel4"));
+    QVBoxLayout& previewLayout = m_previewLayout;
+    m_panel4.setLayout(&previewLayout);
+    previewLayout.setContentsMargins(2, 2, 2, 2);
+    previewLayout.addWidget(&m_previewImg);
+
+    m_label1.setText(QStringLiteral("Целевая директория"));
+    m_label1.setObjectName(QStringLiteral("Label1"));
+    m_targetDirectoryEdt.setObjectName(QStringLiteral("TargetDirectoryEdt"));
+    m_button1.setObjectName(QStringLiteral("Button1"));
+    m_button1.setText(QStringLiteral("..."));
+    m_button1.setFixedWidth(m_button1.fontMetrics().horizontalAdvance(QStringLiteral("...")) + 18);
+
+    m_groupBox1.setObjectName(QStringLiteral("GroupBox1"));
+    m_groupBox1.setTitle(QStringLiteral("Шаблон"));
+    m_templateEdt.setObjectName(QStringLiteral("TemplateEdt"));
+    m_templateEdt.setText(QStringLiteral("yyyy-mm-dd_"));
+    m_toolBar1.setObjectName(QStringLiteral("ToolBar1"));
+    m_toolBar1.setIconSize(QSize(16, 16));
+    m_toolBar1.addAction(&HelpAct);
+    m_label2.setText(QStringLiteral("Использовать время"));
+    m_fileTimeRbt.setObjectName(QStringLiteral("FileTimeRbt"));
+    m_fileTimeRbt.setText(QStringLiteral("Файла"));
+    m_fileTimeRbt.setChecked(true);
+    m_shotTimeRbt.setObjectName(QStringLiteral("ShotTimeRbt"));
+    m_shotTimeRbt.setText(QStringLiteral("Съемки"));
+    m_timeGroup.addButton(&m_fileTimeRbt);
+    m_timeGroup.addButton(&m_shotTimeRbt);
+    QGridLayout& templateLayout = m_templateLayout;
+    m_groupBox1.setLayout(&templateLayout);
+    QHBoxLayout& templateRow = m_templateRow;
+    templateRow.addWidget(&m_templateEdt);
+    templateRow.addWidget(&m_toolBar1);
+    templateLayout.addLayout(&templateRow, 0, 0, 1, 4);
+    templateLayout.addWidget(&m_label2, 1, 0);
+    templateLayout.addWidget(&m_fileTimeRbt, 1, 1);
+    templateLayout.addWidget(&m_shotTimeRbt, 1, 2);
+    templateLayout.setColumnStretch(3, 1);
+
+    m_label3.setText(QStringLiteral("Нумерация с "));
+    m_startNumberEdt.setObjectName(QStringLiteral("StartNumberEdt"));
+    m_startNumberEdt.setText(QStringLiteral("1"));
+    m_startNumberEdt.setMaximumWidth(
+        m_startNumberEdt.fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
+    m_button3.setObjectName(QStringLiteral("Button3"));
+    m_button2.setObjectName(QStringLiteral("Button2"));
+
+    m_panel3.setObjectName(QStringLiteral("Panel3"));
+    QVBoxLayout& inputs = m_inputsLayout;
+    m_panel3.setLayout(&inputs);
+    inputs.setContentsMargins(8, 8, 8, 8);
+    inputs.addWidget(&m_label1);
+    QHBoxLayout& directoryRow = m_directoryRow;
+    directoryRow.addWidget(&m_targetDirectoryEdt);
+    directoryRow.addWidget(&m_button1);
+    inputs.addLayout(&directoryRow);
+    inputs.addWidget(&m_groupBox1);
+    QHBoxLayout& numberRow = m_numberRow;
+    numberRow.addWidget(&m_label3);
+    numberRow.addWidget(&m_startNumberEdt);
+    numberRow.addSpacing(8);
+    numberRow.addWidget(&m_button3);
+    numberRow.addStretch(1);
+    inputs.addLayout(&numberRow);
+    inputs.addStretch(1);
+    QHBoxLayout& goRow = m_goRow;
+    goRow.addStretch(1);
+    goRow.addWidget(&m_button2);
+    inputs.addLayout(&goRow);
+
+    m_panel2.setObjectName(QStringLiteral("Panel2"));
+    m_panel2.setMinimumWidth(297);
+    QVBoxLayout& rightSide = m_rightSideLayout;
+    m_panel2.setLayout(&rightSide);
+    rightSide.setContentsMargins(0, 0, 0, 0);
+    rightSide.addWidget(&m_panel4, 1);
+    rightSide.addWidget(&m_panel3, 0);
+
+    m_splitter.setObjectName(QStringLiteral("Splitter1"));
+    m_splitter.setChildrenCollapsible(false);
+    m_splitter.setOpaqueResize(true);
+    m_splitter.addWidget(&m_listPnl);
+    m_splitter.addWidget(&m_panel2);
+    m_splitter.setStretchFactor(0, 0);
+    m_splitter.setStretchFactor(1, 1);
+    m_splitter.setSizes({313, 300});
+    setCentralWidget(&m_splitter);
+    m_mainSbr.setObjectName(QStringLiteral("MainSbr"));
+    setStatusBar(&m_mainSbr);
+
+    setTabOrder(&m_filesLvw, &m_targetDirectoryEdt);
+    setTabOrder(&m_targetDirectoryEdt, &m_button1);
+    setTabOrder(&m_button1, &m_templateEdt);
+    setTabOrder(&m_templateEdt, &m_fileTimeRbt);
+    setTabOrder(&m_fileTimeRbt, &m_shotTimeRbt);
+    setTabOrder(&m_shotTimeRbt, &m_button2);
+    setTabOrder(&m_button2, &m_startNumberEdt);
+    setTabOrder(&m_startNumberEdt, &m_button3);
+
+    connect(&m_button1, &QPushButton::clicked, this,
+            [this] { RunGuarded(this, [this] { Button1Click(); }); });
+    connect(&m_button2, &QPushButton::clicked, this, [this] { RunAction(GoAct); });
+    connect(&m_button3, &QPushButton::clicked, this, [this] { RunAction(ResetStartAct); });
+    connect(&m_targetDirectoryEdt, &QLineEdit::textChanged, this,
+            [this] { TargetDirectoryEdtChange(); });
+    connect(m_filesLvw.selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_selectItemDetached) {
+            RunGuarded(this, [this] { FilesLvwSelectItem(); });
+        }
+    });
+    connect(&m_filesLvw, &QAbstractItemView::doubleClicked, this, [this] { RunAction(OpenAct); });
+    connect(&m_filesLvw, &FilesListView::keyReleased, this, &TMainFrm::FilesLvwKeyUp);
+    connect(&m_filesLvw, &FilesListView::rowsDropped, this,
+            [this](int position) { RunGuarded(this, [&] { MoveSelected(position); }); });
+}
+
+void TMainFrm::AddCommand(QAction& action, const QString& caption, std::function<bool()> isEnabled,
+                          std::function<void()> execute) {
+    action.setText(caption);
+    addAction(&action);
+    m_commands.push_back({&action, std::move(isEnabled), std::move(execute)});
+    connect(&action, &QAction::triggered, this, [this, &action] { RunAction(action); });
+}
+
+void TMainFrm::BuildActions() {
+    const auto always = std::function<bool()>();
+    const auto anySelected = [this] { return m_filesLvw.selectionModel()->hasSelection(); };
+    AddCommand(AddFilesAct, QStringLiteral("Добавить файлы..."), always,
+               [this] { AddFilesActExecute(); });
+    AddFilesAct.setShortcut(Qt::Key_Insert);
+    AddCommand(AddDirectoryAct, QStringLiteral("Добавить директорию"), always,
+               [this] { AddDirectoryActExecute(); });
+    AddCommand(DeleteAct, QStringLiteral("Удалить файл"), anySelected,
+               [this] { m_model.DeleteRows(SelectedRows()); });
+    AddCommand(
+        ClearAct, QStringLiteral("Очистить список"), [this] { return m_fileList.Count() > 0; },
+        [this] { m_model.Clear(); });
+    AddCommand(OptionsAct, QStringLiteral("Настройки..."), always, [] {});
+    AddCommand(ExitAct, QStringLiteral("Выход"), always, [this] { close(); });
+    AddCommand(NameSortAct, QStringLiteral("по Названию"), always,
+               [this] { m_model.SortList(SortKind::ByName); });
+    AddCommand(FileTimeSortAct, QStringLiteral("по времени Файла"), always,
+               [this] { m_model.SortList(SortKind::ByFileTime); });
+    AddCommand(ShotTimeSortAct, QStringLiteral("по времени Съемки"), always,
+               [this] { m_model.SortList(SortKind::ByShotTime); });
+    AddCommand(HelpAct, QStringLiteral("Формат Шаблона"), always, [] {});
+    HelpAct.setToolTip(QStringLiteral("Справка по формату шаблона"));
+    HelpAct.setIcon(HelpIcon());
+    AddCommand(AboutAct, QStringLiteral("О программе..."), always, [] {});
+    AddCommand(
+        UpAct, QStringLiteral("Вверх"),
+        [this] {
+            return m_filesLvw.selectionModel()->hasSelection() &&
+                   !m_filesLvw.selectionModel()->isRowSelected(0, {});
+        },
+        [this] { UpActExecute(); });
+    UpAct.setToolTip(QStringLiteral("Передвинуть вверх"));
+    UpAct.setIcon(UpIcon());
+    AddCommand(
+        DownAct, QStringLiteral("Вниз"),
+        [this] {
+            return m_filesLvw.selectionModel()->hasSelection() &&
+                   !m_filesLvw.selectionModel()->isRowSelected(m_fileList.Count() - 1, {});
+        },
+        [this] { DownActExecute(); });
+    DownAct.setToolTip(QStringLiteral("Передвинуть вниз"));
+    DownAct.setIcon(DownIcon());
+    AddCommand(
+        OpenAct, QStringLiteral("Открыть"),
+        [this] { return m_filesLvw.selectionModel()->selectedRows().size() == 1; },
+        [this] { OpenActExecute(); });
+    AddCommand(
+        GoAct, QStringLiteral("Выполнить"),
+        [this] { return m_fileList.Count() > 0 && !m_targetDirectoryEdt.text().isEmpty(); },
+        [this] { GoActExecute(); });
+    AddCommand(
+        ResetStartAct, QStringLiteral("Сброс"),
+        [this] { return m_startNumberEdt.text() != QLatin1String("1"); },
+        [this] { m_startNumberEdt.setText(QStringLiteral("1")); });
+    for (Command& command : m_commands) {
+        command.action->setObjectName(command.action->text());
+    }
+    const QList<std::pair<QAction*, const char*>> names = {
+        {&AddFilesAct, "AddFilesAct"},
+        {&AddDirectoryAct, "AddDirectoryAct"},
+        {&DeleteAct, "DeleteAct"},
+        {&ClearAct, "ClearAct"},
+        {&OptionsAct, "OptionsAct"},
+        {&ExitAct, "ExitAct"},
+        {&NameSortAct, "NameSortAct"},
+        {&FileTimeSortAct, "FileTimeSortAct"},
+        {&ShotTimeSortAct, "ShotTimeSortAct"},
+        {&HelpAct, "HelpAct"},
+        {&AboutAct, "AboutAct"},
+        {&UpAct, "UpAct"},
+        {&DownAct, "DownAct"},
+        {&OpenAct, "OpenAct"},
+        {&GoAct, "GoAct"},
+        {&ResetStartAct, "ResetStartAct"},
+    };
+    for (const auto& [action, name] : names) {
+        action->setObjectName(QLatin1String(name));
+    }
+}
+
+void TMainFrm::BuildMenus() {
+    m_fileMenu.setTitle(QStringLiteral("Файл"));
+    m_fileMenu.addActions({&AddFilesAct, &AddDirectoryAct, &DeleteAct, &ClearAct});
+    m_fileMenu.addSeparator();
+    m_fileMenu.addAction(&OptionsAct);
+    m_fileMenu.addSeparator();
+    m_fileMenu.addAction(&ExitAct);
+    m_sortMenu.setTitle(QStringLiteral("Сортировка"));
+    m_sortMenu.addActions({&NameSortAct, &FileTimeSortAct, &ShotTimeSortAct});
+    m_helpMenu.setTitle(QStringLiteral("Справка"));
+    m_helpMenu.addActions({&HelpAct, &AboutAct});
+    menuBar()->addMenu(&m_fileMenu);
+    menuBar()->addMenu(&m_sortMenu);
+    menuBar()->addMenu(&m_helpMenu);
+    m_button2.setText(GoAct.text());
+    m_button3.setText(ResetStartAct.text());
+}
+
+void TMainFrm::UpdateActions() {
+    for (const Command& command : m_commands) {
+        if (command.isEnabled) {
+            command.action->setEnabled(command.isEnabled());
+        }
+    }
+    m_button2.setEnabled(GoAct.isEnabled());
+    m_button3.setEnabled(ResetStartAct.isEnabled());
+}
+
+void TMainFrm::RunAction(QAction& action) {
+    const auto command = std::find_if(m_commands.begin(), m_commands.end(),
+                                      [&](const Command& c) { return c.action == &action; });
+    if (command == m_commands.end()) {
+        return;
+    }
+    const bool enabled = !command->isEnabled || command->isEnabled();
+    action.setEnabled(enabled);
+    if (enabled) {
+        RunGuarded(this, command->execute);
+    }
+}
+
+std::vector<int> TMainFrm::SelectedRows() const {
+    std::vector<int> rows;
+    const QModelIndexList selected = m_filesLvw.selectionModel()->selectedRows();
+    rows.reserve(size_t(selected.size()));
+    for (const QModelIndex& index : selected) {
+        rows.push_back(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TMainFrm::SelectRows(const std::vector<int>& rows) {
+    QItemSelection selection;
+    for (size_t i = 0; i < rows.size();) {
+        size_t end = i + 1;
+        while (end < rows.size() && rows[end] == rows[end - 1] + 1) {
+            ++end;
+        }
+        selection.select(m_model.index(rows[i], 0),
+                         m_model.index(rows[end - 1], PhotoListModel::ColumnCount - 1));
+        i = end;
+    }
+    m_filesLvw.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void TMainFrm::AddPhotos(const AddRequest& request) {
+    CollectedBatch batch = CollectWithProgress(this, request);
+    if (batch.Cancelled()) {
+        return;
+    }
+    HandOverBatch(m_fileList, std::move(batch), [this] { m_model.EndBatch(); });
+}
+
+void TMainFrm::AddFilesActExecute() {
+    const QStringList chosen = PickFiles(FromUtf8(LastDirectory));
+    if (chosen.isEmpty()) {
+        return;
+    }
+    std::vector<std::string> files;
+    for (const QString& file : chosen) {
+        files.push_back(Utf8(file));
+    }
+    const std::string firstDirectory = DirectoryPartOf(files.front());
+    AddPhotos(AddRequest::Files(std::move(files)));
+    LastDirectory = firstDirectory;
+}
+
+void TMainFrm::AddDirectoryActExecute() {
+    const QString chosen =
+        PickFolder(QStringLiteral("Выберите директорию"), FromUtf8(LastDirectory));
+    if (chosen.isEmpty()) {
+        return;
+    }
+    LastDirectory = Utf8(chosen);
+    AddPhotos(AddRequest::Directory(LastDirectory, m_fileMaskList));
+}
+
+void TMainFrm::FilesDropped(IFilesDropTarget& dropTarget) {
+    if (m_runs->Running() || dropTarget.Files().empty()) {
+        return;
+    }
+    // Added once the drop has returned, so that the file manager does not wait on the add.
+    AddRequest request = AddRequest::Dropped(dropTarget.Files(), m_fileMaskList);
+    QMetaObject::invokeMethod(
+        this,
+        [this, request = std::move(request)] { RunGuarded(this, [&] { AddPhotos(request); }); },
+        Qt::QueuedConnection);
+}
+
+void TMainFrm::MoveSelected(int position) {
+    const std::vector<int> selected = SelectedRows();
+    if (selected.empty()) {
+        return;
+    }
+    m_selectItemDetached = true;
+    try {
+        const std::vector<int> block = m_model.MoveSelected(position, selected);
+        SelectRows(block);
+        m_filesLvw.scrollTo(m_model.index(block.front(), 0));
+    } catch (...) {
+        m_selectItemDetached = false;
+        throw;
+    }
+    m_selectItemDetached = false;
+}
+
+void TMainFrm::UpActExecute() {
+    const std::vector<int> selected = SelectedRows();
+    if (selected.empty() || selected.front() == 0) {
+        throw Exception("Invalid index");
+    }
+    MoveSelected(selected.front() - 1);
+}
+
+void TMainFrm::DownActExecute() {
+    const std::vector<int> selected = SelectedRows();
+    if (selected.empty() || selected.back() == m_fileList.Count() - 1) {
+        throw Exception("Invalid index");
+    }
+    MoveSelected(selected.back() + 2);
+}
+
+void TMainFrm::OpenActExecute() {
+    const std::vector<int> selected = SelectedRows();
+    if (!selected.empty()) {
+        OpenFile(FromUtf8(m_fileList.RecordOf(selected.front()).FileName));
+    }
+}
+
+void TMainFrm::GoActExecute() {
+    m_runs->GoActExecute();
+}
+
+RunInputs TMainFrm::TakeRunInputs() const {
+    RunInputs inputs;
+    inputs.rows.reserve(size_t(m_fileList.Count()));
+    for (const TFileRow& row : m_fileList.Rows()) {
+        inputs.rows.push_back(*row.Record);
+    }
+    inputs.templateText = Utf8(m_templateEdt.text());
+    inputs.useShotTime = m_shotTimeRbt.isChecked();
+    inputs.startNumberText = Utf8(m_startNumberEdt.text());
+    inputs.targetDirectoryText = Utf8(m_targetDirectoryEdt.text());
+    return inputs;
+}
+
+void TMainFrm::Button1Click() {
+    const QString chosen =
+        PickFolder(QStringLiteral("Выберите директорию"), m_targetDirectoryEdt.text());
+    if (!chosen.isEmpty()) {
+        m_targetDirectoryEdt.setText(chosen);
+    }
+}
+
+void TMainFrm::TargetDirectoryEdtChange() {
+    RunAction(ResetStartAct);
+}
+
+void TMainFrm::FilesLvwKeyUp(int key, Qt::KeyboardModifiers modifiers) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        RunAction(OpenAct);
+    } else if (key == Qt::Key_Delete) {
+        RunAction(DeleteAct);
+    } else if (key == Qt::Key_A && modifiers.testFlag(Qt::ControlModifier)) {
+        m_filesLvw.selectAll();
+    }
+}
+
+void TMainFrm::FilesLvwSelectItem() {
+    if (m_filesLvw.selectionModel()->selectedRows().size() != 1) {
+        ClearPreview();
+        return;
+    }
+    try {
+        ShowPreview();
+    } catch (const EInvalidGraphic&) {
+        ClearPreview();
+    }
+}
+
+void TMainFrm::ShowPreview() {
+    const QString fileName = FromUtf8(m_fileList.RecordOf(SelectedRows().front()).FileName);
+    if (fileName == m_previewFileName) {
+        return;
+    }
+    const QSize box = m_previewImg.size() * m_previewImg.devicePixelRatioF();
+    m_previewImg.SetImage(LoadPreview(fileName, box));
+    m_previewFileName = fileName;
+}
+
+void TMainFrm::ClearPreview() {
+    m_previewImg.ClearImage();
+    m_previewFileName.clear();
 }
 
 }  // namespace kadrum

@@ -1,0 +1,57 @@
+#include "app/AddProgress.h"
+
+#include <chrono>
+#include <future>
+#include <stop_token>
+#include <thread>
+
+#include <QProgressDialog>
+#include <QTimer>
+
+namespace kadrum {
+
+namespace {
+
+constexpr auto kQuietTime = std::chrono::milliseconds(500);
+constexpr int kRefreshMilliseconds = 100;
+
+QString CountText(int count) {
+    return QStringLiteral("Добавлено файлов: %1").arg(count);
+}
+
+}  // namespace
+
+CollectedBatch CollectWithProgress(QWidget* parent, const AddRequest& request) {
+    BatchCollector collector;
+    std::stop_source stop;
+    std::promise<CollectedBatch> promise;
+    std::future<CollectedBatch> result = promise.get_future();
+    std::jthread worker([&collector, &request, &promise, token = stop.get_token()] {
+        promise.set_value(collector.Collect(request, token));
+    });
+
+    if (result.wait_for(kQuietTime) != std::future_status::ready) {
+        QProgressDialog dialog(CountText(collector.Count()), QStringLiteral("Отмена"), 0, 0,
+                               parent);
+        dialog.setObjectName(QStringLiteral("AddProgressDlg"));
+        dialog.setWindowTitle(QStringLiteral("Кадрум"));
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.setMinimumDuration(0);
+        dialog.setAutoReset(false);
+        dialog.setAutoClose(false);
+        QTimer refresh;
+        QObject::connect(&refresh, &QTimer::timeout, &dialog, [&] {
+            dialog.setLabelText(CountText(collector.Count()));
+            if (result.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+                dialog.accept();
+            }
+        });
+        refresh.start(kRefreshMilliseconds);
+        if (dialog.exec() != QDialog::Accepted) {
+            stop.request_stop();
+        }
+    }
+    return result.get();
+}
+
+}  // namespace kadrum

@@ -1,0 +1,127 @@
+#include "app/PhotoListModel.h"
+
+#include <unordered_map>
+
+namespace kadrum {
+
+namespace {
+
+QString Text(const std::string& text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+}  // namespace
+
+PhotoListModel::PhotoListModel(TFileList& list, QObject* parent)
+    : QAbstractTableModel(parent), m_list(list) {}
+
+int PhotoListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_list.Count();
+}
+
+int PhotoListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant PhotoListModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) {
+        return {};
+    }
+    const TFileRow& row = m_list.Row(index.row());
+    switch (index.column()) {
+        case FileColumn:
+            return Text(row.Caption);
+        case ShotTimeColumn:
+            return Text(row.ShotTimeText);
+        case DirectoryColumn:
+            return Text(row.Directory);
+        case FileTimeColumn:
+            return Text(row.FileTimeText);
+        default:
+            return {};
+    }
+}
+
+QVariant PhotoListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+        return {};
+    }
+    switch (section) {
+        case FileColumn:
+            return QStringLiteral("Файл");
+        case ShotTimeColumn:
+            return QStringLiteral("Время съемки");
+        case DirectoryColumn:
+            return QStringLiteral("Директория");
+        case FileTimeColumn:
+            return QStringLiteral("Время файла");
+        default:
+            return {};
+    }
+}
+
+Qt::ItemFlags PhotoListModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                           : Qt::NoItemFlags;
+}
+
+void PhotoListModel::EndBatch() {
+    const int added = m_list.NewRowsInBatch();
+    if (added == 0) {
+        m_list.EndBatch();
+        return;
+    }
+    const int first = m_list.Count();
+    beginInsertRows({}, first, first + added - 1);
+    m_list.EndBatch();
+    endInsertRows();
+}
+
+void PhotoListModel::DeleteRows(const std::vector<int>& selectedRows) {
+    beginResetModel();
+    m_list.DeleteActExecute(selectedRows);
+    endResetModel();
+}
+
+void PhotoListModel::Clear() {
+    beginResetModel();
+    m_list.ClearActExecute();
+    endResetModel();
+}
+
+void PhotoListModel::SortList(SortKind kind) {
+    Reorder([&] { m_list.SortList(kind); });
+}
+
+std::vector<int> PhotoListModel::MoveSelected(int position, const std::vector<int>& selectedRows) {
+    std::vector<int> block;
+    Reorder([&] { block = m_list.MoveSelected(position, selectedRows); });
+    return block;
+}
+
+void PhotoListModel::Reorder(const std::function<void()>& reorder) {
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<const TFileInfo*> oldRecords;
+    oldRecords.reserve(size_t(before.size()));
+    for (const QModelIndex& index : before) {
+        oldRecords.push_back(m_list.Row(index.row()).Record);
+    }
+
+    reorder();
+
+    std::unordered_map<const TFileInfo*, int> newRowOf;
+    newRowOf.reserve(size_t(m_list.Count()));
+    for (int row = 0; row < m_list.Count(); ++row) {
+        newRowOf.emplace(m_list.Row(row).Record, row);
+    }
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        after.append(index(newRowOf.at(oldRecords[size_t(i)]), before[i].column()));
+    }
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+}  // namespace kadrum

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include "datetime/Exception.h"
+
+namespace kadrum {
+
+// The picture could not be decoded: no decoder for the extension, or data it cannot read.
+class EInvalidGraphic : public Exception {
+  public:
+    using Exception::Exception;
+};
+
+// Loads a picture for a box of `boxSize` pixels, decoded at about that size and turned upright by
+// its EXIF orientation. Throws EInvalidGraphic, or Exception "Cannot open file "<path>". <why>".
+QImage LoadPreview(const QString& path, QSize boxSize);
+
+// Shows a picture scaled to fit, larger or smaller, with its aspect ratio, centred.
+class PreviewBox : public QWidget {
+    Q_OBJECT
+  public:
+    explicit PreviewBox(QWidget* parent = nullptr);
+    void SetImage(QImage image);
+    void ClearImage() { SetImage({}); }
+    const QImage& image() const { return m_image; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QImage m_image;
+};
+
+}  // namespace kadrum

@@ -1,0 +1,93 @@
+#include "app/WaitFrm.h"
+
+#include <QCloseEvent>
+
+#include "app/Worker.h"
+
+namespace kadrum {
+
+TWaitFrm::TWaitFrm(QWidget* parent)
+    : QDialog(parent),
+      m_layout(this),
+      m_messageLbl(this),
+      m_workPbr(this),
+      m_button1(this),
+      m_stopAct(QStringLiteral("Отмена"), this),
+      m_okAct(QStringLiteral("Закрыть"), this) {
+    setObjectName(QStringLiteral("WaitFrm"));
+    setWindowTitle(QStringLiteral("Выполнение..."));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    m_messageLbl.setObjectName(QStringLiteral("MessageLbl"));
+    m_workPbr.setObjectName(QStringLiteral("WorkPbr"));
+    m_button1.setObjectName(QStringLiteral("Button1"));
+    m_stopAct.setObjectName(QStringLiteral("StopAct"));
+    m_okAct.setObjectName(QStringLiteral("OkAct"));
+
+    m_messageLbl.setMinimumHeight(m_messageLbl.fontMetrics().height());
+    m_workPbr.setMinimum(0);
+    m_workPbr.setTextVisible(false);
+    m_workPbr.setMinimumSize(323, 17);
+    m_button1.setMinimumSize(75, 25);
+
+    // Label at the top, the bar below it, the button at the bottom right.
+    m_layout.setContentsMargins(16, 16, 16, 13);
+    m_layout.setSpacing(0);
+    m_layout.addWidget(&m_messageLbl);
+    m_layout.addSpacing(16);
+    m_layout.addWidget(&m_workPbr);
+    m_layout.addSpacing(15);
+    m_layout.addWidget(&m_button1, 0, Qt::AlignRight);
+    m_layout.setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(&m_stopAct, &QAction::triggered, this, &TWaitFrm::StopActExecute);
+    connect(&m_okAct, &QAction::triggered, this, &TWaitFrm::OkActExecute);
+    BindButtonTo(m_stopAct);
+}
+
+void TWaitFrm::Start(TWorker& worker) {
+    m_worker = &worker;
+    m_messageLbl.setText(QString());
+    m_workPbr.setValue(0);
+    m_workPbr.setMaximum(0);
+    BindButtonTo(m_stopAct);
+    show();
+}
+
+void TWaitFrm::Finish() {
+    m_messageLbl.setText(QStringLiteral("Готово"));
+    m_workPbr.setValue(m_workPbr.maximum());
+    BindButtonTo(m_okAct);
+}
+
+void TWaitFrm::StopActExecute() {
+    if (m_worker) {
+        m_worker->RequestStop();
+    }
+}
+
+void TWaitFrm::OkActExecute() {
+    hide();
+}
+
+void TWaitFrm::SetMessage(const QString& text) {
+    m_messageLbl.setText(text);
+}
+
+void TWaitFrm::SetProgress(int position, int max) {
+    m_workPbr.setMaximum(max);
+    m_workPbr.setValue(position);
+}
+
+void TWaitFrm::closeEvent(QCloseEvent* event) {
+    // The run goes on; only the window goes away.
+    hide();
+    event->accept();
+}
+
+void TWaitFrm::BindButtonTo(QAction& action) {
+    disconnect(m_buttonConnection);
+    m_button1.setText(action.text());
+    m_buttonConnection = connect(&m_button1, &QPushButton::clicked, &action, &QAction::trigger);
+}
+
+}  // namespace kadrum

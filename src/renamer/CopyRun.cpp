@@ -1,0 +1,72 @@
+#include "renamer/CopyRun.h"
+
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "datetime/Exception.h"
+#include "renamer/ClearDirectory.h"
+#include "renamer/FileOperations.h"
+#include "renamer/TargetNames.h"
+
+namespace kadrum {
+
+TCopyRun::TCopyRun(RunInputs inputs, LocaleSnapshot locale, IRunObserver& observer)
+    : m_inputs(std::move(inputs)), m_locale(std::move(locale)), m_observer(observer) {}
+
+void TCopyRun::Execute() {
+    m_errorMessage.clear();
+    try {
+        Run();
+    } catch (const std::exception& failure) {
+        m_errorMessage = failure.what();
+    } catch (...) {
+        m_errorMessage = "Unknown failure";
+    }
+}
+
+int TCopyRun::RowCount() const {
+    return static_cast<int>(m_inputs.rows.size());
+}
+
+void TCopyRun::Run() {
+    m_observer.SetStatus("Проверка на конфликты");
+    const bool conflict = FindConflict();
+    if (!StopRequested() && conflict) {
+        if (!m_observer.ConfirmClear()) {
+            RequestStop();
+            return;
+        }
+        m_observer.SetStatus("Очистка директории...");
+        std::vector<std::string> sources;
+        sources.reserve(m_inputs.rows.size());
+        for (const TFileInfo& record : m_inputs.rows) {
+            sources.push_back(record.FileName);
+        }
+        ClearDirectory(TargetDirectory(m_inputs), sources);
+    }
+    m_observer.SetStatus("Переименование...");
+    CopyAll();
+}
+
+bool TCopyRun::FindConflict() {
+    for (int n = 0; !StopRequested() && n < RowCount(); ++n) {
+        if (FileExists(TargetFileName(m_inputs, n, *m_locale))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TCopyRun::CopyAll() {
+    for (int n = 0; !StopRequested() && n < RowCount(); ++n) {
+        const std::string& source = m_inputs.rows[static_cast<std::size_t>(n)].FileName;
+        const std::string target = TargetFileName(m_inputs, n, *m_locale);
+        ForceDirectories(DirectoryPart(target));
+        CopyFileExclusive(source, target);
+        // The position after row n is n; only the finished window fills the bar.
+        m_observer.SetProgress(n, RowCount());
+    }
+}
+
+}  // namespace kadrum

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "datetime/LocaleDateSettings.h"
+#include "renamer/RunInputs.h"
+
+namespace kadrum {
+
+// What a run shows and asks while it lasts. The calls come from the thread that executes the
+// run, one at a time, and each returns only when it has been served.
+class IRunObserver {
+  public:
+    virtual ~IRunObserver() = default;
+    virtual void SetStatus(const std::string& text) = 0;
+    virtual void SetProgress(int position, int max) = 0;
+    // Whether the target directory, which already holds some target names, may be cleared.
+    virtual bool ConfirmClear() = 0;
+};
+
+// One copy run over a snapshot of its inputs: the conflict check, the question, the clearing and
+// the copying. Execute runs on any thread; RequestStop may come from any other.
+class TCopyRun {
+  public:
+    TCopyRun(RunInputs inputs, LocaleSnapshot locale, IRunObserver& observer);
+
+    // Never throws: a failure ends the run with its message in ErrorMessage().
+    void Execute();
+
+    // Seen before every conflict test and before every copy; a copy under way is finished.
+    void RequestStop() { m_stop.store(true); }
+    bool StopRequested() const { return m_stop.load(); }
+
+    // Empty unless a failure ended the run. Read it after Execute has returned.
+    const std::string& ErrorMessage() const { return m_errorMessage; }
+
+    const RunInputs& Inputs() const { return m_inputs; }
+
+  private:
+    void Run();
+    bool FindConflict();
+    void CopyAll();
+    int RowCount() const;
+
+    RunInputs m_inputs;
+    LocaleSnapshot m_locale;
+    IRunObserver& m_observer;
+    std::atomic<bool> m_stop{false};
+    std::string m_errorMessage;
+};
+
+}  // namespace kadrum

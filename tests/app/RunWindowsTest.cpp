@@ -1,0 +1,309 @@
+#include <functional>
+#include <string>
+#include <utility>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/ConfirmClearFrm.h"
+#include "app/RunController.h"
+#include "app/WaitFrm.h"
+#include "renamer/RunInputs.h"
+
+namespace kadrum {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QStringList Entries(const QString& directory) {
+    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                     QDir::Name);
+}
+
+}  // namespace
+
+class RunWindowsTest : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void waitFrmResetsAndFinishes();
+    void waitFrmCloseBoxOnlyHides();
+    void confirmClearFrmAcceptsOnlyWithItsFirstButton_data();
+    void confirmClearFrmAcceptsOnlyWithItsFirstButton();
+
+    void successfulRunLeavesTheFinishedWindowOpen();
+    void refusedQuestionChangesNothing();
+    void confirmedQuestionClearsAndCopies();
+    void stopDuringTheQuestionCopiesNothing();
+    void failureIsShownInTheErrorDialog();
+
+  private:
+    // Serves the next modal window that opens, from inside its own event loop.
+    void AnswerNextModal(std::function<void(QWidget&)> answer);
+    void startRunAndWait();
+    QString Target() const { return m_dir->filePath(QStringLiteral("Фото")); }
+    QWidget* ConfirmButton(const char* name) {
+        return m_confirmFrm->findChild<QPushButton*>(QLatin1String(name));
+    }
+    QPushButton* WaitButton() { return m_waitFrm->findChild<QPushButton*>(u"Button1"_s); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QWidget> m_mainWindow;
+    std::unique_ptr<QLineEdit> m_startNumberEdt;
+    std::unique_ptr<RunController> m_controller;
+    TWaitFrm* m_waitFrm = nullptr;
+    TConfirmClearFrm* m_confirmFrm = nullptr;
+    QStringList m_sources;
+    QTimer m_modalPoll;
+    std::function<void(QWidget&)> m_answer;
+};
+
+void RunWindowsTest::AnswerNextModal(std::function<void(QWidget&)> answer) {
+    m_answer = std::move(answer);
+    m_modalPoll.disconnect();
+    m_modalPoll.setInterval(5);
+    connect(&m_modalPoll, &QTimer::timeout, this, [this] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            m_modalPoll.stop();
+            std::exchange(m_answer, nullptr)(*modal);
+        }
+    });
+    m_modalPoll.start();
+}
+
+void RunWindowsTest::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_sources.clear();
+    for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG", "clip.mov"}) {
+        const QString path = m_dir->filePath(QStringLiteral("in/") + QLatin1String(name));
+        WriteFile(path, QByteArray("photo ") + name);
+        m_sources << path;
+    }
+    m_mainWindow = std::make_unique<QWidget>();
+    m_startNumberEdt = std::make_unique<QLineEdit>(u"1"_s, m_mainWindow.get());
+    m_mainWindow->show();
+    m_controller = std::make_unique<RunController>(
+        *m_mainWindow,
+        [this] {
+            RunInputs inputs;
+            for (const QString& source : m_sources) {
+                inputs.rows.push_back(TFileInfo{.FileName = source.toStdString()});
+            }
+            inputs.startNumberText = m_startNumberEdt->text().toStdString();
+            inputs.targetDirectoryText = Target().toStdString();
+            return inputs;
+        },
+        *m_startNumberEdt);
+    m_waitFrm = &m_controller->WaitFrm();
+    m_confirmFrm = &m_controller->ConfirmClearFrm();
+}
+
+void RunWindowsTest::cleanup() {
+    m_modalPoll.stop();
+    m_controller.reset();
+    m_startNumberEdt.reset();
+    m_mainWindow.reset();
+    m_dir.reset();
+}
+
+void RunWindowsTest::startRunAndWait() {
+    QSignalSpy ended(m_controller.get(), &RunController::RunEnded);
+    m_controller->GoActExecute();
+    QVERIFY(!m_mainWindow->isEnabled());
+    QVERIFY(m_waitFrm->isVisible());
+    QVERIFY(m_waitFrm->isEnabled());
+    QVERIFY(ended.wait(10000));
+    QVERIFY(m_mainWindow->isEnabled());
+}
+
+void RunWindowsTest::waitFrmResetsAndFinishes() {
+    TWaitFrm& frm = *m_waitFrm;
+    QCOMPARE(frm.windowTitle(), u"Выполнение..."_s);
+    QVERIFY(frm.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    auto* const label = frm.findChild<QLabel*>(u"MessageLbl"_s);
+    auto* const bar = frm.findChild<QProgressBar*>(u"WorkPbr"_s);
+    QVERIFY(label && bar && WaitButton());
+    QVERIFY(frm.findChild<QAction*>(u"StopAct"_s));
+    QVERIFY(frm.findChild<QAction*>(u"OkAct"_s));
+
+    frm.SetProgress(2, 3);
+    frm.SetMessage(u"Переименование..."_s);
+    frm.Finish();
+    QCOMPARE(label->text(), u"Готово"_s);
+    QCOMPARE(bar->value(), 3);
+    QCOMPARE(WaitButton()->text(), u"Закрыть"_s);
+
+    frm.show();
+    QTest::mouseClick(WaitButton(), Qt::LeftButton);
+    QVERIFY(!frm.isVisible());
+    // The layouts keep at least the designed client areas, 355 x 118 and 404 x 114 (narrower with a
+    // narrow font).
+    QVERIFY(frm.width() >= 355 && frm.height() >= 100);
+    QVERIFY(m_confirmFrm->sizeHint().width() >= 300 && m_confirmFrm->sizeHint().height() >= 100);
+}
+
+void RunWindowsTest::waitFrmCloseBoxOnlyHides() {
+    m_waitFrm->show();
+    QVERIFY(m_waitFrm->close());
+    QVERIFY(!m_waitFrm->isVisible());
+    QVERIFY(m_waitFrm->isHidden());
+}
+
+void RunWindowsTest::confirmClearFrmAcceptsOnlyWithItsFirstButton_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Очистить директорию") << u"button1"_s << int(QDialog::Accepted);
+    QTest::newRow("Отмена") << u"button2"_s << int(QDialog::Rejected);
+    QTest::newRow("Esc") << u"escape"_s << int(QDialog::Rejected);
+    QTest::newRow("close box") << u"close"_s << int(QDialog::Rejected);
+}
+
+void RunWindowsTest::confirmClearFrmAcceptsOnlyWithItsFirstButton() {
+    QFETCH(QString, answer);
+    QFETCH(int, result);
+    TConfirmClearFrm& frm = *m_confirmFrm;
+    QCOMPARE(frm.windowTitle(), u"Очистка директории"_s);
+    QCOMPARE(frm.findChild<QLabel*>(u"Label1"_s)->text(),
+             u"В целевой директории уже есть файлы с заданными именами."_s);
+    QVERIFY(!frm.findChild<QLabel*>(u"Image1"_s)->pixmap().isNull());
+    QCOMPARE(static_cast<QPushButton*>(ConfirmButton("Button1"))->text(), u"Очистить директорию"_s);
+    QCOMPARE(static_cast<QPushButton*>(ConfirmButton("Button2"))->text(), u"Отмена"_s);
+
+    QWidget* focused = nullptr;
+    AnswerNextModal([&](QWidget& modal) {
+        focused = modal.focusWidget();
+        if (answer == u"button1"_s) {
+            QTest::mouseClick(ConfirmButton("Button1"), Qt::LeftButton);
+        } else if (answer == u"button2"_s) {
+            QTest::mouseClick(ConfirmButton("Button2"), Qt::LeftButton);
+        } else if (answer == u"escape"_s) {
+            QTest::keyClick(&modal, Qt::Key_Escape);
+        } else {
+            modal.close();
+        }
+    });
+    QCOMPARE(frm.exec(), result);
+    QCOMPARE(focused, ConfirmButton("Button1"));
+}
+
+void RunWindowsTest::successfulRunLeavesTheFinishedWindowOpen() {
+    startRunAndWait();
+
+    QCOMPARE(Entries(Target()), (QStringList{u"001.JPG"_s, u"002.JPG"_s, u"003.mov"_s}));
+    QCOMPARE(m_startNumberEdt->text(), u"4"_s);
+    QVERIFY(m_waitFrm->isVisible());
+    QCOMPARE(m_waitFrm->findChild<QLabel*>(u"MessageLbl"_s)->text(), u"Готово"_s);
+    auto* const bar = m_waitFrm->findChild<QProgressBar*>(u"WorkPbr"_s);
+    QCOMPARE(bar->maximum(), 3);
+    QCOMPARE(bar->value(), 3);
+    QCOMPARE(WaitButton()->text(), u"Закрыть"_s);
+    QTest::mouseClick(WaitButton(), Qt::LeftButton);
+    QVERIFY(!m_waitFrm->isVisible());
+
+    // The next run continues the numbering and starts with the stop command on the button.
+    QSignalSpy ended(m_controller.get(), &RunController::RunEnded);
+    m_controller->GoActExecute();
+    QCOMPARE(WaitButton()->text(), u"Отмена"_s);
+    QVERIFY(ended.wait(10000));
+    QCOMPARE(Entries(Target()).size(), 6);
+    QCOMPARE(m_startNumberEdt->text(), u"7"_s);
+}
+
+void RunWindowsTest::refusedQuestionChangesNothing() {
+    WriteFile(Target() + u"/002.JPG"_s, "earlier");
+    WriteFile(Target() + u"/notes.txt"_s, "mine");
+    bool asked = false;
+    AnswerNextModal([&](QWidget& modal) {
+        asked = &modal == m_confirmFrm;
+        QTest::keyClick(&modal, Qt::Key_Escape);
+    });
+
+    startRunAndWait();
+
+    QVERIFY(asked);
+    QCOMPARE(Entries(Target()), (QStringList{u"002.JPG"_s, u"notes.txt"_s}));
+    QCOMPARE(m_startNumberEdt->text(), u"1"_s);
+    QVERIFY(!m_waitFrm->isVisible());
+}
+
+void RunWindowsTest::confirmedQuestionClearsAndCopies() {
+    WriteFile(Target() + u"/001.JPG"_s, "earlier");
+    WriteFile(Target() + u"/.hidden/notes.txt"_s, "mine");
+    AnswerNextModal([&](QWidget&) { QTest::mouseClick(ConfirmButton("Button1"), Qt::LeftButton); });
+
+    startRunAndWait();
+
+    QCOMPARE(Entries(Target()), (QStringList{u"001.JPG"_s, u"002.JPG"_s, u"003.mov"_s}));
+    QCOMPARE(m_startNumberEdt->text(), u"4"_s);
+    QVERIFY(m_waitFrm->isVisible());
+}
+
+void RunWindowsTest::stopDuringTheQuestionCopiesNothing() {
+    WriteFile(Target() + u"/001.JPG"_s, "earlier");
+    AnswerNextModal([&](QWidget&) {
+        QCOMPARE(WaitButton()->text(), u"Отмена"_s);
+        QTest::mouseClick(WaitButton(), Qt::LeftButton);  // the stop command
+        m_waitFrm->close();                               // and the close box: the run goes on
+        QTest::mouseClick(ConfirmButton("Button1"), Qt::LeftButton);
+    });
+
+    startRunAndWait();
+
+    // The clearing is not interrupted; the copying sees the stop before its first file.
+    QVERIFY(!QFileInfo::exists(Target()));
+    QCOMPARE(m_startNumberEdt->text(), u"1"_s);
+    QVERIFY(!m_waitFrm->isVisible());
+}
+
+void RunWindowsTest::failureIsShownInTheErrorDialog() {
+    m_startNumberEdt->setText(u"abc"_s);
+    QString title;
+    QString text;
+    bool mainWindowEnabled = false;
+    bool waitFrmVisible = true;
+    AnswerNextModal([&](QWidget& modal) {
+        auto* const box = qobject_cast<QMessageBox*>(&modal);
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        mainWindowEnabled = m_mainWindow->isEnabled();
+        waitFrmVisible = m_waitFrm->isVisible();
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        box->button(QMessageBox::Ok)->click();
+    });
+
+    startRunAndWait();
+
+    QCOMPARE(title, u"Error"_s);
+    QCOMPARE(text, u"Стартовый номер должен быть положительным числом"_s);
+    QVERIFY(mainWindowEnabled);
+    QVERIFY(!waitFrmVisible);
+    QCOMPARE(m_startNumberEdt->text(), u"abc"_s);
+    QVERIFY(!QFileInfo::exists(Target()));
+}
+
+}  // namespace kadrum
+
+QTEST_MAIN(kadrum::RunWindowsTest)
+#include "RunWindowsTest.moc"

@@ -1,0 +1,313 @@
+#include "renamer/CopyRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "TempDirectory.h"
+#include "datetime/DateTime.h"
+#include "renamer/OsError.h"
+#include "renamer/TargetNames.h"
+
+namespace kadrum {
+namespace {
+
+using test::ModificationTime;
+using test::ReadFile;
+using test::SetModificationTime;
+using test::TempDirectory;
+using test::Tree;
+using test::WriteFile;
+
+const char* const kChecking = "Проверка на конфликты";
+const char* const kClearing = "Очистка директории...";
+const char* const kCopying = "Переименование...";
+
+// Records what the run shows and answers the question as told.
+class ScriptedObserver : public IRunObserver {
+  public:
+    void SetStatus(const std::string& text) override {
+        statuses.push_back(text);
+        if (onStatus) {
+            onStatus(text);
+        }
+    }
+    void SetProgress(int position, int max) override {
+        progress.emplace_back(position, max);
+        if (onProgress) {
+            onProgress(position);
+        }
+    }
+    bool ConfirmClear() override {
+        ++questions;
+        return answer;
+    }
+
+    bool answer = false;
+    int questions = 0;
+    std::vector<std::string> statuses;
+    std::vector<std::pair<int, int>> progress;
+    std::function<void(const std::string&)> onStatus;
+    std::function<void(int)> onProgress;
+};
+
+class CopyRunTest : public testing::Test {
+  protected:
+    // Photos in the source directory, each with its own content and modification time.
+    std::string AddPhoto(const std::string& name, TDateTime fileTime = 0) {
+        const std::string path = m_dir / ("in/" + name);
+        WriteFile(path, "photo " + name);
+        SetModificationTime(path, 1136109600 + static_cast<long>(m_inputs.rows.size()) * 3600);
+        m_inputs.rows.push_back(TFileInfo{.FileName = path, .FileTime = fileTime});
+        return path;
+    }
+
+    // Runs to the end; the observer can stop the run through `run`.
+    void Run() {
+        TCopyRun run(m_inputs, std::make_shared<const LocaleDateSettings>(), m_observer);
+        m_run = &run;
+        run.Execute();
+        m_run = nullptr;
+        m_error = run.ErrorMessage();
+        m_stopped = run.StopRequested();
+    }
+
+    void StopRun() { m_run->RequestStop(); }
+
+    std::string Target() const { return m_inputs.targetDirectoryText; }
+
+    TempDirectory m_dir;
+    RunInputs m_inputs{.rows = {},
+                       .templateText = "",
+                       .useShotTime = false,
+                       .startNumberText = "1",
+                       .targetDirectoryText = m_dir / "Фото"};
+    ScriptedObserver m_observer;
+    TCopyRun* m_run = nullptr;
+    std::string m_error;
+    bool m_stopped = false;
+};
+
+TEST_F(CopyRunTest, CreatesAFreshDirectoryAndNumbersTheCopies) {
+    const std::string a = AddPhoto("IMG_0001.JPG");
+    const std::string b = AddPhoto("IMG_0002.jpg");
+    const std::string c = AddPhoto("clip.mov");
+
+    Run();
+
+    EXPECT_EQ(m_error, "");
+    EXPECT_FALSE(m_stopped);
+    EXPECT_EQ(m_observer.statuses, (std::vector<std::string>{kChecking, kCopying}));
+    EXPECT_EQ(m_observer.progress, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}}));
+    EXPECT_EQ(m_observer.questions, 0);
+    EXPECT_EQ(Tree(Target()), (std::set<std::string>{"001.JPG", "002.jpg", "003.mov"}));
+    EXPECT_EQ(ReadFile(Target() + "/002.jpg"), "photo IMG_0002.jpg");
+    EXPECT_EQ(ModificationTime(Target() + "/001.JPG"), ModificationTime(a));
+    EXPECT_EQ(ModificationTime(Target() + "/003.mov"), ModificationTime(c));
+    EXPECT_NE(ModificationTime(b), ModificationTime(c));
+    EXPECT_EQ(NextStartNumberText(m_inputs), "4");
+}
+
+TEST_F(CopyRunTest, ASecondRunContinuesTheNumbering) {
+    AddPhoto("a.jpg");
+    AddPhoto("b.jpg");
+    AddPhoto("c.jpg");
+    Run();
+    m_inputs.startNumberText = NextStartNumberText(m_inputs);
+
+    Run();
+
+    EXPECT_EQ(m_error, "");
+    EXPECT_EQ(m_observer.questions, 0);
+    EXPECT_EQ(Tree(Target()), (std::set<std::string>{"001.jpg", "002.jpg", "003.jpg", "004.jpg",
+                                                     "005.jpg", "006.jpg"}));
+    EXPECT_EQ(NextStartNumberText(m_inputs), "7");
+}
+
+TEST_F(CopyRunTest, ARefusedConflictChangesNothing) {
+    AddPhoto("a.jpg");
+    AddPhoto("b.jpg");
+    WriteFile(Target() + "/002.jpg", "earlier");
+    WriteFile(Target() + "/notes.txt", "mine");
+    const std::set<std::string> before = Tree(m_dir.path());
+    m_observer.answer = false;
+
+    Run();
+
+    EXPECT_EQ(m_observer.questions, 1);
+    EXPECT_TRUE(m_stopped);  // so the start number stays
+    EXPECT_EQ(m_error, "");
+    EXPECT_EQ(m_observer.statuses, (std::vector<std::string>{kChecking}));
+    EXPECT_EQ(Tree(m_dir.path()), before);
+    EXPECT_EQ(ReadFile(Target() + "/002.jpg"), "earlier");
+}
+
+TEST_F(CopyRunTest, AConfirmedConflictClearsTheWholeDirectoryFirst) {
+    AddPhoto("a.jpg");
+    AddPhoto("b.jpg");
+    WriteFile(Target() + "/001.jpg", "earlier");
+    WriteFile(Target() + "/notes.txt", "mine");
+    WriteFile(Target() + "/.hidden", "mine");
+    WriteFile(Target() + "/sub/deeper/x", "mine");
+    m_observer.answer = true;
+
+    Run();
+
+    EXPECT_EQ(m_error, "");
+    EXPECT_FALSE(m_stopped);
+    EXPECT_EQ(m_observer.statuses, (std::vector<std::string>{kChecking, kClearing, kCopying}));
+    EXPECT_EQ(Tree(Target()), (std::set<std::string>{"001.jpg", "002.jpg"}));
+    EXPECT_EQ(ReadFile(Target() + "/001.jpg"), "photo a.jpg");
+}
+
+TEST_F(CopyRunTest, RefusesToClearADirectoryHoldingItsSources) {
+    m_inputs.targetDirectoryText = m_dir / "in";
+    AddPhoto("a.jpg");
+    WriteFile(Target() + "/001.jpg", "earlier");
+    const std::set<std::string> before = Tree(m_dir.path());
+    m_observer.answer = true;
+
+    Run();
+
+    EXPECT_EQ(m_error,
+              "Can't clear directory \"" + Target() + "\": it holds source files of the list");
+    EXPECT_EQ(Tree(m_dir.path()), before);
+}
+
+TEST_F(CopyRunTest, ALinkInTheTargetGoesButNotWhatItPointsTo) {
+    AddPhoto("a.jpg");
+    WriteFile(m_dir / "elsewhere/keep.jpg", "keep");
+    WriteFile(Target() + "/001.jpg", "earlier");
+    std::filesystem::create_directory_symlink(m_dir / "elsewhere", Target() + "/link");
+    m_observer.answer = true;
+
+    Run();
+
+    EXPECT_EQ(m_error, "");
+    EXPECT_EQ(Tree(Target()), (std::set<std::string>{"001.jpg"}));
+    EXPECT_EQ(ReadFile(m_dir / "elsewhere/keep.jpg"), "keep");
+}
+
+TEST_F(CopyRunTest, TemplateSubdirectoriesAreCreated) {
+    m_inputs.templateText = "yyyy\\mm\\";
+    AddPhoto("a.jpg", EncodeDate(2006, 1, 31));
+    AddPhoto("b.jpg", EncodeDate(2006, 2, 1));
+    AddPhoto("c.jpg", EncodeDate(2006, 2, 2));
+
+    Run();
+
+    EXPECT_EQ(m_error, "");
+    EXPECT_EQ(Tree(Target()),
+              (std::set<std::string>{"2006/", "2006/01/", "2006/01/001.jpg", "2006/02/",
+                                     "2006/02/002.jpg", "2006/02/003.jpg"}));
+}
+
+TEST_F(CopyRunTest, AStopDuringCopyingKeepsTheCopiesMadeSoFar) {
+    AddPhoto("a.jpg");
+    AddPhoto("b.jpg");
+    AddPhoto("c.jpg");
+    m_observer.onProgress = [this](int position) {
+        if (position == 1) {
+            StopRun();
+        }
+    };
+
+    Run();
+
+    EXPECT_TRUE(m_stopped);
+    EXPECT_EQ(m_error, "");
+    EXPECT_EQ(Tree(Target()), (std::set<std::string>{"001.jpg", "002.jpg"}));
+    EXPECT_EQ(ReadFile(Target() + "/002.jpg"), "photo b.jpg");
+}
+
+TEST_F(CopyRunTest, AStopDuringTheCheckEndsBeforeAnyCopy) {
+    AddPhoto("a.jpg");
+    WriteFile(Target() + "/001.jpg", "earlier");
+    m_observer.onStatus = [this](const std::string& text) {
+        if (text == kChecking) {
+            StopRun();
+        }
+    };
+
+    Run();
+
+    EXPECT_TRUE(m_stopped);
+    EXPECT_EQ(m_observer.questions, 0);
+    EXPECT_EQ(m_observer.statuses, (std::vector<std::string>{kChecking, kCopying}));
+    EXPECT_EQ(Tree(Target()), (std::set<std::string>{"001.jpg"}));
+}
+
+TEST_F(CopyRunTest, AVanishedSourceEndsTheRunAfterTheRowsBeforeIt) {
+    AddPhoto("a.jpg");
+    std::filesystem::remove(AddPhoto("b.jpg"));
+    AddPhoto("c.jpg");
+
+    Run();
+
+    EXPECT_EQ(m_error, "System Error.  Code: 2.\nNo such file or directory");
+    EXPECT_FALSE(m_stopped);
+    EXPECT_EQ(Tree(Target()), (std::set<std::string>{"001.jpg"}));
+    EXPECT_EQ(m_observer.progress, (std::vector<std::pair<int, int>>{{0, 3}}));
+}
+
+TEST_F(CopyRunTest, InputFailuresComeBeforeAnythingOnDisk) {
+    struct Case {
+        std::string startNumber;
+        std::string directory;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"abc", "", "Стартовый номер должен быть положительным числом"},
+        {"0", "/", "Стартовый номер должен быть положительным числом"},
+        {"1", "//", "Целевая директория не указана"},
+    };
+    AddPhoto("a.jpg");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startNumber + " " + c.directory);
+        m_inputs.startNumberText = c.startNumber;
+        m_inputs.targetDirectoryText = c.directory;
+        m_observer.statuses.clear();
+
+        Run();
+
+        EXPECT_EQ(m_error, c.expected);
+        EXPECT_EQ(m_observer.statuses, (std::vector<std::string>{kChecking}));
+        EXPECT_EQ(Tree(m_dir.path()), (std::set<std::string>{"in/", "in/a.jpg"}));
+    }
+}
+
+TEST_F(CopyRunTest, AnExistingTargetIsNeverOverwritten) {
+    AddPhoto("a.jpg");
+    AddPhoto("b.jpg");
+    // Appears after the check found no conflict.
+    m_observer.onStatus = [this](const std::string& text) {
+        if (text == kCopying) {
+            WriteFile(Target() + "/002.jpg", "someone else's");
+        }
+    };
+
+    Run();
+
+    EXPECT_EQ(m_error, OsErrorMessage(EEXIST));
+    EXPECT_EQ(ReadFile(Target() + "/002.jpg"), "someone else's");
+    EXPECT_EQ(ReadFile(Target() + "/001.jpg"), "photo a.jpg");
+}
+
+TEST_F(CopyRunTest, ADirectoryWithATargetNameFailsTheCopy) {
+    AddPhoto("a.jpg");
+    std::filesystem::create_directories(Target() + "/001.jpg");
+
+    Run();
+
+    EXPECT_EQ(m_observer.questions, 0);
+    EXPECT_EQ(m_error, OsErrorMessage(EEXIST));
+}
+
+}  // namespace
+}  // namespace kadrum

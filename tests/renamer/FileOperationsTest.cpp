@@ -1,0 +1,136 @@
+#include "renamer/FileOperations.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "TempDirectory.h"
+#include "datetime/Exception.h"
+#include "renamer/OsError.h"
+
+namespace kadrum {
+namespace {
+
+using test::ModificationTime;
+using test::ReadFile;
+using test::SetModificationTime;
+using test::TempDirectory;
+using test::Tree;
+using test::WriteFile;
+
+std::string CopyFailure(const std::string& source, const std::string& target) {
+    try {
+        CopyFileExclusive(source, target);
+        return {};
+    } catch (const Exception& failure) {
+        return failure.what();
+    }
+}
+
+TEST(OsErrorMessage, NamesTheCodeAndTheSystemText) {
+    EXPECT_EQ(OsErrorMessage(2), "System Error.  Code: 2.\nNo such file or directory");
+    EXPECT_EQ(OsErrorMessage(17), "System Error.  Code: 17.\nFile exists");
+    EXPECT_EQ(OsErrorMessage(0), "A call to an OS function failed");
+}
+
+TEST(CopyFileExclusive, CopiesContentPermissionsAndTimes) {
+    const TempDirectory dir;
+    const std::string source = dir / "IMG_0001.JPG";
+    std::string content(300000, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        content[i] = static_cast<char>(i * 7);
+    }
+    WriteFile(source, content);
+    ::chmod(source.c_str(), 0640);
+    SetModificationTime(source, 1136109600);  // 2006-01-01 10:00 UTC
+
+    CopyFileExclusive(source, dir / "001.JPG");
+
+    EXPECT_EQ(ReadFile(dir / "001.JPG"), content);
+    EXPECT_EQ(ModificationTime(dir / "001.JPG"), 1136109600);
+    struct stat status {};
+    ::stat((dir / "001.JPG").c_str(), &status);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+TEST(CopyFileExclusive, CopiesAReadOnlySource) {
+    const TempDirectory dir;
+    WriteFile(dir / "a.jpg", "photo");
+    ::chmod((dir / "a.jpg").c_str(), 0444);
+    CopyFileExclusive(dir / "a.jpg", dir / "001.jpg");
+    EXPECT_EQ(ReadFile(dir / "001.jpg"), "photo");
+}
+
+TEST(CopyFileExclusive, NeverReplacesAnExistingName) {
+    const TempDirectory dir;
+    WriteFile(dir / "a.jpg", "new photo");
+    WriteFile(dir / "001.jpg", "old photo");
+    ::chmod((dir / "001.jpg").c_str(), 0600);
+    std::filesystem::create_directory(dir / "002.jpg");
+    std::filesystem::create_symlink(dir / "elsewhere.jpg", dir / "003.jpg");
+
+    EXPECT_EQ(CopyFailure(dir / "a.jpg", dir / "001.jpg"), OsErrorMessage(EEXIST));
+    EXPECT_EQ(CopyFailure(dir / "a.jpg", dir / "002.jpg"), OsErrorMessage(EEXIST));
+    EXPECT_EQ(CopyFailure(dir / "a.jpg", dir / "003.jpg"), OsErrorMessage(EEXIST));
+
+    EXPECT_EQ(ReadFile(dir / "001.jpg"), "old photo");
+    EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere.jpg"));
+}
+
+TEST(CopyFileExclusive, FailsWithoutATargetWhenTheSourceCannotBeRead) {
+    const TempDirectory dir;
+    std::filesystem::create_directory(dir / "folder.jpg");
+    EXPECT_EQ(CopyFailure(dir / "gone.jpg", dir / "001.jpg"), OsErrorMessage(ENOENT));
+    EXPECT_EQ(CopyFailure(dir / "folder.jpg", dir / "002.jpg"), OsErrorMessage(EISDIR));
+    EXPECT_EQ(CopyFailure(dir / "gone.jpg", dir / "missing/003.jpg"), OsErrorMessage(ENOENT));
+    EXPECT_EQ(Tree(dir.path()), (std::set<std::string>{"folder.jpg/"}));
+}
+
+TEST(CopyFileExclusive, RemovesTheTargetOfACopyThatFailsHalfWay) {
+    const TempDirectory dir;
+    WriteFile(dir / "big.jpg", std::string(256 * 1024, 'x'));
+    // A file size limit makes the write fail part-way, as a full disk would.
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const std::string failure = CopyFailure(dir / "big.jpg", dir / "001.jpg");
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(failure, OsErrorMessage(EFBIG));
+    EXPECT_FALSE(std::filesystem::exists(dir / "001.jpg"));
+}
+
+TEST(FileExists, IsTrueOnlyForExistingNonDirectories) {
+    const TempDirectory dir;
+    WriteFile(dir / "a.jpg", "x");
+    std::filesystem::create_directory(dir / "d");
+    EXPECT_TRUE(FileExists(dir / "a.jpg"));
+    EXPECT_FALSE(FileExists(dir / "d"));
+    EXPECT_FALSE(FileExists(dir / "none"));
+}
+
+TEST(ForceDirectories, CreatesEveryMissingLevel) {
+    const TempDirectory dir;
+    ForceDirectories(dir / "Фото/2006/01");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "Фото/2006/01"));
+    WriteFile(dir / "file", "x");
+    ForceDirectories(dir / "file/sub");  // fails quietly
+    EXPECT_FALSE(std::filesystem::exists(dir / "file/sub"));
+}
+
+TEST(DirectoryPart, IsTheTextBeforeTheLastSlash) {
+    EXPECT_EQ(DirectoryPart("/tmp/Фото/2006/001.jpg"), "/tmp/Фото/2006");
+    EXPECT_EQ(DirectoryPart("001.jpg"), "");
+}
+
+}  // namespace
+}  // namespace kadrum
