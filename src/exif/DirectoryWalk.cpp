@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "exif/ImgData.h"
 #include "exif/MakerNotes.h"
@@ -107,7 +108,8 @@ struct TImageInfo::Entry {
 };
 
 std::span<const std::uint8_t> TImageInfo::valueBlock() const noexcept {
-    if (Owner.ExifSection && *Owner.ExifSection < Owner.Sections.size()) {
+    // A TIFF-family file's block is the file itself, which no section holds.
+    if (!TiffFormat && Owner.ExifSection && *Owner.ExifSection < Owner.Sections.size()) {
         return Owner.Sections[*Owner.ExifSection].Data;
     }
     return DataBlock;
@@ -148,22 +150,24 @@ void TImageInfo::walkEntry(const Entry& entry, std::int64_t dirStart, std::int64
 
     std::string text;
     if (buildsTexts(BuildCode)) {
+        const std::span<const std::uint8_t> textBytes =
+            raw.first(std::min(raw.size(), maxValueTextBytes));
         if (entry.format == formatAscii) {
             // An ASCII value ends at its first zero byte and is at most its count long.
-            text = textFromBytes(untilZero(raw));
+            text = textFromBytes(untilZero(textBytes));
         } else if (entry.format == formatUndefined) {
-            text = quoted(raw);
+            text = quoted(textBytes);
         } else {
             text = NumberText(raw, entry.format, definition.CodeList, definition.FormatText,
                               BigEndian);
         }
         if (definition.Tag != 0 && definition.Translate != nullptr) {
-            text = definition.Translate(text);
+            text = definition.Translate(text, m_translation);
         } else {
             text = PrintableText(text);
         }
         if (entry.tag == tagUserComment) {
-            CommentText = trimmedComment(raw, entry.byteCount);
+            CommentText = trimmedComment(textBytes, entry.byteCount);
             text = CommentText;
             CommentPos = valuePos;
             CommentSize = static_cast<std::int64_t>(entry.byteCount) - 9;
@@ -228,12 +232,10 @@ void TImageInfo::walkEntry(const Entry& entry, std::int64_t dirStart, std::int64
     if (buildsTagList(BuildCode)) {
         TTagEntry decoded = definition;
         decoded.Text = text;
-        decoded.Raw.assign(raw.begin(), raw.end());
-        decoded.Size = static_cast<std::int32_t>(decoded.Raw.size());
         decoded.RawPos = static_cast<std::int32_t>(valuePos);
         decoded.Format = static_cast<std::uint16_t>(entry.format);
         try {
-            addWithinBudget(decoded);
+            addWithinBudget(std::move(decoded), raw);
         } catch (const std::exception&) {
             // a tag that cannot be kept does not end the walk
         }
@@ -255,7 +257,9 @@ void TImageInfo::walkSubDirectory(std::int64_t subStart, std::int64_t offsetBase
 }
 
 void TImageInfo::handOverMakerNote(std::span<const std::uint8_t> raw, std::int64_t valuePos) {
-    MakerNote.assign(raw.begin(), raw.end());
+    // A maker note that claims a whole large file is kept only as far as a tag list may hold.
+    const std::span<const std::uint8_t> kept = raw.first(std::min(raw.size(), maxRawBytesKept));
+    MakerNote.assign(kept.begin(), kept.end());
     MakerNotePos = valuePos;
     TmsInfo reader(TiffFormat, *this);
     MakerNoteRead = reader.ReadMakerNote(*this);

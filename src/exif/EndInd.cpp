@@ -13,7 +13,8 @@ std::int32_t tEndInd::Read32(std::int64_t position) const {
 }
 
 ByteReader tEndInd::blockReader() const noexcept {
-    return ByteReader(DataBlock, BigEndian ? ByteOrder::bigEndian : ByteOrder::littleEndian);
+    return ByteReader(DataBlock.bytes(),
+                      BigEndian ? ByteOrder::bigEndian : ByteOrder::littleEndian);
 }
 
 std::size_t tEndInd::zeroBasedOffset(std::int64_t position, std::size_t length) const {

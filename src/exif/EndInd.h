@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "exif/ByteBlock.h"
 #include "exif/ByteReader.h"
 
 namespace kadrum {
@@ -13,7 +13,7 @@ namespace kadrum {
 class tEndInd {
   public:
     bool BigEndian = false;
-    std::vector<std::uint8_t> DataBlock;
+    ByteBlock DataBlock;
 
     // The unsigned 16-bit number at positions p and p + 1.
     std::uint16_t Read16(std::int64_t position) const;

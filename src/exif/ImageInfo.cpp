@@ -1,7 +1,6 @@
 #include "exif/ImageInfo.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "exif/TagTables.h"
 #include "exif/TagValueText.h"
@@ -24,11 +23,13 @@ int TImageInfo::AddTag(const TTagEntry& entry) {
     return TagCount() - 1;
 }
 
-void TImageInfo::addWithinBudget(const TTagEntry& entry) {
-    if (entry.Raw.size() > maxRawBytesKept - m_rawBytesKept) {
-        throw std::length_error("The tag list holds too many value bytes");
+void TImageInfo::addWithinBudget(TTagEntry entry, std::span<const std::uint8_t> raw) {
+    if (raw.size() > maxRawBytesKept - m_rawBytesKept) {
+        return;
     }
-    m_rawBytesKept += entry.Raw.size();
+    m_rawBytesKept += raw.size();
+    entry.Raw.assign(raw.begin(), raw.end());
+    entry.Size = static_cast<std::int32_t>(entry.Raw.size());
     AddTag(entry);
 }
 
@@ -46,7 +47,12 @@ void TImageInfo::AddMakerTag(const std::string& name, const std::string& value,
     entry.Format = format;
     entry.Source = 1;
     try {
-        addWithinBudget(entry);
+        // AddTag keeps only entries with a tag number.
+        if (entry.Raw.size() > maxRawBytesKept - m_rawBytesKept) {
+            return;
+        }
+        m_rawBytesKept += entry.Raw.size();
+        TagList.push_back(entry);
     } catch (const std::exception&) {
         // a computed tag that cannot be kept is left out
     }

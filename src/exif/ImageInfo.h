@@ -40,8 +40,8 @@ class TImageInfo : public tEndInd {
 
     // Appends a copy of the entry unless its Tag is 0; gives the index of the last entry.
     int AddTag(const TTagEntry& entry);
-    // A tag whose value the maker-note reader worked out itself (no tag number, so it is kept
-    // only in the trace).
+    // A tag whose value the maker-note reader worked out itself. It has no tag number; it is
+    // kept in TagList all the same (Source 1), so that tag listings show it.
     void AddMakerTag(const std::string& name, const std::string& value, std::uint16_t format);
 
     // The first entry of TagList with this name, letter case ignored; -1 if none.
@@ -98,8 +98,12 @@ class TImageInfo : public tEndInd {
     std::span<const std::uint8_t> valueBlock() const noexcept;
     // Appends to a trace text unless it would grow beyond its limit.
     void appendTrace(std::string& trace, std::string_view lines);
-    void addWithinBudget(const TTagEntry& entry);
+    // Adds the entry with `raw` as its value unless the tag list would hold too many value
+    // bytes; the bytes are copied only when they fit.
+    void addWithinBudget(TTagEntry entry, std::span<const std::uint8_t> raw);
 
+    // What the value translations of this walk share.
+    TranslationContext m_translation{*this};
     // Directory starts being walked, to cut pointer chains that lead back into them.
     std::vector<std::int64_t> m_walking;
     std::size_t m_entriesWalked = 0;

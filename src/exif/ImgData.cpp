@@ -40,6 +40,7 @@ void TimgData::Reset() {
     ExifInfo.reset();
     IptcInfo.reset();
     BigEndian = false;
+    DataBlock = {};  // a mapped file is let go with the results of its read
 }
 
 void TimgData::ReadFileInfo(const std::string& fileName) {

@@ -81,6 +81,9 @@ class TimgData : public tEndInd {
     bool ReadJpegSections(ReadOnlyFile& file);
     // Checks the header of the EXIF section and walks its first directory.
     void ProcessExif();
+    // Reads a TIFF-family file ("II" or "MM" first): walks its directories from the first one
+    // that its header names, with the whole file in reach. False for any other file.
+    bool ReadTiffSections(ReadOnlyFile& file);
 
   private:
     void ReadFileInfo(const std::string& fileName);

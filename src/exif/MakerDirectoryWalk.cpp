@@ -18,15 +18,15 @@ namespace {
 // however the walk ends.
 class BorrowedBlock {
   public:
-    BorrowedBlock(std::vector<std::uint8_t>& block, const std::vector<std::uint8_t>& borrowed)
-        : m_block(block), m_saved(std::exchange(block, borrowed)) {}
+    BorrowedBlock(ByteBlock& block, std::span<const std::uint8_t> borrowed)
+        : m_block(block), m_saved(std::exchange(block, ByteBlock::borrowed(borrowed))) {}
     ~BorrowedBlock() { m_block = std::move(m_saved); }
     BorrowedBlock(const BorrowedBlock&) = delete;
     BorrowedBlock& operator=(const BorrowedBlock&) = delete;
 
   private:
-    std::vector<std::uint8_t>& m_block;
-    std::vector<std::uint8_t> m_saved;
+    ByteBlock& m_block;
+    ByteBlock m_saved;
 };
 
 std::span<const std::uint8_t> cutBytes(std::span<const std::uint8_t> block, std::int64_t position,
@@ -72,8 +72,9 @@ void TImageInfo::WalkMakerDirectory(const std::vector<std::uint8_t>& makerBlock,
                 offset = Read32(position + 8);
                 valuePos = offset + shift;
             }
+            // The value lies wholly inside the note, its last byte perhaps the note's last.
             const bool inMakerNote =
-                valuePos >= 1 && static_cast<std::uint64_t>(valuePos) + byteCount <=
+                valuePos >= 1 && static_cast<std::uint64_t>(valuePos - 1) + byteCount <=
                                      static_cast<std::uint64_t>(makerBlock.size());
             const std::span<const std::uint8_t> raw =
                 inMakerNote ? cutBytes(makerBlock, valuePos, byteCount)
@@ -94,24 +95,26 @@ void TImageInfo::WalkMakerDirectory(const std::vector<std::uint8_t>& makerBlock,
             if (BuildCode != BuildTagList && BuildCode != BuildEverything) {
                 continue;
             }
+            const std::span<const std::uint8_t> textBytes =
+                raw.first(std::min(raw.size(), maxValueTextBytes));
             std::string text;
             if (format == formatAscii) {
-                text = "\"" + textFromBytes(untilZero(raw)) + "\"";
+                text = "\"" + textFromBytes(untilZero(textBytes)) + "\"";
             } else if (format == formatUndefined) {
-                text = quotedBytes(raw);
+                text = quotedBytes(textBytes);
             } else {
                 try {
                     text = NumberText(raw, format, lastRow != nullptr ? lastRow->CodeList : "",
                                       row != nullptr ? row->FormatText : "", BigEndian);
                 } catch (const std::exception&) {
-                    text = quotedBytes(raw);
+                    text = quotedBytes(textBytes);
                 }
             }
-            TraceExpanded() = false;
+            m_translation.traceExpanded = false;
             const std::string shown = row != nullptr && row->Translate != nullptr
-                                          ? row->Translate(text)
+                                          ? row->Translate(text, m_translation)
                                           : PrintableText(text);
-            if (TraceExpanded()) {
+            if (m_translation.traceExpanded) {
                 appendTrace(MakerTraceText, shown + "\r\n" + name + " = " + text);
             } else {
                 appendTrace(MakerTraceText, "\r\n" + name + " = " + shown);
@@ -119,12 +122,10 @@ void TImageInfo::WalkMakerDirectory(const std::vector<std::uint8_t>& makerBlock,
             if (row != nullptr) {
                 TTagEntry decoded = *row;
                 decoded.Text = shown;
-                decoded.Raw.assign(raw.begin(), raw.end());
-                decoded.Size = static_cast<std::int32_t>(decoded.Raw.size());
                 decoded.Format = static_cast<std::uint16_t>(format);
                 decoded.Source = 1;
                 try {
-                    addWithinBudget(decoded);
+                    addWithinBudget(std::move(decoded), raw);
                 } catch (const std::exception&) {
                     // a tag that cannot be kept does not end the walk
                 }

@@ -6,26 +6,26 @@ namespace kadrum {
 
 class TImageInfo;
 
-// Set by a maker-note translation that writes trace lines of its own, so that the maker
-// directory walk puts them before the tag's own line. One flag per thread: readers on
-// different threads never share it.
-bool& TraceExpanded() noexcept;
-
-// The maker-note reader: decodes the MakerNote block of the makes it knows through the image
-// information's maker-directory walk. It knows no make yet, so it reads nothing.
+// The maker-note reader: recognises the camera maker by the make the directory walk found,
+// chooses the maker's tag table and the place of the note's own directory, and lets the image
+// information walk that directory. Made for one maker note and freed after it.
 class TmsInfo {
   public:
     TmsInfo(bool fromTiff, TImageInfo& imageInfo) noexcept;
+    static TmsInfo Create(bool fromTiff, TImageInfo& imageInfo) noexcept {
+        return TmsInfo(fromTiff, imageInfo);
+    }
 
-    TmsInfo(const TmsInfo&) = delete;
-    TmsInfo& operator=(const TmsInfo&) = delete;
-
-    // True when the camera make is one whose maker note it reads.
+    // Walks the maker note of `imageInfo` (the one given at creation); true when its make is one
+    // of the eight known ones (Nikon, Olympus, Casio, Fuji, Canon, Epson, Sanyo, Minolta). A
+    // failure inside the note's walk is recorded in the owner's StatusText, not raised.
     bool ReadMakerNote(TImageInfo& imageInfo);
 
     bool FromTiff = false;
     TImageInfo& ImageInfo;
-    std::int64_t MakerBase = 0;  // position of the maker note in the image information's block
+    // The position of the maker note in the image information's block; 16 more for a
+    // TIFF-family file once ReadMakerNote has run.
+    std::int64_t MakerBase = 0;
 };
 
 }  // namespace kadrum

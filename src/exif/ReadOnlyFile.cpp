@@ -1,12 +1,16 @@
 #include "exif/ReadOnlyFile.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
 
 namespace kadrum {
 
@@ -15,6 +19,24 @@ namespace {
 std::string failureText(const char* what, const std::string& path, int error) {
     return std::string(what) + " \"" + path + "\": " + std::strerror(error);
 }
+
+// A read-only mapping, unmapped with its last user.
+class FileMapping {
+  public:
+    FileMapping(void* address, std::size_t length) noexcept
+        : m_address(address), m_length(length) {}
+    ~FileMapping() { ::munmap(m_address, m_length); }
+    FileMapping(const FileMapping&) = delete;
+    FileMapping& operator=(const FileMapping&) = delete;
+
+    std::span<const std::uint8_t> bytes() const noexcept {
+        return {static_cast<const std::uint8_t*>(m_address), m_length};
+    }
+
+  private:
+    void* m_address;
+    std::size_t m_length;
+};
 
 }  // namespace
 
@@ -64,6 +86,30 @@ std::size_t ReadOnlyFile::read(std::span<std::uint8_t> into) {
                 into.begin());
     m_bufferPos += buffered;
     return buffered + readFromFile(into.subspan(buffered));
+}
+
+ByteBlock ReadOnlyFile::mapWhole() const {
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0) {
+        throw FileError(failureText("Cannot read", m_path, errno));
+    }
+    if (info.st_size <= 0) {
+        return {};
+    }
+    const auto length = static_cast<std::size_t>(info.st_size);
+    void* address = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, m_fd, 0);
+    if (address == MAP_FAILED) {
+        throw FileError(failureText("Cannot map", m_path, errno));
+    }
+    std::shared_ptr<const FileMapping> mapping;
+    try {
+        mapping = std::make_shared<const FileMapping>(address, length);
+    } catch (const std::bad_alloc&) {
+        ::munmap(address, length);
+        throw;
+    }
+    const std::span<const std::uint8_t> bytes = mapping->bytes();
+    return ByteBlock(std::move(mapping), bytes);
 }
 
 std::optional<std::uint8_t> ReadOnlyFile::readByte() {

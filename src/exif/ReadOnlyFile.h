@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "exif/ByteBlock.h"
+
 namespace kadrum {
 
 // A file that cannot be opened or read.
@@ -32,6 +34,11 @@ class ReadOnlyFile {
 
     // The next byte, or none at the end of the file.
     std::optional<std::uint8_t> readByte();
+
+    // The whole file as a read-only mapping: only the pages that are read are loaded, and the
+    // mapping outlives the file object. Empty for an empty file; FileError when it cannot be
+    // mapped. The file must not shrink while the block is read.
+    ByteBlock mapWhole() const;
 
   private:
     std::size_t readFromFile(std::span<std::uint8_t> into);

@@ -7,8 +7,21 @@
 
 namespace kadrum {
 
+class TImageInfo;
+
+// What a value translation reaches besides the text, for the time of one walk: the image
+// information being walked, to which a translation may add the values it works out, and whether
+// it wrote trace lines of its own, which the walk then puts before the tag's own line. Each walk
+// has its own, so readers on several threads never share one.
+struct TranslationContext {
+    explicit TranslationContext(TImageInfo& info) noexcept : imageInfo(info) {}
+
+    TImageInfo& imageInfo;
+    bool traceExpanded = false;
+};
+
 // Replaces a tag's value text by a readable form.
-using TagTranslation = std::string (*)(const std::string& text);
+using TagTranslation = std::string (*)(const std::string& text, TranslationContext& context);
 
 // One tag definition row, and one decoded tag.
 struct TTagEntry {

@@ -1,5 +1,6 @@
 #include "exif/TagTables.h"
 
+#include <string>
 #include <vector>
 
 #include "exif/TagTranslations.h"
@@ -8,6 +9,12 @@
 namespace kadrum {
 
 namespace {
+
+// The translations of these tables need nothing but the value text.
+template <std::string (*translation)(const std::string&)>
+std::string withoutContext(const std::string& text, TranslationContext& /*context*/) {
+    return translation(text);
+}
 
 struct TagRow {
     std::uint16_t tag;
@@ -199,9 +206,9 @@ constexpr TagRow mainRows[] = {
     {0x9000, "ExifVersion", "", "", "", nullptr},
     {0x9003, "DateTimeOriginal", "", "", "", nullptr},
     {0x9004, "DateTimeDigitized", "", "", "", nullptr},
-    {0x9101, "ComponentsConfiguration", "", "", "", translateComponentsConfiguration},
+    {0x9101, "ComponentsConfiguration", "", "", "", withoutContext<translateComponentsConfiguration>},
     {0x9102, "CompressedBitsPerPixel", "", "", "", nullptr},
-    {0x9201, "ShutterSpeedValue", "", "", "", translateShutterSpeedValue},
+    {0x9201, "ShutterSpeedValue", "", "", "", withoutContext<translateShutterSpeedValue>},
     {0x9202, "ApertureValue", "", "", "F%0.1f", nullptr},
     {0x9203, "BrightnessValue", "", "", "", nullptr},
     {0x9204, "ExposureBiasValue", "", "", "", nullptr},
@@ -209,7 +216,7 @@ constexpr TagRow mainRows[] = {
     {0x9206, "SubjectDistance", "", "", "", nullptr},
     {0x9207, "MeteringMode", "", "0:Unknown,1:Average,2:Center,3:Spot,4:MultiSpot,5:MultiSegment,6:Partial", "", nullptr},
     {0x9208, "LightSource", "", "0:Unidentified,1:Daylight,2:Fluorescent,3:Tungsten,10:Flash,17:Std A,18:Std B,19:Std C", "", nullptr},
-    {0x9209, "Flash", "", "", "", translateFlash},
+    {0x9209, "Flash", "", "", "", withoutContext<translateFlash>},
     {0x920A, "FocalLength", "", "", "%5.2f mm", nullptr},
     {0x920B, "FlashEnergy", "", "", "", nullptr},
     {0x920C, "SpatialFrequencyResponse", "", "", "", nullptr},
@@ -226,16 +233,16 @@ constexpr TagRow mainRows[] = {
     {0x9217, "SensingMethod", "", "", "", nullptr},
     {0x923F, "StoNits", "", "", "", nullptr},
     {0x927C, "MakerNote", "", "", "", nullptr},
-    {0x9286, "UserComment", "", "", "", translateUserComment},
+    {0x9286, "UserComment", "", "", "", withoutContext<translateUserComment>},
     {0x9290, "SubSecTime", "", "", "", nullptr},
     {0x9291, "SubSecTimeOriginal", "", "", "", nullptr},
     {0x9292, "SubSecTimeDigitized", "", "", "", nullptr},
     {0x953C, "ImageSourceData", "", "", "", nullptr},
-    {0x9C9B, "Title", "", "", "", translateXpText},
-    {0x9C9C, "Comments", "", "", "", translateXpText},
-    {0x9C9D, "Author", "", "", "", translateXpText},
-    {0x9C9E, "Keywords", "", "", "", translateXpText},
-    {0x9C9F, "Subject", "", "", "", translateXpText},
+    {0x9C9B, "Title", "", "", "", withoutContext<translateXpText>},
+    {0x9C9C, "Comments", "", "", "", withoutContext<translateXpText>},
+    {0x9C9D, "Author", "", "", "", withoutContext<translateXpText>},
+    {0x9C9E, "Keywords", "", "", "", withoutContext<translateXpText>},
+    {0x9C9F, "Subject", "", "", "", withoutContext<translateXpText>},
     {0xA000, "FlashPixVersion", "", "", "", nullptr},
     {0xA001, "ColorSpace", "", "0:sBW,1:sRGB", "", nullptr},
     {0xA002, "ExifImageWidth", "", "", "", nullptr},
@@ -274,12 +281,12 @@ constexpr TagRow mainRows[] = {
 constexpr TagRow gpsRows[] = {
     {0x0000, "GPSVersionID", "", "", "", nullptr},
     {0x0001, "GPSLatitudeRef", "", "", "", nullptr},
-    {0x0002, "GPSLatitude", "", "", "", translateGpsAngle},
+    {0x0002, "GPSLatitude", "", "", "", withoutContext<translateGpsAngle>},
     {0x0003, "GPSLongitudeRef", "", "", "", nullptr},
-    {0x0004, "GPSLongitude", "", "", "", translateGpsAngle},
+    {0x0004, "GPSLongitude", "", "", "", withoutContext<translateGpsAngle>},
     {0x0005, "GPSAltitudeRef", "", "0:Sealevel", "", nullptr},
     {0x0006, "GPSAltitude", "", "", "", nullptr},
-    {0x0007, "GPSTimeStamp", "", "", "", translateGpsTime},
+    {0x0007, "GPSTimeStamp", "", "", "", withoutContext<translateGpsTime>},
     {0x0008, "GPSSatellites", "", "", "", nullptr},
     {0x0009, "GPSStatus", "", "", "", nullptr},
     {0x000A, "GPSMeasureMode", "", "", "", nullptr},
@@ -292,9 +299,9 @@ constexpr TagRow gpsRows[] = {
     {0x0011, "GPSImageDirection", "", "", "", nullptr},
     {0x0012, "GPSMapDatum", "", "", "", nullptr},
     {0x0013, "GPSDestLatitudeRef", "", "", "", nullptr},
-    {0x0014, "GPSDestLatitude", "", "", "", translateGpsAngle},
+    {0x0014, "GPSDestLatitude", "", "", "", withoutContext<translateGpsAngle>},
     {0x0015, "GPSDestLongitudeRef", "", "", "", nullptr},
-    {0x0016, "GPSDestLongitude", "", "", "", translateGpsAngle},
+    {0x0016, "GPSDestLongitude", "", "", "", withoutContext<translateGpsAngle>},
     {0x0017, "GPSDestBearingkRef", "", "", "", nullptr},
     {0x0018, "GPSDestBearing", "", "", "", nullptr},
     {0x0019, "GPSDestDistanceRef", "", "", "", nullptr},

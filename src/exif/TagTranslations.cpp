@@ -3,7 +3,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "datetime/Exception.h"
 #include "exif/TagValueText.h"
@@ -12,6 +14,44 @@
 namespace kadrum {
 
 namespace {
+
+void appendUtf8(std::string& text, char32_t codePoint) {
+    if (codePoint < 0x80) {
+        text.push_back(static_cast<char>(codePoint));
+    } else if (codePoint < 0x800) {
+        text.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
+        text.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    } else if (codePoint < 0x10000) {
+        text.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
+        text.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+        text.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    } else {
+        text.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
+        text.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
+        text.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+        text.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    }
+}
+
+// A lone surrogate becomes U+FFFD, so the result is always valid UTF-8.
+std::string utf16ToUtf8(const std::u16string& units) {
+    std::string text;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char32_t unit = units[i];
+        const bool lead = unit >= 0xD800 && unit <= 0xDBFF;
+        const bool trailNext =
+            i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
+        if (lead && trailNext) {
+            appendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            ++i;
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            appendUtf8(text, 0xFFFD);
+        } else {
+            appendUtf8(text, unit);
+        }
+    }
+    return text;
+}
 
 constexpr std::size_t maxPartLength = 64;
 
@@ -104,26 +144,37 @@ std::string translateUserComment(const std::string& text) {
 }
 
 std::string translateXpText(const std::string& text) {
-    std::string characters;
+    // The bytes are UTF-16 little-endian code units: a low byte at every odd item, its high
+    // byte after it. Keeping only the low byte would garble every letter outside Latin-1.
+    std::vector<int> items;
     std::string_view rest = text;
-    for (std::size_t item = 1;; ++item) {
-        const std::size_t comma = rest.find(',');
-        if (comma == std::string_view::npos) {
-            break;  // the last item is never an odd one before a comma
-        }
-        if (item % 2 == 1) {
-            try {
-                const auto code = static_cast<std::uint8_t>(textToInt(rest.substr(0, comma)));
-                if (code != 0) {
-                    characters += textFromBytes(std::span(&code, 1));
-                }
-            } catch (const EConvertError&) {
-                // an item that is no number gives no character
-            }
+    for (std::size_t comma = rest.find(','); comma != std::string_view::npos;
+         comma = rest.find(',')) {
+        try {
+            items.push_back(textToInt(rest.substr(0, comma)));
+        } catch (const EConvertError&) {
+            items.push_back(-1);  // an item that is no number gives no character
         }
         rest.remove_prefix(comma + 1);
     }
-    return characters;
+    try {
+        items.push_back(textToInt(rest));
+    } catch (const EConvertError&) {
+        items.push_back(-1);
+    }
+    std::u16string units;
+    // Only odd items that stand before a comma start a character.
+    for (std::size_t low = 0; low + 1 < items.size(); low += 2) {
+        if (items[low] < 0) {
+            continue;
+        }
+        const int high = items[low + 1] < 0 ? 0 : items[low + 1];
+        const auto unit = static_cast<char16_t>((items[low] & 0xFF) | ((high & 0xFF) << 8));
+        if (unit != 0) {
+            units.push_back(unit);
+        }
+    }
+    return utf16ToUtf8(units);
 }
 
 std::string translateGpsAngle(const std::string& text) {

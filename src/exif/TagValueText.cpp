@@ -68,6 +68,10 @@ bool isCapital(char c) noexcept {
 }  // namespace
 
 std::int32_t BytesToInt(ByteSpan bytes, bool bigEndian) noexcept {
+    // Only the last four bytes taken reach the low 32 bits, so a long value costs no more.
+    if (bytes.size() > 4) {
+        bytes = bigEndian ? bytes.last(4) : bytes.first(4);
+    }
     std::uint32_t value = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const std::size_t index = bigEndian ? i : bytes.size() - 1 - i;

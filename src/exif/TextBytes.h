@@ -9,7 +9,7 @@
 namespace kadrum {
 
 // Text stored in a file as bytes: kept as it is when it is valid UTF-8 (what current cameras
-// and programs write), otherwise read byte by byte as Latin-1, so that every byte stays one
+// and programs write), otherwise read byte by byte as Windows-1251, so that every byte stays one
 // character and the result is always valid UTF-8.
 std::string textFromBytes(std::span<const std::uint8_t> bytes);
 

@@ -10,6 +10,12 @@ namespace kadrum {
 
 namespace {
 
+// A TIFF-family file: "II" or "MM", 42, the offset of the first directory, all counted from the
+// file's first byte. The block starts behind this 8-byte header, so TIFF offset o lies at block
+// position o - 7.
+constexpr std::size_t tiffHeaderLength = 8;
+constexpr std::int64_t tiffOffsetBase = -7;
+
 // Clears TiffFormat however the read ends, an open failure included.
 class TiffFormatScope {
   public:
@@ -29,18 +35,48 @@ bool TimgData::ReadTiffFile(const std::string& fileName) {
     // An open failure is not this reader's to catch: ProcessFile reports it.
     ReadOnlyFile file(fileName);
     try {
-        // A TIFF-family file begins with its byte order: "II" or "MM".
-        std::array<std::uint8_t, 2> order{};
-        const bool known = file.read(order) == order.size() && order[0] == order[1] &&
-                           (order[0] == 'I' || order[0] == 'M');
-        if (!known) {
-            return false;
-        }
-        // The directories are not walked yet, so nothing of the file is kept.
-        return false;
+        return ReadTiffSections(file);
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool TimgData::ReadTiffSections(ReadOnlyFile& file) {
+    std::array<std::uint8_t, tiffHeaderLength> header{};
+    const std::size_t headerRead = file.read(header);
+    const bool known =
+        headerRead >= 2 && header[0] == header[1] && (header[0] == 'I' || header[0] == 'M');
+    if (!known) {
+        return false;
+    }
+    const bool bigEndian = header[0] == 'M';
+    // Without the offset of its first directory the file has no directory to walk.
+    if (headerRead < tiffHeaderLength) {
+        return false;
+    }
+
+    // The whole file is in reach (first directories and values often lie behind the image
+    // data), mapped so that only the pages the walk reads are loaded.
+    const ByteBlock block = file.mapWhole().from(tiffHeaderLength);
+    SectionCount = 1;
+    ExifSection = 0;
+    // The block is the mapping, not a copy in the section; nothing of an earlier file stays.
+    Sections[0].Data.clear();
+    ExifInfo = std::make_unique<TImageInfo>(*this, BuildCode);
+    ExifInfo->TiffFormat = true;
+    ExifInfo->TraceText.clear();
+    ExifInfo->DataBlock = block;
+    DataBlock = block;
+    ExifInfo->BigEndian = bigEndian;
+
+    // The first directory is where the header says.
+    const ByteReader headerReader(header,
+                                  bigEndian ? ByteOrder::bigEndian : ByteOrder::littleEndian);
+    const std::int64_t firstDirectory = std::int64_t{headerReader.read32(4)} + tiffOffsetBase;
+    ExifInfo->WalkDirectory(firstDirectory, tiffOffsetBase, static_cast<std::int64_t>(block.size()),
+                            DirectoryKind::main);
+    ExifInfo->Compute35mmEquivalent();
+    return true;
 }
 
 }  // namespace kadrum

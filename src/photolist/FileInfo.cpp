@@ -17,12 +17,22 @@ bool MeansUnknownDate(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == ':'; });
 }
 
-TDateTime ReadShotTime(const std::string& path) {
-    TimgData reader(BuildEverything);
-    if (!reader.ProcessFile(path) || !reader.HasExif()) {
-        return 0;
+std::string_view Trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
     }
-    return ShotTimeFromDateText(reader.ExifInfo->ExifDateText);
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Reads the shot time and the camera of the photo into `record`.
+void ReadExif(TFileInfo& record) {
+    TimgData reader(BuildEverything);
+    if (!reader.ProcessFile(record.FileName) || !reader.HasExif()) {
+        return;
+    }
+    record.ShotTime = ShotTimeFromDateText(reader.ExifInfo->ExifDateText);
+    record.Camera = CameraName(reader.ExifInfo->CameraMake, reader.ExifInfo->CameraModel);
 }
 
 }  // namespace
@@ -35,8 +45,24 @@ TFileInfo TFileInfo::FromFile(std::string path) {
     TFileInfo record;
     record.FileName = std::move(path);
     record.FileTime = ReadFileTime(record.FileName);
-    record.ShotTime = ReadShotTime(record.FileName);
+    ReadExif(record);
     return record;
+}
+
+std::string CameraName(std::string_view make, std::string_view model) {
+    make = Trimmed(make);
+    model = Trimmed(model);
+    if (make.empty() || model.starts_with(make)) {
+        return std::string(model);
+    }
+    if (model.empty()) {
+        return std::string(make);
+    }
+    return std::string(make) + ' ' + std::string(model);
+}
+
+TDateTime OffsetForTrueTime(const TFileInfo& record, TDateTime trueTime) {
+    return trueTime - (record.ShotTime != 0 ? record.ShotTime : record.FileTime);
 }
 
 }  // namespace kadrum

@@ -16,12 +16,24 @@ struct TFileInfo {
     std::string FileName;  // as it was handed to the list, not normalised
     TDateTime FileTime = 0;
     TDateTime ShotTime = 0;  // 0: the file has no shot time
+    std::string Camera{};    // EXIF make and model; empty when unknown
+    // What the camera's clock was off by; the program uses the times with it applied.
+    TDateTime TimeOffset = 0;
 
-    TDateTime OrderTime() const { return ShotTime != 0 ? ShotTime : FileTime; }
+    TDateTime ShiftedFileTime() const { return FileTime + TimeOffset; }
+    TDateTime ShiftedShotTime() const { return ShotTime != 0 ? ShotTime + TimeOffset : 0; }
+    TDateTime OrderTime() const { return ShotTime != 0 ? ShiftedShotTime() : ShiftedFileTime(); }
 };
 
 // The shot time that an EXIF date text states. An empty text, or only blanks and colons (the
 // EXIF form for an unknown date), means no shot time (0); any other text must parse.
 TDateTime ShotTimeFromDateText(std::string_view text);
+
+// The camera as make and model name it ("Canon" and "Canon EOS 40D" give "Canon EOS 40D").
+std::string CameraName(std::string_view make, std::string_view model);
+
+// The offset that makes `record` show `trueTime`: the photo's own time (its shot time, else its
+// file time) is taken without any earlier offset.
+TDateTime OffsetForTrueTime(const TFileInfo& record, TDateTime trueTime);
 
 }  // namespace kadrum

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 #include "datetime/DateTimeFormats.h"
@@ -17,10 +18,10 @@ TFileRow MakeRow(const TFileInfo& record, const LocaleDateSettings& locale) {
     TFileRow row;
     row.Caption = path.substr(nameStart);
     if (record.ShotTime != 0) {
-        row.ShotTimeText = DateTimeText(record.ShotTime, locale);
+        row.ShotTimeText = DateTimeText(record.ShiftedShotTime(), locale);
     }
     row.Directory = path.substr(0, nameStart);
-    row.FileTimeText = DateTimeText(record.FileTime, locale);
+    row.FileTimeText = DateTimeText(record.ShiftedFileTime(), locale);
     row.Record = &record;
     return row;
 }
@@ -38,11 +39,11 @@ int CompareByName(const TFileInfo& first, const TFileInfo& second) {
 }
 
 int CompareByFileTime(const TFileInfo& first, const TFileInfo& second) {
-    return Sign(first.FileTime - second.FileTime);
+    return Sign(first.ShiftedFileTime() - second.ShiftedFileTime());
 }
 
 int CompareByShotTime(const TFileInfo& first, const TFileInfo& second) {
-    const int byShotTime = Sign(first.ShotTime - second.ShotTime);
+    const int byShotTime = Sign(first.ShiftedShotTime() - second.ShiftedShotTime());
     return byShotTime != 0 ? byShotTime : CompareByName(first, second);
 }
 
@@ -192,6 +193,30 @@ std::vector<int> TFileList::MoveSelected(int position, std::span<const int> sele
         newSelection.push_back(row);
     }
     return newSelection;
+}
+
+void TFileList::SetTimeOffset(std::span<const int> rows, TDateTime offset) {
+    const LocaleSnapshot locale = CurrentLocaleDateSettings();
+    std::unordered_map<const TFileInfo*, TFileInfo*> owned;
+    owned.reserve(m_records.size());
+    for (const auto& record : m_records) {
+        owned.emplace(record.get(), record.get());
+    }
+    for (const int row : rows) {
+        TFileRow& shifted = m_rows.at(static_cast<size_t>(row));
+        owned.at(shifted.Record)->TimeOffset = offset;
+        shifted = MakeRow(*shifted.Record, *locale);
+    }
+}
+
+std::vector<int> TFileList::RowsOfCamera(const std::string& camera) const {
+    std::vector<int> rows;
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        if (m_rows[row].Record->Camera == camera) {
+            rows.push_back(static_cast<int>(row));
+        }
+    }
+    return rows;
 }
 
 }  // namespace kadrum

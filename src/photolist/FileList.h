@@ -69,6 +69,11 @@ class TFileList {
     // `position` now (at the end when position >= row count); gives the block's new rows.
     std::vector<int> MoveSelected(int position, std::span<const int> selectedRows);
 
+    // Sets the clock offset of the rows' photos and makes their texts anew; the order stays.
+    void SetTimeOffset(std::span<const int> rows, TDateTime offset);
+    // Every row whose photo came from `camera`, top to bottom.
+    std::vector<int> RowsOfCamera(const std::string& camera) const;
+
   private:
     std::vector<bool> SelectionMask(std::span<const int> selectedRows) const;
     void RemoveRecords(const std::unordered_set<const TFileInfo*>& doomed);

@@ -26,8 +26,8 @@ std::string DatePart(const RunInputs& inputs, const TFileInfo& record,
     if (inputs.templateText.empty()) {
         return {};
     }
-    const TDateTime time =
-        inputs.useShotTime && record.ShotTime != 0 ? record.ShotTime : record.FileTime;
+    const TDateTime time = inputs.useShotTime && record.ShotTime != 0 ? record.ShiftedShotTime()
+                                                                      : record.ShiftedFileTime();
     std::string part = FormatByTemplate(inputs.templateText, time, locale);
     std::replace(part.begin(), part.end(), '\\', '/');
     return part;

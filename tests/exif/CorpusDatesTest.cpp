@@ -2,14 +2,16 @@
 // with dates.tsv, the expected result, HasExif and date text of every file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "exif/FileKind.h"
 #include "exif/ImgData.h"
 
 namespace kadrum {
@@ -57,7 +59,7 @@ std::vector<CorpusRow> readRows(const std::string& tsvPath) {
     return rows;
 }
 
-TEST(CorpusDates, JpegFilesGiveTheirDateTexts) {
+TEST(CorpusDates, FilesGiveTheirDateTexts) {
     const char* corpus = std::getenv("KADRUM_CORPUS");
     if (corpus == nullptr || !std::ifstream(std::string(corpus) + "/dates.tsv")) {
         GTEST_SKIP() << "no corpus of camera files (KADRUM_CORPUS)";
@@ -67,9 +69,6 @@ TEST(CorpusDates, JpegFilesGiveTheirDateTexts) {
     int checked = 0;
     int passed = 0;
     for (const CorpusRow& row : rows) {
-        if (fileKindOf(row.path) == FileKind::tiff) {
-            continue;  // TIFF-family files have a reader of their own
-        }
         SCOPED_TRACE(row.path);
         TimgData reader(BuildEverything);
         const bool result = reader.ProcessFile(std::string(corpus) + "/" + row.path);
@@ -86,7 +85,52 @@ TEST(CorpusDates, JpegFilesGiveTheirDateTexts) {
         EXPECT_EQ(dateText, row.dateText);
         passed += same ? 1 : 0;
     }
-    std::cout << "corpus: " << passed << " of " << checked << " real JPEG rows agree\n";
+    std::cout << "corpus: " << passed << " of " << checked << " real rows agree\n";
+}
+
+// The first five letters of a make, in capitals, as the maker-note reader tells makes apart.
+std::string makeKey(const std::string& make) {
+    std::string key = make.substr(0, 5);
+    for (char& c : key) {
+        c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return key;
+}
+
+TEST(CorpusDates, MakerNotesOfTheKnownMakesDecode) {
+    const char* corpus = std::getenv("KADRUM_CORPUS");
+    if (corpus == nullptr || !std::ifstream(std::string(corpus) + "/dates.tsv")) {
+        GTEST_SKIP() << "no corpus of camera files (KADRUM_CORPUS)";
+    }
+    const std::set<std::string> known = {"NIKON", "OLYMP", "CASIO", "FUJIF",
+                                         "CANON", "SEIKO", "SANYO", "MINOL"};
+    std::map<std::string, int> decoded;
+    for (const CorpusRow& row : readRows(std::string(corpus) + "/dates.tsv")) {
+        if (row.kind != "real" || row.result != "1") {
+            continue;
+        }
+        SCOPED_TRACE(row.path);
+        TimgData reader(BuildEverything);
+        ASSERT_TRUE(reader.ProcessFile(std::string(corpus) + "/" + row.path));
+        if (!reader.HasExif() || !reader.ExifInfo || reader.ExifInfo->MakerNote.empty()) {
+            continue;
+        }
+        const std::string key = makeKey(reader.ExifInfo->CameraMake);
+        EXPECT_EQ(reader.ExifInfo->MakerNoteRead, known.contains(key));
+        if (!reader.ExifInfo->MakerNoteRead) {
+            continue;
+        }
+        const bool anyTag = std::ranges::any_of(reader.ExifInfo->TagList,
+                                                [](const TTagEntry& e) { return e.Source == 1; });
+        EXPECT_EQ(reader.StatusText, "<none>");
+        // Some notes are of a later layout than their make's table or broken on purpose; each
+        // make must still have notes that decode.
+        decoded[key] += anyTag ? 1 : 0;
+    }
+    for (const std::string& make : known) {
+        EXPECT_GT(decoded[make], 0) << make;
+        std::cout << "maker notes decoded for " << make << ": " << decoded[make] << "\n";
+    }
 }
 
 }  // namespace

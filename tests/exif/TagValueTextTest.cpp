@@ -192,6 +192,8 @@ TEST(TagTranslations, Others) {
     EXPECT_EQ(translateXpText("84, 0, 101, 0, 115, 0, 116, 0"), "Test");
     EXPECT_EQ(translateXpText("84, 0, 101"), "T");
     EXPECT_EQ(translateXpText("233, 0"), "é");
+    EXPECT_EQ(translateXpText("36, 4, 62, 4, 66, 4, 62, 4"), "Фото");  // UTF-16, not low bytes
+    EXPECT_EQ(translateXpText("61, 216, 0, 222, 0, 0"), "\U0001F600");
     EXPECT_EQ(translateGpsAngle("48/1, 3030/100, 0/1"), "48 Degrees 30 Minutes 18 Seconds");
     EXPECT_EQ(translateGpsAngle("48/1, 30/1, 15/1"), "48 Degrees 30 Minutes 15 Seconds");
     EXPECT_EQ(translateGpsAngle("nonsense"), "0 Degrees 0 Minutes 0 Seconds");

@@ -87,6 +87,26 @@ class TiffBuilder {
         current().push_back({tag, format, count, {}, std::nullopt, std::nullopt, back});
         return *this;
     }
+    // `bytes` filler bytes between the header and the first directory, which the header's
+    // offset points past.
+    TiffBuilder& gapBeforeDirectories(std::uint32_t bytes, std::uint8_t fill = 0xEE) {
+        m_directoryGap = bytes;
+        m_gapFill = fill;
+        return *this;
+    }
+    // Lays the structure out as if the first directory stood at file offset `offset`, but leaves
+    // the gap out of what build() gives: the header, then the structure that belongs at
+    // `offset`. For files too large to build in memory.
+    TiffBuilder& placedAt(std::uint32_t offset) {
+        m_directoryGap = offset - 8;
+        m_gapLeftOut = true;
+        return *this;
+    }
+    // `bytes` filler bytes between the directories and the value area.
+    TiffBuilder& gapBeforeValues(std::uint32_t bytes) {
+        m_valueGap = bytes;
+        return *this;
+    }
     // A tail of bytes behind the value area.
     TiffBuilder& tail(std::vector<std::uint8_t> bytes) {
         m_tail = std::move(bytes);
@@ -95,11 +115,13 @@ class TiffBuilder {
 
     std::vector<std::uint8_t> build() const {
         std::vector<std::uint32_t> starts;
-        std::uint32_t pos = 8;
+        std::uint32_t pos = 8 + m_directoryGap;
         for (const auto& dir : m_directories) {
             starts.push_back(pos);
             pos += static_cast<std::uint32_t>(2 + 12 * dir.size() + 4);
         }
+        const std::uint32_t directoriesEnd = pos;
+        pos += m_valueGap;
         std::uint32_t valueEnd = pos;
         for (const auto& dir : m_directories) {
             for (const Entry& e : dir) {
@@ -114,7 +136,9 @@ class TiffBuilder {
         out.push_back(m_big ? 'M' : 'I');
         out.push_back(m_big ? 'M' : 'I');
         append(out, 42, 2);
-        append(out, 8, 4);
+        append(out, 8 + m_directoryGap, 4);
+        const std::uint32_t leftOut = m_gapLeftOut ? m_directoryGap : 0;
+        out.insert(out.end(), m_directoryGap - leftOut, m_gapFill);
         std::vector<std::uint8_t> values;
         for (const auto& dir : m_directories) {
             append(out, static_cast<std::uint32_t>(dir.size()), 2);
@@ -139,6 +163,7 @@ class TiffBuilder {
             }
             append(out, 0, 4);  // no next directory
         }
+        out.resize(directoriesEnd + m_valueGap - leftOut, 0);
         out.insert(out.end(), values.begin(), values.end());
         out.insert(out.end(), m_tail.begin(), m_tail.end());
         return out;
@@ -172,6 +197,10 @@ class TiffBuilder {
     bool m_big = false;
     std::vector<std::vector<Entry>> m_directories{1};
     std::vector<std::uint8_t> m_tail;
+    std::uint32_t m_directoryGap = 0;
+    std::uint8_t m_gapFill = 0;
+    bool m_gapLeftOut = false;
+    std::uint32_t m_valueGap = 0;
 };
 
 // A JPEG marker segment: 0xFF, the marker, the length (counting itself), the payload.

@@ -94,6 +94,27 @@ TEST(TargetFileName, ShotTimeChoiceFallsBackToFileTimeRowByRow) {
     EXPECT_EQ(TargetFileName(inputs, 0, locale), "/tmp/Фото/2007-05-05_001.jpg");
 }
 
+TEST(TargetFileName, NamesUseTheTimesWithTheCameraOffset) {
+    RunInputs inputs;
+    inputs.targetDirectoryText = "/tmp/out";
+    inputs.templateText = "yyyy-mm-dd_hhnn_";
+    inputs.startNumberText = "1";
+    const TDateTime lateEvening = EncodeDate(2006, 1, 1) + EncodeTime(23, 50, 0, 0);
+    inputs.rows = {
+        TFileInfo{.FileName = "/in/a.jpg", .FileTime = lateEvening, .ShotTime = lateEvening},
+        TFileInfo{.FileName = "/in/b.mov", .FileTime = lateEvening, .ShotTime = 0},
+    };
+    for (TFileInfo& row : inputs.rows) {
+        row.TimeOffset = EncodeTime(0, 20, 0, 0);
+    }
+    const LocaleDateSettings locale;
+    inputs.useShotTime = true;
+    EXPECT_EQ(TargetFileName(inputs, 0, locale), "/tmp/out/2006-01-02_0010_001.jpg");
+    EXPECT_EQ(TargetFileName(inputs, 1, locale), "/tmp/out/2006-01-02_0010_002.mov");
+    inputs.useShotTime = false;
+    EXPECT_EQ(TargetFileName(inputs, 0, locale), "/tmp/out/2006-01-02_0010_001.jpg");
+}
+
 TEST(TargetDirectory, StripsTrailingSeparatorsOnly) {
     struct DirectoryCase {
         std::string text;
