@@ -15,11 +15,19 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/AboutFrm.h"
 #include "app/AddProgress.h"
 #include "app/ErrorBox.h"
 #include "app/Icons.h"
+#include "app/MetadataFrm.h"
+#include "app/NamesPreviewFrm.h"
+#include "app/OptionsFrm.h"
 #include "app/RunController.h"
+#include "app/SettingsStore.h"
+#include "app/TemplateHelpFrm.h"
+#include "app/WindowPlacement.h"
 #include "datetime/Exception.h"
+#include "datetime/QtLocaleDateSettings.h"
 #include "photolist/PathText.h"
 #include "shell/FilesDropTarget.h"
 
@@ -41,10 +49,15 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(QStringLiteral("Кадрум"));
     setWindowIcon(ProgramIcon());
+    m_timeShiftFrm.setParent(this, Qt::Dialog);
     BuildActions();
     BuildLayout();
     BuildMenus();
     FormCreate();
+    // The secondary windows, each created once and hidden until a command shows it.
+    m_aboutFrm = std::make_unique<TAboutFrm>(this);
+    m_optionsFrm = std::make_unique<TOptionsFrm>(this);
+    m_templateHelpFrm = std::make_unique<TTemplateHelpFrm>(this);
 
     // Enable rules follow the list and the edit boxes whenever the program becomes idle.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
@@ -86,15 +99,118 @@ void TMainFrm::FormClose() {
     SaveSettings();
 }
 
-void TMainFrm::LoadSettings() {
-    m_fileMaskList.SetMaskText("*.jpg;*.jpeg;*.mov");
+namespace {
+
+QString ColumnValueName(int column) {
+    return QStringLiteral("FilesLvwColumn") + QString::number(column);
 }
 
-void TMainFrm::SaveSettings() {}
+}  // namespace
+
+void TMainFrm::LoadSettings() {
+    SettingsStore store(SettingsStore::DefaultFilePath());
+    if (!store.Open()) {
+        return;
+    }
+    // Each value is applied as soon as it is read, so a failure keeps what came before it.
+    bool positioned = false;
+    try {
+        if (const auto state = store.IntegerIfExists(QStringLiteral("WindowState"))) {
+            // Minimised (1) is not applied, and neither is a value that names no state.
+            setWindowState(*state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+        }
+        if (const auto left = store.IntegerIfExists(QStringLiteral("Left"))) {
+            move(*left, y());
+            positioned = true;
+        }
+        if (const auto top = store.IntegerIfExists(QStringLiteral("Top"))) {
+            move(x(), *top);
+            positioned = true;
+        }
+        if (const auto width = store.IntegerIfExists(QStringLiteral("Width"))) {
+            resize(*width, height());
+        }
+        if (const auto height = store.IntegerIfExists(QStringLiteral("Height"))) {
+            resize(width(), *height);
+        }
+        if (positioned) {
+            // A stored place on a monitor that has gone would leave the window out of reach.
+            KeepTitleBarInView(*this);
+        }
+        if (const auto listWidth = store.IntegerIfExists(QStringLiteral("ListPnlWidth"))) {
+            m_splitter.setSizes(
+                {*listWidth, std::max(0, width() - *listWidth - m_splitter.handleWidth())});
+        }
+        for (int column = 0; column < m_model.columnCount(); ++column) {
+            if (const auto columnWidth = store.IntegerIfExists(ColumnValueName(column))) {
+                m_filesLvw.setColumnWidth(column, *columnWidth);
+            }
+        }
+        if (const auto directory = store.StringIfExists(QStringLiteral("LastDirectory"))) {
+            LastDirectory = Utf8(*directory);
+        }
+        const auto masks = store.StringIfExists(QStringLiteral("FileMasks"));
+        m_fileMaskList.SetMaskText(masks ? Utf8(*masks) : std::string("*.jpg;*.jpeg;*.mov"));
+        if (const auto target = store.StringIfExists(QStringLiteral("TargetDirectory"))) {
+            m_targetDirectoryEdt.setText(*target);
+        }
+        if (const auto templateText = store.StringIfExists(QStringLiteral("Template"))) {
+            m_templateEdt.setText(*templateText);
+        }
+        if (const auto useFileTime = store.BoolIfExists(QStringLiteral("UseFileTime"))) {
+            (*useFileTime ? m_fileTimeRbt : m_shotTimeRbt).setChecked(true);
+        }
+    } catch (const std::exception& error) {
+        if (positioned) {
+            KeepTitleBarInView(*this);
+        }
+        ShowErrorBox(nullptr, QString::fromUtf8(error.what()));
+    }
+}
+
+void TMainFrm::SaveSettings() {
+    SettingsStore store(SettingsStore::DefaultFilePath());
+    if (!store.Open()) {
+        return;
+    }
+    const Qt::WindowStates state = windowState();
+    store.WriteInteger(QStringLiteral("WindowState"), state.testFlag(Qt::WindowMinimized)   ? 1
+                                                      : state.testFlag(Qt::WindowMaximized) ? 2
+                                                                                            : 0);
+    store.WriteInteger(QStringLiteral("Left"), x());
+    store.WriteInteger(QStringLiteral("Top"), y());
+    store.WriteInteger(QStringLiteral("Width"), width());
+    store.WriteInteger(QStringLiteral("Height"), height());
+    store.WriteInteger(QStringLiteral("ListPnlWidth"), m_listPnl.width());
+    for (int column = 0; column < m_model.columnCount(); ++column) {
+        store.WriteInteger(ColumnValueName(column), m_filesLvw.columnWidth(column));
+    }
+    store.WriteString(QStringLiteral("LastDirectory"), FromUtf8(LastDirectory));
+    store.WriteString(QStringLiteral("FileMasks"), FromUtf8(m_fileMaskList.GetMaskText()));
+    store.WriteString(QStringLiteral("TargetDirectory"), m_targetDirectoryEdt.text());
+    store.WriteString(QStringLiteral("Template"), m_templateEdt.text());
+    store.WriteBool(QStringLiteral("UseFileTime"), m_fileTimeRbt.isChecked());
+    store.Flush();
+}
 
 void TMainFrm::closeEvent(QCloseEvent* event) {
-    FormClose();
+    // A save that fails keeps the window, its list and its inputs; closing again retries.
+    try {
+        FormClose();
+    } catch (const std::exception& error) {
+        event->ignore();
+        ShowErrorBox(this, QString::fromUtf8(error.what()));
+        return;
+    }
+    m_templateHelpFrm->hide();
     QMainWindow::closeEvent(event);
+}
+
+void TMainFrm::OptionsActExecute() {
+    m_optionsFrm->FileMasksEdt().setText(FromUtf8(m_fileMaskList.GetMaskText()));
+    if (m_optionsFrm->ShowModal()) {
+        m_fileMaskList.SetMaskText(Utf8(m_optionsFrm->FileMasksEdt().text()));
+    }
 }
 
 void TMainFrm::BuildLayout() {
@@ -189,7 +305,6 @@ void TMainFrm::BuildLayout() {
     inputs.addLayout(&goRow);
 
     m_panel2.setObjectName(QStringLiteral("Panel2"));
-    m_panel2.setMinimumWidth(297);
     QVBoxLayout& rightSide = m_rightSideLayout;
     m_panel2.setLayout(&rightSide);
     rightSide.setContentsMargins(0, 0, 0, 0);
@@ -203,7 +318,9 @@ void TMainFrm::BuildLayout() {
     m_splitter.addWidget(&m_panel2);
     m_splitter.setStretchFactor(0, 0);
     m_splitter.setStretchFactor(1, 1);
-    m_splitter.setSizes({313, 300});
+    // At least the designed 297 pixels, more when the font needs it.
+    m_panel2.setMinimumWidth(std::max(297, m_panel2.minimumSizeHint().width()));
+    m_splitter.setSizes({313, m_panel2.minimumWidth()});
     setCentralWidget(&m_splitter);
     m_mainSbr.setObjectName(QStringLiteral("MainSbr"));
     setStatusBar(&m_mainSbr);
@@ -255,7 +372,7 @@ void TMainFrm::BuildActions() {
     AddCommand(
         ClearAct, QStringLiteral("Очистить список"), [this] { return m_fileList.Count() > 0; },
         [this] { m_model.Clear(); });
-    AddCommand(OptionsAct, QStringLiteral("Настройки..."), always, [] {});
+    AddCommand(OptionsAct, QStringLiteral("Настройки..."), always, [this] { OptionsActExecute(); });
     AddCommand(ExitAct, QStringLiteral("Выход"), always, [this] { close(); });
     AddCommand(NameSortAct, QStringLiteral("по Названию"), always,
                [this] { m_model.SortList(SortKind::ByName); });
@@ -263,10 +380,12 @@ void TMainFrm::BuildActions() {
                [this] { m_model.SortList(SortKind::ByFileTime); });
     AddCommand(ShotTimeSortAct, QStringLiteral("по времени Съемки"), always,
                [this] { m_model.SortList(SortKind::ByShotTime); });
-    AddCommand(HelpAct, QStringLiteral("Формат Шаблона"), always, [] {});
+    AddCommand(HelpAct, QStringLiteral("Формат Шаблона"), always,
+               [this] { m_templateHelpFrm->ShowInFront(); });
     HelpAct.setToolTip(QStringLiteral("Справка по формату шаблона"));
     HelpAct.setIcon(HelpIcon());
-    AddCommand(AboutAct, QStringLiteral("О программе..."), always, [] {});
+    AddCommand(AboutAct, QStringLiteral("О программе..."), always,
+               [this] { m_aboutFrm->ShowModal(); });
     AddCommand(
         UpAct, QStringLiteral("Вверх"),
         [this] {
@@ -297,6 +416,19 @@ void TMainFrm::BuildActions() {
         ResetStartAct, QStringLiteral("Сброс"),
         [this] { return m_startNumberEdt.text() != QLatin1String("1"); },
         [this] { m_startNumberEdt.setText(QStringLiteral("1")); });
+    AddCommand(
+        NamesPreviewAct, QStringLiteral("Предпросмотр имён"),
+        [this] { return m_fileList.Count() > 0 && !m_targetDirectoryEdt.text().isEmpty(); },
+        [this] { NamesPreviewActExecute(); });
+    AddCommand(
+        MetadataAct, QStringLiteral("Метаданные..."),
+        [this] { return m_filesLvw.selectionModel()->selectedRows().size() == 1; },
+        [this] { MetadataActExecute(); });
+    MetadataAct.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    AddCommand(TimeShiftAct, QStringLiteral("Сдвиг времени..."), anySelected,
+               [this] { TimeShiftActExecute(); });
+    AddCommand(SelectCameraAct, QStringLiteral("Выделить снимки этой камеры"), anySelected,
+               [this] { SelectCameraActExecute(); });
     for (Command& command : m_commands) {
         command.action->setObjectName(command.action->text());
     }
@@ -317,6 +449,10 @@ void TMainFrm::BuildActions() {
         {&OpenAct, "OpenAct"},
         {&GoAct, "GoAct"},
         {&ResetStartAct, "ResetStartAct"},
+        {&NamesPreviewAct, "NamesPreviewAct"},
+        {&MetadataAct, "MetadataAct"},
+        {&TimeShiftAct, "TimeShiftAct"},
+        {&SelectCameraAct, "SelectCameraAct"},
     };
     for (const auto& [action, name] : names) {
         action->setObjectName(QLatin1String(name));
@@ -326,6 +462,11 @@ void TMainFrm::BuildActions() {
 void TMainFrm::BuildMenus() {
     m_fileMenu.setTitle(QStringLiteral("Файл"));
     m_fileMenu.addActions({&AddFilesAct, &AddDirectoryAct, &DeleteAct, &ClearAct});
+    m_fileMenu.addActions({&NamesPreviewAct, &MetadataAct});
+    m_filesLvw.setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_filesLvw.addAction(&MetadataAct);
+    m_fileMenu.addActions({&TimeShiftAct, &SelectCameraAct});
+    m_filesLvw.addActions({&TimeShiftAct, &SelectCameraAct});
     m_fileMenu.addSeparator();
     m_fileMenu.addAction(&OptionsAct);
     m_fileMenu.addSeparator();
@@ -537,6 +678,77 @@ void TMainFrm::ShowPreview() {
 void TMainFrm::ClearPreview() {
     m_previewImg.ClearImage();
     m_previewFileName.clear();
+}
+
+void TMainFrm::NamesPreviewActExecute() {
+    if (!m_namesPreviewFrm) {
+        m_namesPreviewFrm = std::make_unique<TNamesPreviewFrm>(*this);
+    }
+    m_namesPreviewFrm->Refresh();
+    m_namesPreviewFrm->show();
+    m_namesPreviewFrm->raise();
+    m_namesPreviewFrm->activateWindow();
+}
+
+void TMainFrm::MetadataActExecute() {
+    if (!m_metadataFrm) {
+        m_metadataFrm = std::make_unique<TMetadataFrm>(this);
+        // While it is open the window shows the one selected photo.
+        connect(m_filesLvw.selectionModel(), &QItemSelectionModel::selectionChanged,
+                m_metadataFrm.get(), [this] {
+                    const std::vector<int> selected = SelectedRows();
+                    if (m_metadataFrm->isVisible() && selected.size() == 1) {
+                        m_metadataFrm->ShowFile(
+                            FromUtf8(m_fileList.RecordOf(selected.front()).FileName));
+                    }
+                });
+    }
+    const std::vector<int> selected = SelectedRows();
+    if (selected.size() != 1) {
+        return;
+    }
+    m_metadataFrm->ShowFile(FromUtf8(m_fileList.RecordOf(selected.front()).FileName));
+    m_metadataFrm->show();
+    m_metadataFrm->raise();
+    m_metadataFrm->activateWindow();
+}
+
+void TMainFrm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange) {
+        ReloadSystemLocaleDateSettings();
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void TMainFrm::TimeShiftActExecute() {
+    const std::vector<int> rows = SelectedRows();
+    std::vector<const TFileInfo*> photos;
+    photos.reserve(rows.size());
+    for (const int row : rows) {
+        photos.push_back(&m_fileList.RecordOf(row));
+    }
+    if (photos.empty()) {
+        return;
+    }
+    const auto remembered = m_cameraOffsets.find(photos.front()->Camera);
+    const TDateTime suggested =
+        remembered != m_cameraOffsets.end() ? remembered->second : photos.front()->TimeOffset;
+    m_timeShiftFrm.Prepare(photos, suggested);
+    if (m_timeShiftFrm.exec() != QDialog::Accepted) {
+        return;
+    }
+    const TDateTime offset = m_timeShiftFrm.Offset();
+    for (const TFileInfo* photo : photos) {
+        m_cameraOffsets[photo->Camera] = offset;
+    }
+    m_model.SetTimeOffset(rows, offset);
+}
+
+void TMainFrm::SelectCameraActExecute() {
+    const std::vector<int> selected = SelectedRows();
+    if (!selected.empty()) {
+        SelectRows(m_fileList.RowsOfCamera(m_fileList.RecordOf(selected.front()).Camera));
+    }
 }
 
 }  // namespace kadrum

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "app/FilesListView.h"
 #include "app/PhotoListModel.h"
 #include "app/PreviewImage.h"
+#include "app/TimeShiftFrm.h"
 #include "photolist/AddRequest.h"
 #include "photolist/FileList.h"
 #include "photolist/FileMasks.h"
@@ -31,7 +33,12 @@
 namespace kadrum {
 
 class RunController;
+class TAboutFrm;
+class TOptionsFrm;
+class TTemplateHelpFrm;
 class TFilesDropTarget;
+class TMetadataFrm;
+class TNamesPreviewFrm;
 class IFilesDropTarget;
 
 // The program's window: the photo list, the preview and the inputs of a run; every command is
@@ -61,6 +68,14 @@ class TMainFrm : public QMainWindow {
     QRadioButton& FileTimeRbt() { return m_fileTimeRbt; }
     QRadioButton& ShotTimeRbt() { return m_shotTimeRbt; }
     RunController& Runs() { return *m_runs; }
+    // Made on first use; null until then.
+    TNamesPreviewFrm* NamesPreviewFrm() { return m_namesPreviewFrm.get(); }
+    TMetadataFrm* MetadataFrm() { return m_metadataFrm.get(); }
+    // What a run started now would read: the rows in list order and the four inputs.
+    RunInputs TakeRunInputs() const;
+    TAboutFrm& AboutFrm() { return *m_aboutFrm; }
+    TOptionsFrm& OptionsFrm() { return *m_optionsFrm; }
+    TTemplateHelpFrm& TemplateHelpFrm() { return *m_templateHelpFrm; }
 
     // The add commands' paths in, rows out; the first failure leaves the list as it was.
     void AddPhotos(const AddRequest& request);
@@ -94,9 +109,17 @@ class TMainFrm : public QMainWindow {
     QAction OpenAct;
     QAction GoAct;
     QAction ResetStartAct;
+    QAction NamesPreviewAct;
+    QAction MetadataAct;
+    QAction TimeShiftAct;
+    QAction SelectCameraAct;
+
+    // The clock offset dialog, shown by TimeShiftAct.
+    TTimeShiftFrm& TimeShiftFrm() { return m_timeShiftFrm; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     struct Command {
@@ -109,6 +132,7 @@ class TMainFrm : public QMainWindow {
     void FormClose();
     void LoadSettings();
     void SaveSettings();
+    void OptionsActExecute();
     void BuildLayout();
     void BuildActions();
     void BuildMenus();
@@ -128,7 +152,10 @@ class TMainFrm : public QMainWindow {
     void FilesLvwKeyUp(int key, Qt::KeyboardModifiers modifiers);
     void ShowPreview();
     void ClearPreview();
-    RunInputs TakeRunInputs() const;
+    void NamesPreviewActExecute();
+    void MetadataActExecute();
+    void TimeShiftActExecute();
+    void SelectCameraActExecute();
 
     TFileList m_fileList;
     PhotoListModel m_model{m_fileList};
@@ -136,6 +163,9 @@ class TMainFrm : public QMainWindow {
     QString m_previewFileName;
     bool m_selectItemDetached = false;
     std::vector<Command> m_commands;
+    // The last offset given to each camera while the program runs.
+    std::map<std::string, TDateTime> m_cameraOffsets;
+    TTimeShiftFrm m_timeShiftFrm;
 
     // Widgets, parents before their children: members are destroyed in reverse order.
     QSplitter m_splitter;
@@ -178,6 +208,11 @@ class TMainFrm : public QMainWindow {
 
     std::unique_ptr<TFilesDropTarget> m_dropTarget;
     std::unique_ptr<RunController> m_runs;
+    std::unique_ptr<TNamesPreviewFrm> m_namesPreviewFrm;
+    std::unique_ptr<TMetadataFrm> m_metadataFrm;
+    std::unique_ptr<TAboutFrm> m_aboutFrm;
+    std::unique_ptr<TOptionsFrm> m_optionsFrm;
+    std::unique_ptr<TTemplateHelpFrm> m_templateHelpFrm;
 };
 
 }  // namespace kadrum

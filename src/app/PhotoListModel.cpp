@@ -99,6 +99,13 @@ std::vector<int> PhotoListModel::MoveSelected(int position, const std::vector<in
     return block;
 }
 
+void PhotoListModel::SetTimeOffset(const std::vector<int>& rows, TDateTime offset) {
+    m_list.SetTimeOffset(rows, offset);
+    for (const int row : rows) {
+        Q_EMIT dataChanged(index(row, ShotTimeColumn), index(row, FileTimeColumn));
+    }
+}
+
 void PhotoListModel::Reorder(const std::function<void()>& reorder) {
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();

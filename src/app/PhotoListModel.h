@@ -34,6 +34,8 @@ class PhotoListModel : public QAbstractTableModel {
     void SortList(SortKind kind);
     // Gives the rows that hold the moved block afterwards.
     std::vector<int> MoveSelected(int position, const std::vector<int>& selectedRows);
+    // Sets the clock offset of the rows' photos; their texts change, the order stays.
+    void SetTimeOffset(const std::vector<int>& rows, TDateTime offset);
 
   private:
     // Runs a reordering of the rows and moves the persistent indexes with their records.

@@ -8,6 +8,7 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Kadrum"));
     QApplication::setApplicationName(QStringLiteral("Kadrum"));
     QApplication::setApplicationDisplayName(QStringLiteral("Кадрум"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kadrum"));
     kadrum::ReloadSystemLocaleDateSettings();
 
     kadrum::TMainFrm mainFrm;

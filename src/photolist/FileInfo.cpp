@@ -1,6 +1,7 @@
 #include "photolist/FileInfo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <utility>
 
@@ -63,6 +64,27 @@ std::string CameraName(std::string_view make, std::string_view model) {
 
 TDateTime OffsetForTrueTime(const TFileInfo& record, TDateTime trueTime) {
     return trueTime - (record.ShotTime != 0 ? record.ShotTime : record.FileTime);
+}
+
+TDateTime TimeOffsetFromParts(const TimeOffsetParts& parts) {
+    const double seconds = parts.hours * 3600.0 + parts.minutes * 60.0 + parts.seconds;
+    const TDateTime magnitude = parts.days + seconds / 86400.0;
+    return parts.negative ? -magnitude : magnitude;
+}
+
+TimeOffsetParts PartsOfTimeOffset(TDateTime offset) {
+    TimeOffsetParts parts;
+    parts.negative = offset < 0;
+    auto total = static_cast<long long>(std::llround(std::fabs(offset) * 86400.0));
+    parts.seconds = static_cast<int>(total % 60);
+    total /= 60;
+    parts.minutes = static_cast<int>(total % 60);
+    total /= 60;
+    parts.hours = static_cast<int>(total % 24);
+    parts.days = static_cast<int>(total / 24);
+    parts.negative =
+        parts.negative && (parts.days | parts.hours | parts.minutes | parts.seconds) != 0;
+    return parts;
 }
 
 }  // namespace kadrum

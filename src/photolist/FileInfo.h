@@ -36,4 +36,16 @@ std::string CameraName(std::string_view make, std::string_view model);
 // file time) is taken without any earlier offset.
 TDateTime OffsetForTrueTime(const TFileInfo& record, TDateTime trueTime);
 
+// A clock offset as the user types it: a sign, days, hours, minutes and seconds.
+struct TimeOffsetParts {
+    bool negative = false;
+    int days = 0;
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+};
+TDateTime TimeOffsetFromParts(const TimeOffsetParts& parts);
+// Whole seconds; what is below half a second is rounded away.
+TimeOffsetParts PartsOfTimeOffset(TDateTime offset);
+
 }  // namespace kadrum

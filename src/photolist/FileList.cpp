@@ -1,7 +1,10 @@
 #include "photolist/FileList.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <functional>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -117,11 +120,16 @@ void TFileList::DeleteRow(int row) {
     RemoveRecords({record});
 }
 
-void TFileList::RemoveRecords(const std::unordered_set<const TFileInfo*>& doomed) {
+void TFileList::RemoveRecords(std::vector<const TFileInfo*> doomed) {
     for (const TFileInfo* record : doomed) {
         m_nameIndex.erase(record->FileName);
     }
-    std::erase_if(m_records, [&](const auto& record) { return doomed.contains(record.get()); });
+    // A sorted array rather than a hash set: no allocation per doomed record.
+    const std::less<const TFileInfo*> before;
+    std::sort(doomed.begin(), doomed.end(), before);
+    std::erase_if(m_records, [&](const auto& record) {
+        return std::binary_search(doomed.begin(), doomed.end(), record.get(), before);
+    });
 }
 
 std::vector<bool> TFileList::SelectionMask(std::span<const int> selectedRows) const {
@@ -137,27 +145,84 @@ std::vector<bool> TFileList::SelectionMask(std::span<const int> selectedRows) co
 
 void TFileList::DeleteActExecute(std::span<const int> selectedRows) {
     const std::vector<bool> selected = SelectionMask(selectedRows);
-    std::unordered_set<const TFileInfo*> doomed;
-    std::vector<TFileRow> kept;
-    kept.reserve(m_rows.size());
+    std::vector<const TFileInfo*> doomed;
+    size_t kept = 0;
     for (size_t i = 0; i < m_rows.size(); ++i) {
         if (selected[i]) {
-            doomed.insert(m_rows[i].Record);
+            doomed.push_back(m_rows[i].Record);
         } else {
-            kept.push_back(std::move(m_rows[i]));
+            if (kept != i) {
+                m_rows[kept] = std::move(m_rows[i]);
+            }
+            ++kept;
         }
     }
-    m_rows = std::move(kept);
-    RemoveRecords(doomed);
+    m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(kept), m_rows.end());
+    RemoveRecords(std::move(doomed));
 }
 
 void TFileList::SortList(SortKind kind) {
-    using Compare = int (*)(const TFileInfo&, const TFileInfo&);
-    static constexpr Compare compareTable[] = {CompareByName, CompareByFileTime, CompareByShotTime};
-    const Compare compare = compareTable[static_cast<int>(kind)];
-    std::stable_sort(m_rows.begin(), m_rows.end(), [compare](const TFileRow& a, const TFileRow& b) {
-        return compare(*a.Record, *b.Record) < 0;
-    });
+    // The rows are large and their records lie all over the heap: the sort runs on small items
+    // that carry their keys, and each row is moved once afterwards. The order is exactly the one
+    // the Compare operations give.
+    struct SortItem {
+        TDateTime time;
+        std::string_view name;
+        size_t row;
+    };
+    std::vector<SortItem> items;
+    items.reserve(m_rows.size());
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        const TFileInfo& record = *m_rows[row].Record;
+        const TDateTime time = kind == SortKind::ByFileTime   ? record.ShiftedFileTime()
+                               : kind == SortKind::ByShotTime ? record.ShiftedShotTime()
+                                                              : 0;
+        items.push_back({time, record.FileName, row});
+    }
+    const auto byName = [](const SortItem& a, const SortItem& b) { return a.name < b.name; };
+    const auto byTime = [](const SortItem& a, const SortItem& b) {
+        return Sign(a.time - b.time) < 0;
+    };
+    const auto byTimeThenName = [](const SortItem& a, const SortItem& b) {
+        const int byTimeSign = Sign(a.time - b.time);
+        return byTimeSign != 0 ? byTimeSign < 0 : a.name < b.name;
+    };
+    switch (kind) {
+        case SortKind::ByName:
+            std::stable_sort(items.begin(), items.end(), byName);
+            break;
+        case SortKind::ByFileTime:
+            std::stable_sort(items.begin(), items.end(), byTime);
+            break;
+        case SortKind::ByShotTime:
+            std::stable_sort(items.begin(), items.end(), byTimeThenName);
+            break;
+    }
+    std::vector<size_t> order;
+    order.reserve(items.size());
+    for (const SortItem& item : items) {
+        order.push_back(item.row);
+    }
+    PutRowsInOrder(order);
+}
+
+void TFileList::PutRowsInOrder(std::vector<size_t>& order) {
+    // Follows each cycle of the permutation once; a finished place is marked as its own source.
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start) {
+            continue;
+        }
+        TFileRow held = std::move(m_rows[start]);
+        size_t to = start;
+        while (order[to] != start) {
+            const size_t from = order[to];
+            m_rows[to] = std::move(m_rows[from]);
+            order[to] = to;
+            to = from;
+        }
+        m_rows[to] = std::move(held);
+        order[to] = to;
+    }
 }
 
 std::vector<int> TFileList::MoveSelected(int position, std::span<const int> selectedRows) {
@@ -165,32 +230,38 @@ std::vector<int> TFileList::MoveSelected(int position, std::span<const int> sele
     const size_t count = m_rows.size();
     const size_t target = position < 0 ? 0 : std::min(static_cast<size_t>(position), count);
 
-    // Unselected rows above the target, the block in its order, then the other unselected rows.
-    std::vector<TFileRow> moved;
-    moved.reserve(count);
-    for (size_t i = 0; i < target; ++i) {
-        if (!selected[i]) {
-            moved.push_back(std::move(m_rows[i]));
-        }
-    }
-    const int blockStart = static_cast<int>(moved.size());
+    // Unselected rows above the target, the block in its order, then the other unselected rows;
+    // only the block is held aside, the others close up in place.
+    std::vector<TFileRow> block;
     for (size_t i = 0; i < count; ++i) {
         if (selected[i]) {
-            moved.push_back(std::move(m_rows[i]));
+            block.push_back(std::move(m_rows[i]));
         }
     }
-    const int blockEnd = static_cast<int>(moved.size());
-    for (size_t i = target; i < count; ++i) {
+    size_t above = 0;
+    for (size_t i = 0; i < target; ++i) {
         if (!selected[i]) {
-            moved.push_back(std::move(m_rows[i]));
+            if (above != i) {
+                m_rows[above] = std::move(m_rows[i]);
+            }
+            ++above;
         }
     }
-    m_rows = std::move(moved);
+    size_t below = count;
+    for (size_t i = count; i-- > target;) {
+        if (!selected[i]) {
+            --below;
+            if (below != i) {
+                m_rows[below] = std::move(m_rows[i]);
+            }
+        }
+    }
+    std::move(block.begin(), block.end(), m_rows.begin() + static_cast<std::ptrdiff_t>(above));
 
     std::vector<int> newSelection;
-    newSelection.reserve(static_cast<size_t>(blockEnd - blockStart));
-    for (int row = blockStart; row < blockEnd; ++row) {
-        newSelection.push_back(row);
+    newSelection.reserve(block.size());
+    for (size_t row = above; row < above + block.size(); ++row) {
+        newSelection.push_back(static_cast<int>(row));
     }
     return newSelection;
 }

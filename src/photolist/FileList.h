@@ -76,7 +76,9 @@ class TFileList {
 
   private:
     std::vector<bool> SelectionMask(std::span<const int> selectedRows) const;
-    void RemoveRecords(const std::unordered_set<const TFileInfo*>& doomed);
+    void RemoveRecords(std::vector<const TFileInfo*> doomed);
+    // order[i] is the row that goes to place i; used up on the way.
+    void PutRowsInOrder(std::vector<size_t>& order);
 
     // Paths compare as the file system does: case-sensitively.
     std::unordered_set<std::string> m_nameIndex;

@@ -71,12 +71,13 @@ bool MatchesWildcards(std::u32string_view name, std::u32string_view mask) {
     std::size_t starMask = std::u32string_view::npos;
     std::size_t starName = 0;
     while (n < name.size()) {
-        if (m < mask.size() && (mask[m] == U'?' || mask[m] == name[n])) {
-            ++n;
-            ++m;
-        } else if (m < mask.size() && mask[m] == U'*') {
+        // A "*" in the mask is a wildcard even where the name holds a "*" of its own.
+        if (m < mask.size() && mask[m] == U'*') {
             starMask = m++;
             starName = n;
+        } else if (m < mask.size() && (mask[m] == U'?' || mask[m] == name[n])) {
+            ++n;
+            ++m;
         } else if (starMask != std::u32string_view::npos) {
             m = starMask + 1;
             n = ++starName;

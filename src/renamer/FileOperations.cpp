@@ -123,7 +123,8 @@ std::string DirectoryPart(const std::string& path) {
 }
 
 void CopyFileExclusive(const std::string& source, const std::string& target) {
-    const FileDescriptor input(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: a source swapped for a pipe meanwhile must not block the run at opening.
+    const FileDescriptor input(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!input.valid()) {
         RaiseOsError(errno);
     }
@@ -133,6 +134,10 @@ void CopyFileExclusive(const std::string& source, const std::string& target) {
     }
     if (S_ISDIR(sourceStat.st_mode)) {
         RaiseOsError(EISDIR);
+    }
+    // A pipe or a device has no end to copy up to.
+    if (!S_ISREG(sourceStat.st_mode)) {
+        RaiseOsError(EOPNOTSUPP);
     }
     // O_EXCL: an existing name, a dangling link included, is never opened for writing.
     FileDescriptor output(

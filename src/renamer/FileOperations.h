@@ -15,8 +15,9 @@ void ForceDirectories(const std::string& path);
 std::string DirectoryPart(const std::string& path);
 
 // Copies `source` to a new file `target` with the source's permission bits and times. Never
-// replaces an existing target; a copy that fails leaves no target behind. Throws the system
-// error (kadrum::Exception).
+// replaces an existing target; a copy that fails leaves no target behind. A source that is not
+// a regular file (a pipe, a device) is refused without blocking. Throws the system error
+// (kadrum::Exception).
 void CopyFileExclusive(const std::string& source, const std::string& target);
 
 }  // namespace kadrum

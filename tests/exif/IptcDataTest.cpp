@@ -19,9 +19,16 @@ using testing::TempDir;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes dataset(std::uint8_t record, std::uint8_t number, const std::string& data) {
-    Bytes bytes = {0x1C, record, number, static_cast<std::uint8_t>(data.size() >> 8),
-                   static_cast<std::uint8_t>(data.size() & 0xFF)};
-    bytes.insert(bytes.end(), data.begin(), data.end());
+    Bytes bytes;
+    bytes.reserve(5 + data.size());
+    for (const std::uint8_t head :
+         {std::uint8_t{0x1C}, record, number, static_cast<std::uint8_t>(data.size() >> 8),
+          static_cast<std::uint8_t>(data.size() & 0xFF)}) {
+        bytes.push_back(head);
+    }
+    for (const char c : data) {
+        bytes.push_back(static_cast<std::uint8_t>(c));
+    }
     return bytes;
 }
 

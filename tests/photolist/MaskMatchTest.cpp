@@ -49,6 +49,13 @@ TEST(MaskMatchTest, WildcardsMatchLikeADirectorySearch) {
         {"кк.jpg", "?.jpg", false},
         {"\xff.jpg", "?.jpg", true},
         {"\xff.jpg", "\xfe.jpg", false},
+        // Names that hold wildcard characters themselves (allowed on Linux).
+        {"*?[a].jpg", "*.jpg", true},
+        {"*x.jpg", "*.jpg", true},
+        {"a*b.jpg", "a*.jpg", true},
+        {"*", "*", true},
+        {"?.jpg", "?.jpg", true},
+        {"*.jpg", "*.png", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("name [" + c.name + "], mask [" + c.mask + "]");

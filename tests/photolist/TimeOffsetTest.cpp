@@ -77,6 +77,30 @@ TEST(TimeOffsetTest, AReferencePhotoGivesTheOffsetToItsTrueTime) {
     EXPECT_EQ(DecodeDateTime(clip.ShiftedFileTime()).minute, 30);
 }
 
+TEST(TimeOffsetTest, TypedOffsetsRoundTrip) {
+    struct Case {
+        TimeOffsetParts parts;
+        TDateTime expected;
+    };
+    const std::vector<Case> cases = {
+        {{false, 0, 0, 10, 0}, EncodeTime(0, 10, 0, 0)},
+        {{true, 1, 2, 3, 4}, -(1 + EncodeTime(2, 3, 4, 0))},
+        {{false, 365, 23, 59, 59}, 365 + EncodeTime(23, 59, 59, 0)},
+        {{false, 0, 0, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const TDateTime offset = TimeOffsetFromParts(c.parts);
+        EXPECT_NEAR(offset, c.expected, 1e-9);
+        const TimeOffsetParts back = PartsOfTimeOffset(offset);
+        EXPECT_EQ(back.negative, c.parts.negative);
+        EXPECT_EQ(back.days, c.parts.days);
+        EXPECT_EQ(back.hours, c.parts.hours);
+        EXPECT_EQ(back.minutes, c.parts.minutes);
+        EXPECT_EQ(back.seconds, c.parts.seconds);
+    }
+}
+
 TEST(TimeOffsetTest, CameraNamesJoinMakeAndModel) {
     EXPECT_EQ(CameraName("Canon", "Canon EOS 40D"), "Canon EOS 40D");
     EXPECT_EQ(CameraName("NIKON CORPORATION ", "NIKON D70"), "NIKON CORPORATION NIKON D70");

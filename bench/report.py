@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""Reads the hyperfine and Google Benchmark results of scripts/bench and prints one table:
+figure, ours, peer, ratio, target, met or not. Writes the same table to bench/RESULTS.md."""
+
+import argparse
+import datetime
+import json
+import os
+import sys
+
+# Why a figure can miss its target on a machine like the benchmark machine, and what would meet
+# it; printed under the table only for the figures that missed.
+WHY = {
+    "1": "The reader's own work is small next to the process and the file system: kadrum-cli "
+         "loads QtCore and builds its tables at start-up (30-50 ms before the first file); per "
+         "file it stats the path three times before opening it and once more after, zero-fills "
+         "each segment buffer before reading into it, copies the EXIF segment once more for the "
+         "walk, and its 64 KiB buffers are allocated and given back to the system file by file "
+         "(page faults, dear on a virtual machine). One fstat on the open file, buffers reused "
+         "from file to file and filled without zeroing, walking the segment in place, and a "
+         "start-up without QtCore would bring it to the floor.",
+    "2": "Adding goes through the metadata read and then the row texts (two date texts a row) "
+         "and the name index; the memory of a row is its record, four texts and the index entry.",
+    "3": "The operations are linear (the sorts n log n) in the number of rows, but their time "
+         "per row grows once the rows (about 140 bytes each, texts on the heap) no longer fit "
+         "in the processor's caches: at 10 000 rows everything is cached, at 100 000 rows every "
+         "row moved or record compared is a cache miss, fresh memory costs page faults, and on a "
+         "shared machine other processes empty the caches between time slices. Rows that hold "
+         "only their record (texts made when shown) would keep the ratio near 10x and 12.5x.",
+    "4": "Both copy with copy_file_range (no shared extents on ext4); the difference is the "
+         "run's own work before the copy: every photo's metadata is read with the full build "
+         "(maker notes, tag list, value texts) on one thread. At the corpus's 230 KB a photo "
+         "that read costs about as much as the in-kernel copy; with camera-size photos (2 MB "
+         "and more, as the target assumes) the copy dominates. Reading only the texts the list "
+         "needs (date, make, model), spreading the reads over the processors as "
+         "`kadrum-cli exif` does, or overlapping them with the copying would meet it.",
+    "5": "Scaled decoding uses the JPEG decoder's 1/2, 1/4, 1/8 reduction; a smaller reduction "
+         "factor means less gain.",
+    "6": "The window builds its menus, tool bar, list view and settings before it is shown.",
+}
+
+
+def load(path):
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def hyperfine_medians(path):
+    """Command name -> median seconds."""
+    return {r["command"]: r["median"] for r in load(path)["results"]}
+
+
+def gbench_medians(path):
+    """Benchmark name without its settings -> median CPU time in seconds."""
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+    medians = {}
+    for b in load(path)["benchmarks"]:
+        if b.get("aggregate_name") != "median":
+            continue
+        parts = [p for p in b["run_name"].split("/")
+                 if not p.startswith(("iterations:", "repeats:", "real_time"))]
+        medians["/".join(parts)] = b["cpu_time"] * scale[b["time_unit"]]
+    return medians
+
+
+def seconds_text(value):
+    if value >= 1.0:
+        return f"{value:.2f} s"
+    if value >= 1e-3:
+        return f"{value * 1e3:.1f} ms"
+    return f"{value * 1e6:.1f} µs"
+
+
+class Table:
+    def __init__(self):
+        self.rows = []
+
+    def add(self, figure, what, ours, peer, ratio, limit, target, met=None):
+        if met is None:
+            met = ratio <= limit if limit is not None else None
+        self.rows.append({
+            "figure": figure, "what": what, "ours": ours, "peer": peer,
+            "ratio": f"{ratio:.3f}" if isinstance(ratio, float) else ratio,
+            "target": target,
+            "met": "—" if met is None else ("met" if met else "NOT met"),
+            "missed": met is False,
+        })
+
+    def markdown(self):
+        lines = ["| figure | measure | ours | peer | ratio | target | met |",
+                 "|---|---|---|---|---|---|---|"]
+        for r in self.rows:
+            lines.append(f"| {r['figure']} | {r['what']} | {r['ours']} | {r['peer']} | "
+                         f"{r['ratio']} | {r['target']} | {r['met']} |")
+        return "\n".join(lines)
+
+
+def build_table(results, files, exiftool_files):
+    table = Table()
+    ours_name = "kadrum-cli exif"
+
+    f1 = hyperfine_medians(os.path.join(results, "fig1.json"))
+    ours = f1[ours_name]
+    for peer, factor_text, limit in [("exiv2", "≤ 0.25 (4x faster)", 0.25),
+                                     ("jhead", "≤ 1.00 (no slower)", 1.0),
+                                     ("head -c 65536", "≤ 1.50 (floor)", 1.5)]:
+        table.add("1", f"read {files} files: kadrum-cli exif vs {peer}", seconds_text(ours),
+                  seconds_text(f1[peer]), ours / f1[peer], limit, factor_text)
+    et = hyperfine_medians(os.path.join(results, "fig1-exiftool.json"))
+    subset = "" if exiftool_files == files else f" (first {exiftool_files} of the {files} files)"
+    table.add("1", f"read: kadrum-cli exif vs exiftool{subset}", seconds_text(et[ours_name]),
+              seconds_text(et["exiftool"]), et[ours_name] / et["exiftool"], 0.01,
+              "≤ 0.01 (100x faster)")
+    single = f1["kadrum-cli exif --jobs 1"]
+    table.add("1", "context: kadrum-cli exif --jobs 1 vs jhead", seconds_text(single),
+              seconds_text(f1["jhead"]), single / f1["jhead"], None, "(one thread, no target)")
+
+    f2 = gbench_medians(os.path.join(results, "fig2.json"))
+    add, read = f2["AddThroughBatch"], f2["MetadataReadAlone"]
+    table.add("2", "10 000 photos: BeginBatch/AddToBatch/EndBatch vs metadata read alone "
+              "(per photo)", seconds_text(add / 10000), seconds_text(read / 10000), add / read,
+              1.5, "≤ 1.50")
+    memory = load(os.path.join(results, "fig2-memory.json"))
+    above = memory["peak_above_empty_mb"]
+    table.add("2", f"peak memory, {memory['rows']} photos in the list, above the empty program",
+              f"{above:.1f} MB", f"empty: {memory['empty_rss_kb'] / 1024:.1f} MB", "—", None,
+              "< 100 MB", met=above < 100.0)
+
+    f3 = gbench_medians(os.path.join(results, "fig3.json"))
+    for name, label in [("SortByName", "sort by name"), ("SortByFileTime", "sort by file time"),
+                        ("SortByShotTime", "sort by shot time"),
+                        ("MoveSelected", "MoveSelected of a scattered 10%"),
+                        ("DeleteHalf", "delete of a scattered 50%"), ("ClearAll", "clear")]:
+        large, small = f3[f"{name}/100000"], f3[f"{name}/10000"]
+        table.add("3", f"{label}: 100 000 rows vs 10 000 rows", seconds_text(large),
+                  seconds_text(small), large / small, 13.0, "≤ 13 (n log n)")
+
+    f4 = hyperfine_medians(os.path.join(results, "fig4.json"))
+    run, cp = f4["kadrum-cli run"], f4["cp --preserve=timestamps"]
+    table.add("4", f"copy {files} files: kadrum-cli run vs cp --preserve=timestamps",
+              seconds_text(run), seconds_text(cp), run / cp, 1.05, "≤ 1.05")
+
+    f5 = gbench_medians(os.path.join(results, "fig5.json"))
+    scaled, full = f5["ScaledDecode"], f5["FullDecodeThenScale"]
+    table.add("5", "24 MP JPEG into a 600x450 box: LoadPreview vs full decode + scale",
+              seconds_text(scaled), seconds_text(full), scaled / full, 0.25,
+              "≤ 0.25 (4x faster)")
+
+    f6 = hyperfine_medians(os.path.join(results, "fig6.json"))
+    ours6, peer6 = f6["kadrum window"], f6["minimal Qt Widgets window"]
+    table.add("6", "start-up to an idle shown window vs minimal Qt Widgets program",
+              seconds_text(ours6), seconds_text(peer6), ours6 / peer6, 1.5, "≤ 1.50")
+    return table
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--results", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--set", default="")
+    parser.add_argument("--files", type=int, default=2000)
+    parser.add_argument("--exiftool-files", type=int, default=2000)
+    parser.add_argument("--machine", default="")
+    parser.add_argument("--note", default="")
+    args = parser.parse_args()
+
+    table = build_table(args.results, args.files, args.exiftool_files)
+    missed = sorted({r["figure"] for r in table.rows if r["missed"]})
+    today = datetime.date.today().isoformat()
+
+    lines = [f"# Benchmark results ({today})", "",
+             "Made by `make bench` (scripts/bench, bench/report.py). Ratios are ours / peer "
+             "in time, measured side by side in one run; absolute times are context only.", ""]
+    if args.set:
+        lines.append(f"- Benchmark set: {args.set}.")
+    if args.machine:
+        lines.append(f"- Machine: {args.machine}.")
+    if args.note:
+        lines.append(f"- Note: {args.note}")
+    lines += [
+        "- Whole-process figures (1, 4, 6): hyperfine, warm cache, one warm-up (two for 6), "
+        "median of the runs; the files go to every tool through one `xargs` command line. "
+        "Figure 4 runs into a fresh empty directory on the same file system each time.",
+        "- In-process figures (2, 3, 5): Google Benchmark, median of three repetitions, CPU "
+        "time of the measuring thread. Figure 3's ratio is its time at 100 000 rows over its "
+        "time at 10 000 rows (\"peer\" is the 10 000-row time).",
+        "",
+        table.markdown(),
+        "",
+    ]
+    if missed:
+        lines += ["## Targets not met", ""]
+        for figure in missed:
+            lines.append(f"- Figure {figure}: {WHY[figure]}")
+        lines.append("")
+    else:
+        lines += ["Every target is met.", ""]
+
+    text = "\n".join(lines)
+    with open(args.out, "w", encoding="utf-8") as f:
+        f.write(text)
+    print(table.markdown())
+    print()
+    print("Targets not met: " + (", ".join(f"figure {f}" for f in missed) if missed else "none"))
+    print(f"Written to {args.out}")
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,185 @@
+#include "app/MetadataFrm.h"
+
+#include <cstdint>
+#include <exception>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeySequence>
+
+#include "exif/ImgData.h"
+#include "exif/TagListing.h"
+#include "exif/TextBytes.h"
+
+namespace kadrum {
+
+namespace {
+
+// Texts from a file that are not valid UTF-8 read as Windows-1251.
+QString Readable(const std::string& text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    return QString::fromStdString(textFromBytes(std::span(bytes, text.size())));
+}
+
+QString SourceText(const std::string& source) {
+    if (source == tagSourceMakerNote) {
+        return QStringLiteral("Производитель");
+    }
+    if (source == tagSourceIptc) {
+        return QStringLiteral("IPTC");
+    }
+    return QStringLiteral("EXIF");
+}
+
+}  // namespace
+
+MetadataModel::MetadataModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void MetadataModel::SetRows(std::vector<Row> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+int MetadataModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int MetadataModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant MetadataModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    const Row& row = m_rows[static_cast<std::size_t>(index.row())];
+    if (role == Qt::ToolTipRole && index.column() == DescriptionColumn) {
+        return row.name;
+    }
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) {
+        return {};
+    }
+    switch (index.column()) {
+        case DescriptionColumn:
+            return row.description;
+        case ValueColumn:
+            return row.value;
+        case SourceColumn:
+            return row.source;
+        default:
+            return {};
+    }
+}
+
+QVariant MetadataModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    switch (section) {
+        case DescriptionColumn:
+            return QStringLiteral("Описание");
+        case ValueColumn:
+            return QStringLiteral("Значение");
+        case SourceColumn:
+            return QStringLiteral("Источник");
+        default:
+            return {};
+    }
+}
+
+TMetadataFrm::TMetadataFrm(QWidget* parent) : QWidget(parent, Qt::Window), m_layout(this) {
+    setObjectName(QStringLiteral("MetadataFrm"));
+    setWindowTitle(QStringLiteral("Метаданные"));
+    resize(560, 480);
+
+    m_shownTags.setSourceModel(&m_tags);
+    m_shownTags.setFilterKeyColumn(-1);
+    m_shownTags.setFilterCaseSensitivity(Qt::CaseInsensitive);
+
+    m_filterEdt.setObjectName(QStringLiteral("FilterEdt"));
+    m_filterEdt.setPlaceholderText(QStringLiteral("Фильтр"));
+    m_filterEdt.setClearButtonEnabled(true);
+    m_copyBtn.setObjectName(QStringLiteral("CopyBtn"));
+    m_copyBtn.setText(QStringLiteral("Копировать"));
+    m_copyBtn.setToolTip(QStringLiteral("Копировать показанные строки в буфер обмена"));
+    m_tagsLvw.setObjectName(QStringLiteral("TagsLvw"));
+    m_tagsLvw.setModel(&m_shownTags);
+    m_tagsLvw.setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tagsLvw.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tagsLvw.setWordWrap(false);
+    m_tagsLvw.verticalHeader()->hide();
+    m_tagsLvw.horizontalHeader()->setStretchLastSection(true);
+    m_tagsLvw.setColumnWidth(MetadataModel::DescriptionColumn, 200);
+    m_tagsLvw.setColumnWidth(MetadataModel::ValueColumn, 240);
+    m_statusLbl.setObjectName(QStringLiteral("StatusLbl"));
+    m_statusLbl.setTextFormat(Qt::PlainText);
+    m_statusLbl.setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    m_topRow.addWidget(&m_filterEdt, 1);
+    m_topRow.addWidget(&m_copyBtn);
+    m_layout.addLayout(&m_topRow);
+    m_layout.addWidget(&m_tagsLvw, 1);
+    m_layout.addWidget(&m_statusLbl);
+
+    connect(&m_filterEdt, &QLineEdit::textChanged, &m_shownTags,
+            &QSortFilterProxyModel::setFilterFixedString);
+    connect(&m_copyBtn, &QPushButton::clicked, this, &TMetadataFrm::CopyActExecute);
+    m_copyAct.setShortcut(QKeySequence::Copy);
+    m_copyAct.setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_tagsLvw.addAction(&m_copyAct);
+    connect(&m_copyAct, &QAction::triggered, this, &TMetadataFrm::CopyActExecute);
+}
+
+void TMetadataFrm::ShowFile(const QString& path) {
+    m_fileName = path;
+    setWindowTitle(QStringLiteral("Метаданные: ") + QFileInfo(path).fileName());
+
+    TimgData reader(BuildEverything);
+    bool read = false;
+    QString status;
+    try {
+        read = reader.ProcessFile(path.toStdString());
+        status = QString::fromStdString(reader.StatusText);
+    } catch (const std::exception& failure) {
+        status = QString::fromUtf8(failure.what());
+    }
+    const std::vector<TagListing> tags = ListTags(reader);
+    std::vector<MetadataModel::Row> rows;
+    rows.reserve(tags.size());
+    for (const TagListing& tag : tags) {
+        rows.push_back({Readable(tag.name), Readable(tag.description), Readable(tag.value),
+                        SourceText(tag.source)});
+    }
+    m_tags.SetRows(std::move(rows));
+    if (tags.empty()) {
+        m_statusLbl.setText(read || status.isEmpty() ? QStringLiteral("Метаданных нет")
+                                                     : QStringLiteral("Метаданных нет: ") + status);
+    } else {
+        m_statusLbl.setText(QStringLiteral("Тегов: %1").arg(tags.size()));
+    }
+}
+
+QString TMetadataFrm::ShownText() const {
+    QString text;
+    for (int row = 0; row < m_shownTags.rowCount(); ++row) {
+        text += m_shownTags.index(row, MetadataModel::DescriptionColumn).data().toString();
+        text += QLatin1Char('\t');
+        text += m_shownTags.index(row, MetadataModel::ValueColumn).data().toString();
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+void TMetadataFrm::CopyActExecute() {
+    QApplication::clipboard()->setText(ShownText());
+}
+
+}  // namespace kadrum

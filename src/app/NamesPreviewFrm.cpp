@@ -1,0 +1,173 @@
+#include "app/NamesPreviewFrm.h"
+
+#include <exception>
+#include <utility>
+
+#include <QBrush>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "app/MainFrm.h"
+#include "app/PhotoListModel.h"
+#include "app/RunController.h"
+#include "renamer/FileOperations.h"
+#include "renamer/TargetNames.h"
+
+namespace kadrum {
+
+NamesPreviewModel::NamesPreviewModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void NamesPreviewModel::SetInputs(RunInputs inputs, LocaleSnapshot locale) {
+    beginResetModel();
+    m_inputs = std::move(inputs);
+    m_locale = std::move(locale);
+    m_names.assign(m_inputs.rows.size(), Name());
+    endResetModel();
+}
+
+int NamesPreviewModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_inputs.rows.size());
+}
+
+int NamesPreviewModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+const NamesPreviewModel::Name& NamesPreviewModel::NameOf(int row) const {
+    Name& name = m_names.at(static_cast<std::size_t>(row));
+    if (!name.made) {
+        name.made = true;
+        try {
+            name.text = TargetFileName(m_inputs, row, *m_locale);
+            name.exists = FileExists(name.text);
+        } catch (const std::exception& failure) {
+            name.text = failure.what();
+        }
+    }
+    return name;
+}
+
+std::string NamesPreviewModel::TargetName(int row) const {
+    return NameOf(row).text;
+}
+
+bool NamesPreviewModel::TargetExists(int row) const {
+    return NameOf(row).exists;
+}
+
+QVariant NamesPreviewModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    const int row = index.row();
+    if (role == Qt::DisplayRole) {
+        switch (index.column()) {
+            case SourceColumn:
+                return QString::fromStdString(
+                    m_inputs.rows[static_cast<std::size_t>(row)].FileName);
+            case TargetColumn:
+                return QString::fromStdString(NameOf(row).text);
+            case StateColumn:
+                return NameOf(row).exists ? QStringLiteral("уже существует") : QString();
+            default:
+                return {};
+        }
+    }
+    if (role == Qt::ForegroundRole && NameOf(row).exists) {
+        return QBrush(Qt::red);
+    }
+    if (role == Qt::ToolTipRole && index.column() != StateColumn) {
+        return data(index, Qt::DisplayRole);
+    }
+    return {};
+}
+
+QVariant NamesPreviewModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    switch (section) {
+        case SourceColumn:
+            return QStringLiteral("Файл");
+        case TargetColumn:
+            return QStringLiteral("Новое имя");
+        case StateColumn:
+            return QStringLiteral("Состояние");
+        default:
+            return {};
+    }
+}
+
+TNamesPreviewFrm::TNamesPreviewFrm(TMainFrm& mainFrm)
+    : QWidget(&mainFrm, Qt::Window), m_mainFrm(mainFrm), m_layout(this) {
+    setObjectName(QStringLiteral("NamesPreviewFrm"));
+    setWindowTitle(QStringLiteral("Предпросмотр имён"));
+    resize(640, 400);
+
+    m_namesLvw.setObjectName(QStringLiteral("NamesLvw"));
+    m_namesLvw.setModel(&m_model);
+    m_namesLvw.setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_namesLvw.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_namesLvw.setWordWrap(false);
+    m_namesLvw.verticalHeader()->setDefaultSectionSize(m_namesLvw.fontMetrics().height() + 4);
+    m_namesLvw.horizontalHeader()->setStretchLastSection(true);
+    m_namesLvw.setColumnWidth(NamesPreviewModel::SourceColumn, 260);
+    m_namesLvw.setColumnWidth(NamesPreviewModel::TargetColumn, 260);
+    m_messageLbl.setObjectName(QStringLiteral("MessageLbl"));
+    m_messageLbl.setAlignment(Qt::AlignCenter);
+    m_messageLbl.setWordWrap(true);
+    m_messageLbl.setTextFormat(Qt::PlainText);
+    m_pages.addWidget(&m_namesLvw);
+    m_pages.addWidget(&m_messageLbl);
+    m_layout.addWidget(&m_pages);
+
+    m_refreshTimer.setSingleShot(true);
+    m_refreshTimer.setInterval(0);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &TNamesPreviewFrm::Refresh);
+
+    // Whatever the run would read: the rows and their order, and the four inputs.
+    const auto schedule = [this] { ScheduleRefresh(); };
+    PhotoListModel& rows = mainFrm.Model();
+    connect(&rows, &QAbstractItemModel::modelReset, this, schedule);
+    connect(&rows, &QAbstractItemModel::rowsInserted, this, schedule);
+    connect(&rows, &QAbstractItemModel::rowsRemoved, this, schedule);
+    connect(&rows, &QAbstractItemModel::rowsMoved, this, schedule);
+    connect(&rows, &QAbstractItemModel::layoutChanged, this, schedule);
+    connect(&rows, &QAbstractItemModel::dataChanged, this, schedule);
+    connect(&mainFrm.TargetDirectoryEdt(), &QLineEdit::textChanged, this, schedule);
+    connect(&mainFrm.TemplateEdt(), &QLineEdit::textChanged, this, schedule);
+    connect(&mainFrm.StartNumberEdt(), &QLineEdit::textChanged, this, schedule);
+    connect(&mainFrm.ShotTimeRbt(), &QRadioButton::toggled, this, schedule);
+    // A run makes names exist.
+    connect(&mainFrm.Runs(), &RunController::RunEnded, this, schedule);
+}
+
+void TNamesPreviewFrm::ScheduleRefresh() {
+    if (isVisible()) {
+        m_refreshTimer.start();
+    }
+}
+
+void TNamesPreviewFrm::Refresh() {
+    m_refreshTimer.stop();
+    RunInputs inputs = m_mainFrm.TakeRunInputs();
+    const LocaleSnapshot locale = CurrentLocaleDateSettings();
+    // The start number and the target directory fail for every row alike, so the first name
+    // tells whether there is a list to show.
+    if (!inputs.rows.empty()) {
+        try {
+            TargetFileName(inputs, 0, *locale);
+        } catch (const std::exception& failure) {
+            m_model.SetInputs({}, locale);
+            m_messageLbl.setText(QString::fromUtf8(failure.what()));
+            m_pages.setCurrentWidget(&m_messageLbl);
+            return;
+        }
+    }
+    m_model.SetInputs(std::move(inputs), locale);
+    m_messageLbl.clear();
+    m_pages.setCurrentWidget(&m_namesLvw);
+}
+
+}  // namespace kadrum

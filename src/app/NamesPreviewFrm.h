@@ -1,0 +1,83 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QAbstractTableModel>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "datetime/LocaleDateSettings.h"
+#include "renamer/RunInputs.h"
+
+namespace kadrum {
+
+class TMainFrm;
+
+// Every row's source file and the name a run would copy it to. Names are made only for the rows
+// a view asks for, so that a list of any length costs nothing until it is shown.
+class NamesPreviewModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    enum Column { SourceColumn, TargetColumn, StateColumn, ColumnCount };
+
+    explicit NamesPreviewModel(QObject* parent = nullptr);
+
+    // Replaces the rows; the names of the new inputs are made on demand.
+    void SetInputs(RunInputs inputs, LocaleSnapshot locale);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // The target name of the row, exactly as the run computes it.
+    std::string TargetName(int row) const;
+    // Whether a file of that name exists now (checked once per refresh).
+    bool TargetExists(int row) const;
+
+  private:
+    struct Name {
+        bool made = false;
+        bool exists = false;
+        std::string text;  // the name, or the failure's message
+    };
+    const Name& NameOf(int row) const;
+
+    RunInputs m_inputs;
+    LocaleSnapshot m_locale;
+    mutable std::vector<Name> m_names;
+};
+
+// The names preview: a window beside the main window that follows its list and its inputs.
+class TNamesPreviewFrm : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TNamesPreviewFrm(TMainFrm& mainFrm);
+
+    // Recomputes from the main window's current list and inputs.
+    void Refresh();
+    // A Refresh once control is back in the event loop; many changes give one refresh.
+    void ScheduleRefresh();
+
+    NamesPreviewModel& Model() { return m_model; }
+    QTableView& NamesLvw() { return m_namesLvw; }
+    // Whether the window shows a failure of the names in place of the list, and its text.
+    bool ShowsFailure() const { return m_pages.currentWidget() == &m_messageLbl; }
+    QString FailureText() const { return m_messageLbl.text(); }
+
+  private:
+    TMainFrm& m_mainFrm;
+    NamesPreviewModel m_model;
+    QTimer m_refreshTimer;
+    QVBoxLayout m_layout;
+    QStackedWidget m_pages;
+    QTableView m_namesLvw;
+    QLabel m_messageLbl;
+};
+
+}  // namespace kadrum

@@ -1,0 +1,51 @@
+#include "app/OptionsFrm.h"
+
+namespace kadrum {
+
+TOptionsFrm::TOptionsFrm(QWidget* owner) : QDialog(owner), m_owner(owner) {
+    setObjectName(QStringLiteral("OptionsFrm"));
+    setWindowTitle(QStringLiteral("Настройки"));
+    resize(347, 199);
+
+    m_groupBox1.setObjectName(QStringLiteral("GroupBox1"));
+    m_groupBox1.setTitle(QStringLiteral("Маски файлов"));
+    m_label1.setObjectName(QStringLiteral("Label1"));
+    m_label1.setText(
+        QStringLiteral("При добавлении директорий из них будут выбираться только "
+                       "файлы подходящие по указанным маскам"));
+    m_label1.setWordWrap(true);
+    m_label2.setObjectName(QStringLiteral("Label2"));
+    m_label2.setText(QStringLiteral("Для разделения масок используйте точку с запятой (;)"));
+    m_fileMasksEdt.setObjectName(QStringLiteral("FileMasksEdt"));
+    m_groupBox1.setLayout(&m_groupLayout);
+    m_groupLayout.addWidget(&m_label1);
+    m_groupLayout.addWidget(&m_label2);
+    m_groupLayout.addWidget(&m_fileMasksEdt);
+
+    m_button1.setObjectName(QStringLiteral("Button1"));
+    m_button1.setText(QStringLiteral("OK"));
+    m_button1.setDefault(true);
+    m_button2.setObjectName(QStringLiteral("Button2"));
+    m_button2.setText(QStringLiteral("Отмена"));
+    // Esc rejects a dialog, which is what "Отмена" does.
+    m_button2.setAutoDefault(false);
+    m_buttonRow.addStretch(1);
+    m_buttonRow.addWidget(&m_button1);
+    m_buttonRow.addWidget(&m_button2);
+
+    setLayout(&m_layout);
+    m_layout.addWidget(&m_groupBox1);
+    m_layout.addStretch(1);
+    m_layout.addLayout(&m_buttonRow);
+
+    connect(&m_button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(&m_button2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TOptionsFrm::ShowModal() {
+    m_placement.PlaceOnce(*this, ScreenAreaOf(m_owner));
+    m_fileMasksEdt.setFocus();
+    return exec() == QDialog::Accepted;
+}
+
+}  // namespace kadrum

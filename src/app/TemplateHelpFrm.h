@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include <QString>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "app/WindowPlacement.h"
+
+namespace kadrum {
+
+// One piece of the help text with its own style.
+struct HelpRun {
+    QString text;
+    bool bold;
+};
+
+// The help text, run by run; "\n" breaks a line.
+const std::vector<HelpRun>& TemplateHelpRuns();
+
+// The small tool window with examples of name templates. It does not block: the main window
+// stays usable beside it, and it stays usable while the main window is disabled for a run.
+class TTemplateHelpFrm : public QWidget {
+    Q_OBJECT
+  public:
+    // `owner` is the window it is centred over the first time and kept in front of.
+    explicit TTemplateHelpFrm(QWidget* owner = nullptr);
+
+    // Shows the window, or brings it to the front when it is open already.
+    void ShowInFront();
+
+    QTextEdit& HelpRed() { return m_helpRed; }
+
+  private:
+    void FormCreate();
+
+    QWidget* m_owner;
+    FirstShowPlacement m_placement;
+    QTextEdit m_helpRed;
+    QVBoxLayout m_layout;
+};
+
+}  // namespace kadrum

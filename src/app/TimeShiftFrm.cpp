@@ -1,0 +1,144 @@
+#include "app/TimeShiftFrm.h"
+
+#include <set>
+#include <string>
+
+#include <QPushButton>
+
+#include "datetime/DateTime.h"
+
+namespace kadrum {
+
+namespace {
+
+// The photo's time as the camera wrote it, before any offset.
+TDateTime OwnTime(const TFileInfo& photo) {
+    return photo.ShotTime != 0 ? photo.ShotTime : photo.FileTime;
+}
+
+void SetUpSpin(QSpinBox& spin, int maximum, const QString& suffix) {
+    spin.setRange(0, maximum);
+    spin.setSuffix(suffix);
+}
+
+}  // namespace
+
+QDateTime ToQDateTime(TDateTime value) {
+    const DateTimeParts parts = DecodeDateTime(value);
+    return QDateTime(QDate(parts.year, parts.month, parts.day),
+                     QTime(parts.hour, parts.minute, parts.second, parts.millisecond));
+}
+
+TDateTime FromQDateTime(const QDateTime& value) {
+    const QDate date = value.date();
+    const QTime time = value.time();
+    return CombineDateAndTime(EncodeDate(date.year(), date.month(), date.day()),
+                              EncodeTime(time.hour(), time.minute(), time.second(), time.msec()));
+}
+
+TTimeShiftFrm::TTimeShiftFrm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TimeShiftFrm"));
+    setWindowTitle(QStringLiteral("Сдвиг времени"));
+    m_summaryLbl.setObjectName(QStringLiteral("SummaryLbl"));
+    m_summaryLbl.setWordWrap(true);
+
+    m_typedRbt.setText(QStringLiteral("Сдвинуть на"));
+    m_typedRbt.setChecked(true);
+    m_signCbx.addItems({QStringLiteral("+"), QStringLiteral("−")});
+    SetUpSpin(m_daysSpn, 36500, QStringLiteral(" дн."));
+    SetUpSpin(m_hoursSpn, 23, QStringLiteral(" ч"));
+    SetUpSpin(m_minutesSpn, 59, QStringLiteral(" мин"));
+    SetUpSpin(m_secondsSpn, 59, QStringLiteral(" с"));
+    m_typedLayout.addWidget(&m_typedRbt, 0, 0, 1, 5);
+    m_typedLayout.addWidget(&m_signCbx, 1, 0);
+    m_typedLayout.addWidget(&m_daysSpn, 1, 1);
+    m_typedLayout.addWidget(&m_hoursSpn, 1, 2);
+    m_typedLayout.addWidget(&m_minutesSpn, 1, 3);
+    m_typedLayout.addWidget(&m_secondsSpn, 1, 4);
+
+    m_referenceRbt.setText(QStringLiteral("По опорному снимку"));
+    m_trueTimeEdt.setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    m_trueTimeEdt.setTimeSpec(Qt::LocalTime);
+    m_referenceLayout.addRow(QStringLiteral("Снимок:"), &m_referenceCbx);
+    m_referenceLayout.addRow(QStringLiteral("Настоящее время съемки:"), &m_trueTimeEdt);
+
+    m_buttons.addButton(QDialogButtonBox::Ok);
+    m_buttons.addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+    connect(&m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(&m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    m_layout.addWidget(&m_summaryLbl);
+    m_layout.addLayout(&m_typedLayout);
+    m_layout.addSpacing(8);
+    m_layout.addWidget(&m_referenceRbt);
+    m_layout.addLayout(&m_referenceLayout);
+    m_layout.addWidget(&m_buttons);
+    setLayout(&m_layout);
+
+    connect(&m_referenceCbx, &QComboBox::currentIndexChanged, this, [this] { ReferenceChanged(); });
+    connect(&m_typedRbt, &QRadioButton::toggled, this, [this] { ModeChanged(); });
+    ModeChanged();
+}
+
+void TTimeShiftFrm::Prepare(const std::vector<const TFileInfo*>& photos, TDateTime suggested) {
+    m_photos = photos;
+    std::set<std::string> cameras;
+    for (const TFileInfo* photo : photos) {
+        cameras.insert(photo->Camera.empty() ? std::string("неизвестная камера") : photo->Camera);
+    }
+    QStringList cameraNames;
+    for (const std::string& camera : cameras) {
+        cameraNames.append(QString::fromStdString(camera));
+    }
+    m_summaryLbl.setText(QStringLiteral("Снимков: %1. Камеры: %2.")
+                             .arg(photos.size())
+                             .arg(cameraNames.join(QStringLiteral(", "))));
+
+    const TimeOffsetParts parts = PartsOfTimeOffset(suggested);
+    m_signCbx.setCurrentIndex(parts.negative ? 1 : 0);
+    m_daysSpn.setValue(parts.days);
+    m_hoursSpn.setValue(parts.hours);
+    m_minutesSpn.setValue(parts.minutes);
+    m_secondsSpn.setValue(parts.seconds);
+
+    m_referenceCbx.clear();
+    for (const TFileInfo* photo : photos) {
+        const std::string& path = photo->FileName;
+        m_referenceCbx.addItem(QString::fromStdString(path.substr(path.rfind('/') + 1)));
+    }
+    m_typedRbt.setChecked(true);
+    ReferenceChanged();
+}
+
+void TTimeShiftFrm::ReferenceChanged() {
+    const int index = m_referenceCbx.currentIndex();
+    if (index >= 0 && size_t(index) < m_photos.size()) {
+        const TFileInfo& photo = *m_photos[size_t(index)];
+        m_trueTimeEdt.setDateTime(ToQDateTime(OwnTime(photo) + photo.TimeOffset));
+    }
+}
+
+void TTimeShiftFrm::ModeChanged() {
+    const bool typed = m_typedRbt.isChecked();
+    for (QWidget* widget : std::initializer_list<QWidget*>{&m_signCbx, &m_daysSpn, &m_hoursSpn,
+                                                           &m_minutesSpn, &m_secondsSpn}) {
+        widget->setEnabled(typed);
+    }
+    m_referenceCbx.setEnabled(!typed);
+    m_trueTimeEdt.setEnabled(!typed);
+}
+
+TDateTime TTimeShiftFrm::Offset() const {
+    if (m_typedRbt.isChecked()) {
+        return TimeOffsetFromParts({m_signCbx.currentIndex() == 1, m_daysSpn.value(),
+                                    m_hoursSpn.value(), m_minutesSpn.value(),
+                                    m_secondsSpn.value()});
+    }
+    const int index = m_referenceCbx.currentIndex();
+    if (index < 0 || size_t(index) >= m_photos.size()) {
+        return 0;
+    }
+    return OffsetForTrueTime(*m_photos[size_t(index)], FromQDateTime(m_trueTimeEdt.dateTime()));
+}
+
+}  // namespace kadrum

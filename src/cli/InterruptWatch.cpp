@@ -1,0 +1,53 @@
+#include "cli/InterruptWatch.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <ctime>
+#include <utility>
+
+namespace kadrum {
+
+namespace {
+
+sigset_t WatchedSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    return signals;
+}
+
+}  // namespace
+
+InterruptWatch::InterruptWatch() {
+    const sigset_t signals = WatchedSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    m_thread = std::jthread([this](const std::stop_token& stop) { Watch(stop); });
+}
+
+// The signals stay blocked: a Ctrl+C after the end must not kill the process before it has
+// written its last line.
+InterruptWatch::~InterruptWatch() = default;
+
+void InterruptWatch::OnInterrupt(std::function<void()> action) {
+    const std::lock_guard lock(m_actionMutex);
+    m_action = std::move(action);
+}
+
+void InterruptWatch::Watch(const std::stop_token& stop) {
+    const sigset_t signals = WatchedSignals();
+    const timespec pollInterval{0, 100'000'000};
+    while (!stop.stop_requested()) {
+        if (sigtimedwait(&signals, nullptr, &pollInterval) < 0) {
+            continue;  // timeout or EINTR
+        }
+        m_interrupted.store(true);
+        const std::lock_guard lock(m_actionMutex);
+        if (m_action) {
+            m_action();
+        }
+    }
+}
+
+}  // namespace kadrum

@@ -1,0 +1,43 @@
+#include "cli/NamesCommand.h"
+
+#include <exception>
+#include <string>
+
+#include "cli/ExitCodes.h"
+#include "datetime/LocaleDateSettings.h"
+#include "renamer/TargetNames.h"
+
+namespace kadrum {
+
+int RunNamesCommand(const PhotoListOptions& options, std::FILE* out, std::FILE* err) {
+    RunInputs inputs;
+    try {
+        inputs = CollectRunInputs(options);
+    } catch (const std::exception& failure) {
+        std::fprintf(err, "%s\n", ErrorBoxMessage(failure.what()).c_str());
+        return exitFailure;
+    }
+    // All names first, so that a failure prints no half list; the run meets the same failure
+    // at its first name and reports it unchanged.
+    std::string lines;
+    try {
+        const LocaleSnapshot locale = CurrentLocaleDateSettings();
+        for (std::size_t n = 0; n < inputs.rows.size(); ++n) {
+            lines += inputs.rows[n].FileName;
+            lines += '\t';
+            lines += TargetFileName(inputs, static_cast<int>(n), *locale);
+            lines += '\n';
+        }
+    } catch (const std::exception& failure) {
+        std::fprintf(err, "%s\n", failure.what());
+        return exitFailure;
+    }
+    std::fwrite(lines.data(), 1, lines.size(), out);
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        std::fputs("kadrum-cli: the output could not be written\n", err);
+        return exitFailure;
+    }
+    return exitSuccess;
+}
+
+}  // namespace kadrum

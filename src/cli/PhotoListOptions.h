@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "photolist/DirectoryScan.h"
+#include "photolist/FileList.h"
+#include "renamer/RunInputs.h"
+
+namespace kadrum {
+
+// The inputs of the names and run commands, with the program's design values.
+struct PhotoListOptions {
+    std::string target;
+    std::string templateText = "yyyy-mm-dd_";
+    std::string start = "1";
+    bool useShotTime = false;
+    std::optional<SortKind> sort;
+    std::string masks = "*.jpg;*.jpeg;*.mov";
+    std::vector<std::string> paths;
+};
+
+// Builds the photo list as a drop of the paths would (files as they are, directories scanned
+// with the masks, one batch), sorts it when asked, and takes the run's inputs from it. Throws
+// the add's failure (kadrum::Exception), or AddCancelled when stopRequested says so.
+RunInputs CollectRunInputs(const PhotoListOptions& options,
+                           const StopRequestedFunction& stopRequested = {});
+
+// The message as the program's error box words it: a full stop is added when the last
+// character sorts after ".".
+std::string ErrorBoxMessage(std::string message);
+
+}  // namespace kadrum

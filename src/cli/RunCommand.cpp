@@ -1,0 +1,64 @@
+#include "cli/RunCommand.h"
+
+#include <unistd.h>
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "cli/ExitCodes.h"
+#include "cli/InterruptWatch.h"
+#include "cli/RunProgress.h"
+#include "datetime/LocaleDateSettings.h"
+#include "photolist/DirectoryScan.h"
+#include "renamer/CopyRun.h"
+#include "renamer/TargetNames.h"
+
+namespace kadrum {
+
+int RunCopyCommand(const PhotoListOptions& options, bool clear, std::FILE* out, std::FILE* err) {
+    InterruptWatch interrupt;
+
+    RunInputs inputs;
+    try {
+        inputs = CollectRunInputs(options, [&interrupt] { return interrupt.Interrupted(); });
+    } catch (const AddCancelled&) {
+        return exitInterrupted;
+    } catch (const std::exception& failure) {
+        std::fprintf(err, "%s\n", ErrorBoxMessage(failure.what()).c_str());
+        return exitFailure;
+    }
+
+    RunProgress progress(::isatty(::fileno(err)) ? err : nullptr, clear);
+    TCopyRun run(std::move(inputs), CurrentLocaleDateSettings(), progress);
+    interrupt.OnInterrupt([&run] { run.RequestStop(); });
+    if (interrupt.Interrupted()) {
+        run.RequestStop();
+    }
+    run.Execute();
+    interrupt.OnInterrupt({});
+    progress.Finish();
+
+    if (!run.ErrorMessage().empty()) {
+        std::fprintf(err, "%s\n", run.ErrorMessage().c_str());
+        return exitFailure;
+    }
+    if (progress.ClearRefused()) {
+        std::fprintf(
+            err, "%s\n%s\n", "В целевой директории уже есть файлы с заданными именами.",
+            "Ничего не скопировано; --clear очищает целевую директорию перед копированием.");
+        return exitFailure;
+    }
+    if (run.StopRequested()) {
+        return exitInterrupted;
+    }
+    try {
+        std::fprintf(out, "%s\n", NextStartNumberText(run.Inputs()).c_str());
+    } catch (const std::exception&) {
+        // A run over no rows reads no start number; there is no next one to tell.
+    }
+    std::fflush(out);
+    return exitSuccess;
+}
+
+}  // namespace kadrum

@@ -1,0 +1,101 @@
+#include "cli/TemplateCommand.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <exception>
+
+#include "cli/ExitCodes.h"
+#include "renamer/RunInputs.h"
+#include "renamer/TargetNames.h"
+
+namespace kadrum {
+
+namespace {
+
+bool ReadDigits(std::string_view text, std::size_t pos, std::size_t count, int& value) {
+    if (pos + count > text.size()) {
+        return false;
+    }
+    value = 0;
+    for (std::size_t i = pos; i < pos + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return false;
+        }
+        value = value * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+bool HasCharAt(std::string_view text, std::size_t pos, char c) {
+    return pos < text.size() && text[pos] == c;
+}
+
+}  // namespace
+
+std::optional<TDateTime> ParseMoment(std::string_view text) {
+    if (text.size() != 19 && text.size() != 23) {
+        return std::nullopt;
+    }
+    DateTimeParts p;
+    const bool shaped =
+        ReadDigits(text, 0, 4, p.year) && HasCharAt(text, 4, '-') &&
+        ReadDigits(text, 5, 2, p.month) && HasCharAt(text, 7, '-') &&
+        ReadDigits(text, 8, 2, p.day) && HasCharAt(text, 10, 'T') &&
+        ReadDigits(text, 11, 2, p.hour) && HasCharAt(text, 13, ':') &&
+        ReadDigits(text, 14, 2, p.minute) && HasCharAt(text, 16, ':') &&
+        ReadDigits(text, 17, 2, p.second) &&
+        (text.size() == 19 || (HasCharAt(text, 19, '.') && ReadDigits(text, 20, 3, p.millisecond)));
+    if (!shaped || p.year < 1 || !IsValidDate(p.year, p.month, p.day) || p.hour > 23 ||
+        p.minute > 59 || p.second > 59) {
+        return std::nullopt;
+    }
+    return CombineDateAndTime(EncodeDate(p.year, p.month, p.day),
+                              EncodeTime(p.hour, p.minute, p.second, p.millisecond));
+}
+
+TDateTime CurrentMoment() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millisecond = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return CombineDateAndTime(
+        EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
+        EncodeTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), millisecond));
+}
+
+std::string TemplateDatePart(const std::string& templateText, TDateTime moment,
+                             const LocaleDateSettings& locale) {
+    // A one-row run whose name is "d/" + date part + "001": the very code that names the
+    // copies, so that the two can never differ.
+    RunInputs inputs;
+    TFileInfo record;
+    record.FileName = "x";
+    record.FileTime = moment;
+    inputs.rows.push_back(record);
+    inputs.templateText = templateText;
+    inputs.startNumberText = "1";
+    inputs.targetDirectoryText = "d";
+    const std::string name = TargetFileName(inputs, 0, locale);
+    constexpr std::string_view prefix = "d/";
+    constexpr std::string_view suffix = "001";
+    return name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+}
+
+int RunTemplateCommand(const std::string& templateText, TDateTime moment, std::FILE* out,
+                       std::FILE* err) {
+    try {
+        const std::string part =
+            TemplateDatePart(templateText, moment, *CurrentLocaleDateSettings());
+        std::fprintf(out, "%s\n", part.c_str());
+    } catch (const std::exception& failure) {
+        std::fprintf(err, "%s\n", failure.what());
+        return exitFailure;
+    }
+    return std::fflush(out) == 0 ? exitSuccess : exitFailure;
+}
+
+}  // namespace kadrum

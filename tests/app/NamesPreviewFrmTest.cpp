@@ -1,0 +1,168 @@
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/MainFrm.h"
+#include "app/NamesPreviewFrm.h"
+#include "app/RunController.h"
+#include "cli/CliFixtures.h"
+#include "photolist/AddRequest.h"
+
+using namespace kadrum;
+using namespace kadrum::testing;
+
+class NamesPreviewFrmTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<CliTempDir> m_dir;
+    std::unique_ptr<TMainFrm> m_frm;
+
+    std::string Photo(const std::string& name, const std::string& shotText, int fileDay) {
+        const std::string path = *m_dir / name;
+        WriteBytes(path, JpegWithShotTime(shotText));
+        SetLocalFileTime(path, 2005, 6, fileDay);
+        return path;
+    }
+
+    void AddThreePhotos() {
+        m_frm->AddPhotos(AddRequest::Files({Photo("in/a.jpg", "2006:01:03 10:00:00", 1),
+                                            Photo("in/b.jpg", "2006:02:01 10:00:00", 2),
+                                            Photo("in/c.jpg", "", 3)}));
+    }
+
+    TNamesPreviewFrm& OpenPreview() {
+        m_frm->UpdateActions();
+        m_frm->RunAction(m_frm->NamesPreviewAct);
+        TNamesPreviewFrm* preview = m_frm->NamesPreviewFrm();
+        if (preview == nullptr) {
+            qFatal("the preview did not open");
+        }
+        return *preview;
+    }
+
+    static std::vector<std::string> Names(TNamesPreviewFrm& preview) {
+        std::vector<std::string> names;
+        const NamesPreviewModel& model = preview.Model();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            names.push_back(model.TargetName(row));
+        }
+        return names;
+    }
+
+  private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() {
+        m_dir = std::make_unique<CliTempDir>();
+        m_frm = std::make_unique<TMainFrm>();
+    }
+    void cleanup() {
+        m_frm.reset();
+        m_dir.reset();
+    }
+
+    void theCommandStandsBelowClearListAndIsEnabledLikeGo() {
+        QMenu* fileMenu = m_frm->menuBar()->actions().front()->menu();
+        const QList<QAction*> actions = fileMenu->actions();
+        QCOMPARE(actions.indexOf(&m_frm->NamesPreviewAct), actions.indexOf(&m_frm->ClearAct) + 1);
+        QCOMPARE(m_frm->NamesPreviewAct.text(), QStringLiteral("Предпросмотр имён"));
+
+        m_frm->UpdateActions();
+        QVERIFY(!m_frm->NamesPreviewAct.isEnabled());
+        AddThreePhotos();
+        m_frm->UpdateActions();
+        QVERIFY(!m_frm->NamesPreviewAct.isEnabled());
+        m_frm->TargetDirectoryEdt().setText(QString::fromStdString(*m_dir / "out"));
+        m_frm->UpdateActions();
+        QVERIFY(m_frm->NamesPreviewAct.isEnabled());
+        QCOMPARE(m_frm->NamesPreviewAct.isEnabled(), m_frm->GoAct.isEnabled());
+    }
+
+    void thePreviewShowsTheNamesARunThenCreates() {
+        AddThreePhotos();
+        const std::string out = *m_dir / "out";
+        m_frm->TargetDirectoryEdt().setText(QString::fromStdString(out));
+        m_frm->TemplateEdt().setText(QStringLiteral("yyyy\\mm\\dd_"));
+        m_frm->ShotTimeRbt().setChecked(true);
+        m_frm->StartNumberEdt().setText(QStringLiteral("7"));
+        TNamesPreviewFrm& preview = OpenPreview();
+        QVERIFY(preview.isVisible());
+        QVERIFY(!preview.isModal());
+        QVERIFY(!preview.ShowsFailure());
+        const std::vector<std::string> names = Names(preview);
+        QCOMPARE(names.size(), size_t(3));
+        QCOMPARE(QString::fromStdString(names[0]),
+                 QString::fromStdString(out + "/2005/06/03_007.jpg"));
+        for (int row = 0; row < 3; ++row) {
+            QVERIFY(!preview.Model().TargetExists(row));
+        }
+
+        m_frm->RunAction(m_frm->GoAct);
+        QTRY_VERIFY(!m_frm->Runs().Running());
+        std::set<std::string> created;
+        for (const std::string& name : FilesBelow(out)) {
+            created.insert(out + "/" + name);
+        }
+        QCOMPARE(created, std::set<std::string>(names.begin(), names.end()));
+        // Row n's copy holds row n's photo.
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(ReadText(names[size_t(row)]),
+                     ReadText(m_frm->FileList().RecordOf(row).FileName));
+        }
+
+        // The run advanced the start number and made the old names exist: the preview follows.
+        QTRY_VERIFY(preview.Model().rowCount() == 3 &&
+                    preview.Model().TargetName(0) == out + "/2005/06/03_010.jpg");
+        m_frm->StartNumberEdt().setText(QStringLiteral("7"));
+        QTRY_VERIFY(preview.Model().TargetExists(0));
+        QCOMPARE(preview.Model().index(0, NamesPreviewModel::StateColumn).data().toString(),
+                 QStringLiteral("уже существует"));
+    }
+
+    void thePreviewFollowsTheListAndTheInputs() {
+        AddThreePhotos();
+        const std::string out = *m_dir / "out";
+        m_frm->TargetDirectoryEdt().setText(QString::fromStdString(out));
+        TNamesPreviewFrm& preview = OpenPreview();
+        QCOMPARE(QString::fromStdString(Names(preview).front()),
+                 QString::fromStdString(out + "/2005-06-03_001.jpg"));
+
+        m_frm->StartNumberEdt().setText(QStringLiteral("abc"));
+        QTRY_VERIFY(preview.ShowsFailure());
+        QCOMPARE(preview.FailureText(),
+                 QStringLiteral("Стартовый номер должен быть положительным числом"));
+        m_frm->StartNumberEdt().setText(QStringLiteral("42"));
+        QTRY_VERIFY(!preview.ShowsFailure());
+        QCOMPARE(QString::fromStdString(Names(preview).back()),
+                 QString::fromStdString(out + "/2005-06-02_044.jpg"));
+
+        m_frm->RunAction(m_frm->NameSortAct);
+        QTRY_COMPARE(QString::fromStdString(Names(preview).front()),
+                     QString::fromStdString(out + "/2005-06-01_042.jpg"));
+        m_frm->TemplateEdt().clear();
+        QTRY_COMPARE(QString::fromStdString(Names(preview).front()),
+                     QString::fromStdString(out + "/042.jpg"));
+        m_frm->ShotTimeRbt().setChecked(true);
+        m_frm->TemplateEdt().setText(QStringLiteral("yyyy_"));
+        QTRY_COMPARE(QString::fromStdString(Names(preview).front()),
+                     QString::fromStdString(out + "/2006_042.jpg"));
+
+        m_frm->SelectRows({0});
+        m_frm->RunAction(m_frm->DeleteAct);
+        QTRY_COMPARE(preview.Model().rowCount(), 2);
+
+        m_frm->TargetDirectoryEdt().setText(QStringLiteral("/"));
+        QTRY_VERIFY(preview.ShowsFailure());
+        QCOMPARE(preview.FailureText(), QStringLiteral("Целевая директория не указана"));
+    }
+};
+
+QTEST_MAIN(NamesPreviewFrmTest)
+#include "NamesPreviewFrmTest.moc"

@@ -1,0 +1,205 @@
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+
+#include "ModalAnswer.h"
+#include "app/AboutFrm.h"
+#include "app/MainFrm.h"
+#include "app/OptionsFrm.h"
+#include "app/RunController.h"
+#include "app/TemplateHelpFrm.h"
+
+namespace kadrum {
+
+using namespace Qt::StringLiterals;
+
+class SecondaryWindowsTest : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TMainFrm> m_frm;
+
+    // Runs the options command, editing the mask text and leaving the window with `leave`.
+    void RunOptions(const QString& typed, const std::function<void(TOptionsFrm&)>& leave,
+                    QString* shown = nullptr) {
+        TOptionsFrm& options = m_frm->OptionsFrm();
+        const ModalAnswer answer([&](QWidget& modal) {
+            QCOMPARE(&modal, &options);
+            if (shown) {
+                *shown = options.FileMasksEdt().text();
+            }
+            options.FileMasksEdt().setText(typed);
+            leave(options);
+        });
+        m_frm->RunAction(m_frm->OptionsAct);
+        QVERIFY(answer.Answered());
+        QVERIFY(!options.isVisible());
+    }
+
+  private Q_SLOTS:
+    void initTestCase() {
+        QApplication::setQuitOnLastWindowClosed(false);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+    }
+
+    void init() {
+        m_frm = std::make_unique<TMainFrm>();
+        m_frm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frm.get()));
+    }
+
+    void cleanup() { m_frm.reset(); }
+
+    void optionsOkAppliesTheMasksAndCancelLeavesThem() {
+        QCOMPARE(m_frm->OptionsFrm().windowTitle(), u"Настройки"_s);
+        RunOptions(u"*.png"_s, [](TOptionsFrm& options) { options.CancelButton().click(); });
+        QCOMPARE(m_frm->FileMasks().GetMaskText(), "*.jpg;*.jpeg;*.mov");
+        RunOptions(u"*.png"_s, [](TOptionsFrm& options) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&options, &escape);
+        });
+        QCOMPARE(m_frm->FileMasks().GetMaskText(), "*.jpg;*.jpeg;*.mov");
+
+        QString shown;
+        RunOptions(
+            u"*.png; *.tif"_s, [](TOptionsFrm& options) { options.OkButton().click(); }, &shown);
+        QCOMPARE(shown, u"*.jpg;*.jpeg;*.mov"_s);
+        QCOMPARE(m_frm->FileMasks().Masks(), (std::vector<std::string>{"*.png", "*.tif"}));
+
+        RunOptions(
+            QString(), [](TOptionsFrm& options) { options.OkButton().click(); }, &shown);
+        QCOMPARE(shown, u"*.png;*.tif"_s);
+        QVERIFY(m_frm->FileMasks().empty());
+    }
+
+    void optionsOkIsTheDefaultButton() {
+        QVERIFY(m_frm->OptionsFrm().OkButton().isDefault());
+        RunOptions(u"*.raw"_s, [](TOptionsFrm& options) {
+            QTest::keyClick(&options.FileMasksEdt(), Qt::Key_Return);
+        });
+        QCOMPARE(m_frm->FileMasks().GetMaskText(), "*.raw");
+    }
+
+    void theHelpTextIsMadeOfItsRuns() {
+        TTemplateHelpFrm& help = m_frm->TemplateHelpFrm();
+        QCOMPARE(help.windowTitle(), u"Формат шаблона"_s);
+        QVERIFY(help.HelpRed().isReadOnly());
+        const QTextDocument& document = *help.HelpRed().document();
+        QCOMPARE(document.toPlainText(),
+                 u"Формат простой:\n"
+                 u"yyyy-mm-dd_\t2006-01-01_<nnn>.jpg\n"
+                 u"d.m.yy.\t\t1.1.06.<nnn>.jpg\n"
+                 u"\n"
+                 u"Можно создавать поддиректории:\n"
+                 u"yyyy\\mm\\\t2006\\01\\<nnn>.jpg"_s);
+
+        QStringList bold;
+        QStringList regular;
+        const QColor hotTrack = help.palette().color(QPalette::Link);
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                QCOMPARE(fragment.charFormat().foreground().color(), hotTrack);
+                (fragment.charFormat().fontWeight() == QFont::Bold ? bold : regular)
+                    .append(fragment.text());
+            }
+        }
+        QCOMPARE(bold, (QStringList{u"yyyy-mm-dd_"_s, u"d.m.yy."_s, u"yyyy\\mm\\"_s}));
+        QCOMPARE(regular,
+                 (QStringList{u"Формат простой:"_s, u"\t2006-01-01_<nnn>.jpg"_s,
+                              u"\t\t1.1.06.<nnn>.jpg"_s, u"Можно создавать поддиректории:"_s,
+                              u"\t2006\\01\\<nnn>.jpg"_s}));
+    }
+
+    void theHelpWindowDoesNotBlockAndOutlivesADisabledMainWindow() {
+        TTemplateHelpFrm& help = m_frm->TemplateHelpFrm();
+        QVERIFY(!help.isVisible());
+        m_frm->RunAction(m_frm->HelpAct);
+        QVERIFY(help.isVisible());
+        QVERIFY(!help.isModal());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(help.windowFlags().testFlag(Qt::Tool));
+
+        // A run disables the main window; the help window stays usable.
+        m_frm->setEnabled(false);
+        QVERIFY(help.isEnabled());
+        m_frm->setEnabled(true);
+
+        // Showing it again while it is open keeps it open where it is.
+        const QPoint where = help.pos();
+        m_frm->RunAction(m_frm->HelpAct);
+        QVERIFY(help.isVisible());
+        QCOMPARE(help.pos(), where);
+
+        // Closed and shown again: it reappears where it was last.
+        help.move(where + QPoint(15, 25));
+        help.close();
+        QVERIFY(!help.isVisible());
+        m_frm->RunAction(m_frm->HelpAct);
+        QCOMPARE(help.pos(), where + QPoint(15, 25));
+
+        // Closing the main window closes it too.
+        QVERIFY(m_frm->close());
+        QVERIFY(!help.isVisible());
+    }
+
+    void theHelpWindowIsFirstCentredOverTheMainWindow() {
+        TTemplateHelpFrm& help = m_frm->TemplateHelpFrm();
+        m_frm->RunAction(m_frm->HelpAct);
+        const QPoint helpCentre = help.frameGeometry().center();
+        const QPoint mainCentre = m_frm->frameGeometry().center();
+        QVERIFY2((helpCentre - mainCentre).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("%1,%2 %3,%4 %5x%6")
+                                .arg(helpCentre.x())
+                                .arg(helpCentre.y())
+                                .arg(mainCentre.x())
+                                .arg(mainCentre.y())
+                                .arg(help.frameGeometry().width())
+                                .arg(help.frameGeometry().height())));
+    }
+
+    void theAboutWindowShowsTheVersionAndClosesWithOk() {
+        TAboutFrm& about = m_frm->AboutFrm();
+        QCOMPARE(about.windowTitle(), u"О программе \"Кадрум\""_s);
+        QCOMPARE(about.VersionLbl().text(), u"Version 1.1"_s);
+        const ModalAnswer answer([&](QWidget& modal) {
+            QCOMPARE(&modal, &about);
+            QTest::keyClick(&modal, Qt::Key_Escape);
+        });
+        m_frm->RunAction(m_frm->AboutAct);
+        QVERIFY(answer.Answered());
+        QVERIFY(!about.isVisible());
+    }
+
+    void aboutLinksOpenTheirAddressesAndEmptyOnesAreLeftOut() {
+        TAboutFrm withLinks(nullptr, u"https://example.org/kadrum"_s, u"someone@example.org"_s);
+        QList<QUrl> opened;
+        withLinks.OpenUrl = [&opened](const QUrl& url) { opened.append(url); };
+        withLinks.show();
+        QVERIFY(withLinks.HomePageLbl().isVisible());
+        QVERIFY(withLinks.EmailLbl().isVisible());
+        QTest::mouseClick(&withLinks.HomePageLbl(), Qt::LeftButton);
+        QTest::mouseClick(&withLinks.EmailLbl(), Qt::LeftButton);
+        QCOMPARE(opened, (QList<QUrl>{QUrl(u"https://example.org/kadrum"_s),
+                                      QUrl(u"mailto:someone@example.org"_s)}));
+
+        TAboutFrm withoutLinks(nullptr, QString(), QString());
+        withoutLinks.show();
+        QVERIFY(!withoutLinks.HomePageLbl().isVisible());
+        QVERIFY(!withoutLinks.EmailLbl().isVisible());
+        QVERIFY(withoutLinks.VersionLbl().isVisible());
+    }
+};
+
+}  // namespace kadrum
+
+QTEST_MAIN(kadrum::SecondaryWindowsTest)
+#include "SecondaryWindowsTest.moc"

@@ -1,0 +1,304 @@
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSettings>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ModalAnswer.h"
+#include "app/MainFrm.h"
+#include "app/SettingsStore.h"
+#include "photolist/AddRequest.h"
+
+namespace kadrum {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList AllValueNames = {
+    u"WindowState"_s,
+    u"Left"_s,
+    u"Top"_s,
+    u"Width"_s,
+    u"Height"_s,
+    u"ListPnlWidth"_s,
+    u"FilesLvwColumn0"_s,
+    u"FilesLvwColumn1"_s,
+    u"FilesLvwColumn2"_s,
+    u"FilesLvwColumn3"_s,
+    u"LastDirectory"_s,
+    u"FileMasks"_s,
+    u"TargetDirectory"_s,
+    u"Template"_s,
+    u"UseFileTime"_s,
+};
+
+std::vector<std::string> Masks(TMainFrm& frm) {
+    return frm.FileMasks().Masks();
+}
+
+int ListPnlWidth(TMainFrm& frm) {
+    return frm.findChild<QWidget*>(u"ListPnl"_s)->width();
+}
+
+}  // namespace
+
+class SettingsWindowTest : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir m_dir;
+    QString m_configDir;
+
+    QString SettingsPath() const { return m_configDir + u"/Kadrum/Kadrum.conf"_s; }
+
+    void Store(const QByteArray& values) {
+        QDir().mkpath(QFileInfo(SettingsPath()).path());
+        QFile file(SettingsPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\n" + values);
+    }
+
+    QByteArray Stored() const {
+        QFile file(SettingsPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // A window created as the program creates it; the error box of its start, if any, is
+    // answered and its text kept.
+    std::unique_ptr<TMainFrm> Started(QString* errorText = nullptr) {
+        const ModalAnswer answer([errorText](QWidget& modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(&modal); box && errorText) {
+                *errorText = box->text();
+            }
+            modal.close();
+        });
+        return std::make_unique<TMainFrm>();
+    }
+
+    static void AddRows(TMainFrm& frm, const QString& directory, int count) {
+        std::vector<std::string> files;
+        for (int i = 0; i < count; ++i) {
+            files.push_back((directory + u"/"_s + QString::number(i) + u".mov"_s).toStdString());
+            std::ofstream(files.back()) << "x";
+        }
+        frm.AddPhotos(AddRequest::Files(files));
+    }
+
+  private Q_SLOTS:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    void init() {
+        static int round = 0;
+        m_configDir = m_dir.filePath(u"config"_s + QString::number(++round));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_configDir);
+        QCOMPARE(SettingsStore::DefaultFilePath(), SettingsPath());
+    }
+
+    void aFirstStartUsesTheDesignValuesAndClosingWritesAllFifteen() {
+        auto frm = Started();
+        QVERIFY(QFileInfo(SettingsPath()).isFile());
+        QCOMPARE(frm->FileMasks().GetMaskText(), "*.jpg;*.jpeg;*.mov");
+        QCOMPARE(frm->TemplateEdt().text(), u"yyyy-mm-dd_"_s);
+        QVERIFY(frm->FileTimeRbt().isChecked());
+        QCOMPARE(frm->windowState(), Qt::WindowNoState);
+        frm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
+        QVERIFY(frm->close());
+
+        QSettings stored(SettingsPath(), QSettings::IniFormat);
+        QStringList keys = stored.allKeys();
+        keys.sort();
+        QStringList expected = AllValueNames;
+        expected.sort();
+        QCOMPARE(keys, expected);
+        const QByteArray text = Stored();
+        for (const char* line :
+             {"\nWindowState=0\n", "\nUseFileTime=1\n", "\nTemplate=yyyy-mm-dd_\n",
+              "\nLastDirectory=\n", "\nTargetDirectory=\n"}) {
+            QVERIFY2(text.contains(line), line);
+        }
+        QCOMPARE(stored.value(u"FileMasks"_s).toString(), u"*.jpg;*.jpeg;*.mov"_s);
+        QCOMPARE(stored.value(u"Width"_s).toInt(), frm->width());
+        QCOMPARE(stored.value(u"ListPnlWidth"_s).toInt(), ListPnlWidth(*frm));
+        QCOMPARE(stored.value(u"FilesLvwColumn2"_s).toInt(), 150);
+    }
+
+    void whatWasSavedComesBack() {
+        {
+            auto frm = Started();
+            frm->show();
+            QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
+            frm->move(40, 60);
+            frm->resize(700, 520);
+            frm->findChild<QSplitter*>(u"Splitter1"_s)->setSizes({250, 447});
+            frm->FilesLvw().setColumnWidth(1, 77);
+            frm->LastDirectory = "/фото/last";
+            frm->FileMasks().SetMaskText("*.nef;*.jpg");
+            frm->TargetDirectoryEdt().setText(u"/target, dir\\x"_s);
+            frm->TemplateEdt().setText(u"yyyy\\mm\\"_s);
+            frm->ShotTimeRbt().setChecked(true);
+            QVERIFY(frm->close());
+        }
+        auto frm = Started();
+        frm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
+        QCOMPARE(frm->pos(), QPoint(40, 60));
+        QCOMPARE(frm->size(), QSize(700, 520));
+        QCOMPARE(ListPnlWidth(*frm), 250);
+        QCOMPARE(frm->FilesLvw().columnWidth(1), 77);
+        QCOMPARE(frm->LastDirectory, "/фото/last");
+        QCOMPARE(frm->FileMasks().GetMaskText(), "*.nef;*.jpg");
+        QCOMPARE(frm->TargetDirectoryEdt().text(), u"/target, dir\\x"_s);
+        QCOMPARE(frm->TemplateEdt().text(), u"yyyy\\mm\\"_s);
+        QVERIFY(frm->ShotTimeRbt().isChecked());
+        QCOMPARE(frm->StartNumberEdt().text(), u"1"_s);
+    }
+
+    void theStoredWindowStateDecidesHowItOpens() {
+        struct Case {
+            const char* stored;
+            Qt::WindowStates expected;
+        };
+        const Case cases[] = {
+            {"0", Qt::WindowNoState}, {"1", Qt::WindowNoState},  {"2", Qt::WindowMaximized},
+            {"7", Qt::WindowNoState}, {"-1", Qt::WindowNoState},
+        };
+        for (const Case& c : cases) {
+            Store(QByteArray("WindowState=") + c.stored + "\n");
+            auto frm = Started();
+            QVERIFY2(frm->windowState() == c.expected, c.stored);
+            frm->show();
+            QVERIFY2(frm->windowState() == c.expected, c.stored);
+        }
+    }
+
+    void useFileTimeZeroTurnsShotTimeOnAndAnyOtherIntegerFileTime() {
+        struct Case {
+            const char* stored;
+            bool fileTime;
+        };
+        for (const Case& c : {Case{"0", false}, Case{"5", true}, Case{"1", true}}) {
+            Store(QByteArray("UseFileTime=") + c.stored + "\n");
+            auto frm = Started();
+            QVERIFY2(frm->FileTimeRbt().isChecked() == c.fileTime, c.stored);
+            QVERIFY2(frm->ShotTimeRbt().isChecked() == !c.fileTime, c.stored);
+        }
+    }
+
+    void anEmptyMaskTextGivesNoMasksAndAMissingOneTheDefaults() {
+        Store("FileMasks=\n");
+        QVERIFY(Masks(*Started()).empty());
+        Store("Template=x\n");
+        QCOMPARE(Masks(*Started()), (std::vector<std::string>{"*.jpg", "*.jpeg", "*.mov"}));
+    }
+
+    void aTextWhereAnIntegerBelongsStopsLoadingThere() {
+        struct Case {
+            const char* left;
+            QString message;
+        };
+        const Case cases[] = {
+            {"abc", u"Invalid data type for 'Left'"_s},
+            {"abcd", u"Failed to get data for 'Left'"_s},
+        };
+        for (const Case& c : cases) {
+            Store(QByteArray("WindowState=2\nLeft=") + c.left +
+                  "\nTop=30\nWidth=700\nListPnlWidth=200\nFilesLvwColumn0=33\n"
+                  "FileMasks=*.png\nTemplate=dd_\nTargetDirectory=/t\nUseFileTime=0\n");
+            QString message;
+            auto frm = Started(&message);
+            QCOMPARE(message, c.message);
+            QCOMPARE(frm->windowState(), Qt::WindowMaximized);
+            QCOMPARE(frm->width(), 621);
+            QCOMPARE(frm->height(), 508);
+            QCOMPARE(frm->FilesLvw().columnWidth(0), 90);
+            QVERIFY(Masks(*frm).empty());
+            QCOMPARE(frm->TemplateEdt().text(), u"yyyy-mm-dd_"_s);
+            QCOMPARE(frm->TargetDirectoryEdt().text(), QString());
+            QVERIFY(frm->FileTimeRbt().isChecked());
+        }
+    }
+
+    void aStoreThatCannotBeOpenedLoadsNothingAndSavesNothing() {
+        QVERIFY(QDir().mkpath(SettingsPath()));
+        auto frm = Started();
+        QVERIFY(Masks(*frm).empty());
+        frm->show();
+        QVERIFY(frm->close());
+        QVERIFY(QFileInfo(SettingsPath()).isDir());
+    }
+
+    void aFailedSaveKeepsTheWindowAndItsList() {
+        const QByteArray before = "Template=before\n";
+        Store(before);
+        auto frm = Started();
+        frm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
+        AddRows(*frm, m_dir.path(), 3);
+        QCOMPARE(frm->FileList().Count(), 3);
+
+        QString message;
+        bool closed = true;
+        {
+            // A full disk: no file of this process may grow past a few bytes.
+            rlimit saved{};
+            getrlimit(RLIMIT_FSIZE, &saved);
+            const auto savedHandler = signal(SIGXFSZ, SIG_IGN);
+            rlimit capped = saved;
+            capped.rlim_cur = 256;
+            setrlimit(RLIMIT_FSIZE, &capped);
+            const ModalAnswer answer([&message](QWidget& modal) {
+                if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+                    message = box->text();
+                }
+                modal.close();
+            });
+            frm->TemplateEdt().setText(QString(2000, QLatin1Char('x')));
+            closed = frm->close();
+            setrlimit(RLIMIT_FSIZE, &saved);
+            signal(SIGXFSZ, savedHandler);
+        }
+        QVERIFY(!closed);
+        QCOMPARE(message, u"Failed to set data for 'WindowState'"_s);
+        QVERIFY(frm->isVisible());
+        QCOMPARE(frm->FileList().Count(), 3);
+        QCOMPARE(Stored(), "[General]\n" + before);
+
+        // Closing again repeats the save.
+        frm->TemplateEdt().setText(u"after"_s);
+        QVERIFY(frm->close());
+        QVERIFY(!frm->isVisible());
+        QVERIFY(Stored().contains("\nTemplate=after\n"));
+    }
+
+    void aWindowWhoseTitleBarIsOffEveryScreenIsBroughtIntoView() {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        Store("Left=-5000\nTop=-5000\n");
+        auto lost = Started();
+        QVERIFY(screen.intersects(QRect(lost->pos(), QSize(lost->width(), 10))));
+
+        // Partly off the screen, but still within reach: left where it was stored.
+        const QPoint partly = screen.bottomRight() - QPoint(100, 100);
+        Store(QByteArray("Left=") + QByteArray::number(partly.x()) +
+              "\nTop=" + QByteArray::number(partly.y()) + "\n");
+        QCOMPARE(Started()->pos(), partly);
+    }
+};
+
+}  // namespace kadrum
+
+QTEST_MAIN(kadrum::SettingsWindowTest)
+#include "SettingsWindowTest.moc"

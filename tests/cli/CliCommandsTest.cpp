@@ -1,0 +1,345 @@
+// kadrum-cli run as a process on files and folders made here.
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CliFixtures.h"
+#include "CliProcess.h"
+
+namespace kadrum::testing {
+namespace {
+
+using Files = std::set<std::string>;
+
+class CliCommandsTest : public ::testing::Test {
+  protected:
+    std::string Photo(const std::string& name, const std::string& shotText, int fileDay,
+                      int fileHour = 12) {
+        const std::string path = m_dir / name;
+        WriteBytes(path, JpegWithShotTime(shotText));
+        SetLocalFileTime(path, 2005, 6, fileDay, fileHour);
+        return path;
+    }
+
+    CliTempDir m_dir;
+};
+
+// --- exif ---------------------------------------------------------------------------------
+
+TEST_F(CliCommandsTest, ExifPrintsPathTabDateTextPerFile) {
+    const std::string withExif = Photo("with.jpg", "2006:01:02 03:04:05", 1);
+    const std::string withoutExif = Photo("without.jpg", "", 1);
+    const std::string missing = m_dir / "missing.jpg";
+
+    const CliResult result = RunCli({"exif", withExif, withoutExif, missing});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out,
+              withExif + "\t2006:01:02 03:04:05\n" + withoutExif + "\t\n" + missing + "\t\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(CliCommandsTest, ExifJsonReportsEachFileAsThePhotoListSeesIt) {
+    const std::string withExif = Photo("with.jpg", "2006:01:02 03:04:05", 1);
+    const std::string withoutExif = Photo("without.jpg", "", 1);
+    const std::string badDate = Photo("bad.jpg", "0000:00:00 00:00:00", 1);
+    const std::string missing = m_dir / "missing.jpg";
+
+    const CliResult result = RunCli({"exif", "--json", withExif, withoutExif, badDate, missing});
+    EXPECT_EQ(result.status, 0);
+    const std::string expected =
+        "{\"path\":\"" + withExif +
+        "\",\"result\":true,\"status\":\"<none>\",\"has_exif\":true,"
+        "\"date_text\":\"2006:01:02 03:04:05\",\"shot_time\":\"2006-01-02T03:04:05\","
+        "\"error\":null}\n"
+        "{\"path\":\"" +
+        withoutExif +
+        "\",\"result\":false,\"status\":\"Not an EXIF file\",\"has_exif\":false,"
+        "\"date_text\":\"\",\"shot_time\":null,\"error\":null}\n"
+        "{\"path\":\"" +
+        badDate +
+        "\",\"result\":true,\"status\":\"<none>\",\"has_exif\":true,"
+        "\"date_text\":\"0000:00:00 00:00:00\",\"shot_time\":null,"
+        "\"error\":\"'0000:00:00 00:00:00' is not a valid date and time\"}\n"
+        "{\"path\":\"" +
+        missing +
+        "\",\"result\":false,\"status\":\"\",\"has_exif\":false,"
+        "\"date_text\":\"\",\"shot_time\":null,\"error\":\"Invalid argument to date encode\"}\n";
+    EXPECT_EQ(result.out, expected);
+}
+
+TEST_F(CliCommandsTest, ExifJsonListsTagsAndTracesWhenAsked) {
+    const std::string withExif = Photo("with.jpg", "2006:01:02 03:04:05", 1);
+
+    const CliResult result = RunCli({"exif", "--json", "--tags", "--trace", withExif});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("\"tags\":[{\"name\":\"Make\",\"description\":\"Make\","
+                              "\"value\":\"Kadrum\",\"source\":\"exif\"}"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("{\"name\":\"DateTimeOriginal\",\"description\":\"Date Time "
+                              "Original\",\"value\":\"2006:01:02 03:04:05\",\"source\":\"exif\"}"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("\"trace\":\"\\r\\nMake = Kadrum"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\"maker_trace\":\"\"}\n"), std::string::npos) << result.out;
+}
+
+TEST_F(CliCommandsTest, ExifPlainTagsFollowTheFileLineIndented) {
+    const std::string withExif = Photo("with.jpg", "2006:01:02 03:04:05", 1);
+
+    const CliResult result = RunCli({"exif", "--tags", withExif});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.rfind(withExif + "\t2006:01:02 03:04:05\n\texif\tMake\tMake\tKadrum\n", 0),
+              0U)
+        << result.out;
+}
+
+TEST_F(CliCommandsTest, ExifJsonStaysValidForAPathThatIsNotUtf8) {
+    const std::string odd = Photo("\xCF\xEE.jpg", "2006:01:02 03:04:05", 1);
+
+    const CliResult result = RunCli({"exif", "--json", odd});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("/\\ufffd\\ufffd.jpg\",\"result\":true"), std::string::npos)
+        << result.out;
+}
+
+TEST_F(CliCommandsTest, ExifKeepsTheOrderOfManyFilesReadInParallel) {
+    std::vector<std::string> args = {"exif", "--jobs", "4"};
+    std::string expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::string date = "2006:01:02 03:04:" + std::to_string(10 + i % 50);
+        args.push_back(Photo("p" + std::to_string(i) + ".jpg", i % 7 == 0 ? "" : date, 1));
+        expected += args.back() + "\t" + (i % 7 == 0 ? "" : date) + "\n";
+    }
+    const CliResult result = RunCli(args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, expected);
+}
+
+// --- names ---------------------------------------------------------------------------------
+
+// Shot times 2006-01-03 (a) and 2006-01-01 (b); c.mov and d.jpg have none and go by their file
+// times, 2005-06-05 and 2005-06-04.
+class CliNamesTest : public CliCommandsTest {
+  protected:
+    void SetUp() override {
+        a = Photo("in/a.jpg", "2006:01:03 10:00:00", 1);
+        b = Photo("in/b.jpg", "2006:01:01 10:00:00", 2);
+        c = m_dir / "in/c.mov";
+        WriteBytes(c, {1, 2, 3});
+        SetLocalFileTime(c, 2005, 6, 5);
+        d = Photo("in/d.jpg", "", 4);
+        Photo("in/ignored.txt", "", 3);
+    }
+    std::string a, b, c, d;
+};
+
+TEST_F(CliNamesTest, ListsTheBatchInTimeOrderWithNamesFromTheFileTime) {
+    const CliResult result = RunCli({"names", "--target", m_dir / "out", m_dir / "in"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    // The batch goes by shot time, else file time: d (06-04), c (06-05), b, a.
+    const std::string out = m_dir / "out";
+    EXPECT_EQ(result.out, d + "\t" + out + "/2005-06-04_001.jpg\n" + c + "\t" + out +
+                              "/2005-06-05_002.mov\n" + b + "\t" + out + "/2005-06-02_003.jpg\n" +
+                              a + "\t" + out + "/2005-06-01_004.jpg\n");
+}
+
+TEST_F(CliNamesTest, SortByShotPutsPhotosWithoutOneFirstAndNamesByShotTime) {
+    const std::string out = m_dir / "out";
+    const CliResult result = RunCli({"names", "--target", out, "--sort", "shot", "--time", "shot",
+                                     "--template", "yyyy\\mm\\dd_", "--start", "9", m_dir / "in"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    // No shot time sorts first, by name among equals: c, d; then b, a.
+    EXPECT_EQ(result.out, c + "\t" + out + "/2005/06/05_009.mov\n" + d + "\t" + out +
+                              "/2005/06/04_010.jpg\n" + b + "\t" + out + "/2006/01/01_011.jpg\n" +
+                              a + "\t" + out + "/2006/01/03_012.jpg\n");
+}
+
+TEST_F(CliNamesTest, MasksChooseTheFilesOfADirectoryAndFilesNamedAreTakenAsTheyAre) {
+    const std::string out = m_dir / "out";
+    const CliResult result =
+        RunCli({"names", "--target", out, "--template", "", "--masks", "*.MOV", m_dir / "in", a});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, c + "\t" + out + "/001.mov\n" + a + "\t" + out + "/002.jpg\n");
+}
+
+TEST_F(CliNamesTest, FailuresAreWordedAsTheProgramWordsThem) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const std::string bad = m_dir / "bad/x.jpg";
+    WriteBytes(bad, JpegWithShotTime("2006:13:01 00:00:00"));
+    const Case cases[] = {
+        {{"names", "--target", m_dir / "out", "--start", "0", m_dir / "in"},
+         "Стартовый номер должен быть положительным числом\n"},
+        {{"names", "--target", "///", m_dir / "in"}, "Целевая директория не указана\n"},
+        // The add fails as a whole, and its message reaches the user as the error box shows it.
+        {{"names", "--target", m_dir / "out", m_dir / "in", bad},
+         "'2006:13:01 00:00:00' is not a valid date and time.\n"},
+        {{"names", "--target", m_dir / "out", m_dir / "gone.jpg"},
+         "Invalid argument to date encode.\n"},
+    };
+    for (const Case& failure : cases) {
+        SCOPED_TRACE(failure.err);
+        const CliResult result = RunCli(failure.args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, failure.err);
+    }
+}
+
+// --- run -----------------------------------------------------------------------------------
+
+TEST_F(CliNamesTest, RunCopiesToTheNamesThatNamesPrintsAndTellsTheNextStartNumber) {
+    const std::string out = m_dir / "out/new";
+    const std::vector<std::string> options = {"--target", out, "--sort", "name", m_dir / "in"};
+    std::vector<std::string> names = {"names"};
+    names.insert(names.end(), options.begin(), options.end());
+    const CliResult preview = RunCli(names);
+    ASSERT_EQ(preview.status, 0) << preview.err;
+
+    std::vector<std::string> run = {"run"};
+    run.insert(run.end(), options.begin(), options.end());
+    const CliResult result = RunCli(run);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "5\n");
+    EXPECT_EQ(result.err, "");  // stderr is no terminal: no progress
+    EXPECT_EQ(FilesBelow(out), (Files{"2005-06-01_001.jpg", "2005-06-02_002.jpg",
+                                      "2005-06-05_003.mov", "2005-06-04_004.jpg"}));
+    EXPECT_EQ(preview.out, a + "\t" + out + "/2005-06-01_001.jpg\n" + b + "\t" + out +
+                               "/2005-06-02_002.jpg\n" + c + "\t" + out + "/2005-06-05_003.mov\n" +
+                               d + "\t" + out + "/2005-06-04_004.jpg\n");
+    EXPECT_EQ(ReadText(out + "/2005-06-05_003.mov"), ReadText(c));
+}
+
+TEST_F(CliNamesTest, RunRefusesAConflictWithoutClearAndClearsWithIt) {
+    const std::string out = m_dir / "out";
+    WriteBytes(out + "/2005-06-04_001.jpg", {9});
+    WriteBytes(out + "/unrelated/keep.txt", {9});
+
+    const CliResult refused = RunCli({"run", "--target", out, m_dir / "in"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err.rfind("В целевой директории уже есть файлы с заданными именами.\n", 0),
+              0U)
+        << refused.err;
+    EXPECT_EQ(FilesBelow(out), (Files{"2005-06-04_001.jpg", "unrelated/keep.txt"}));
+
+    const CliResult cleared = RunCli({"run", "--clear", "--target", out, m_dir / "in"});
+    EXPECT_EQ(cleared.status, 0) << cleared.err;
+    EXPECT_EQ(cleared.out, "5\n");
+    EXPECT_EQ(FilesBelow(out), (Files{"2005-06-04_001.jpg", "2005-06-05_002.mov",
+                                      "2005-06-02_003.jpg", "2005-06-01_004.jpg"}));
+    EXPECT_EQ(ReadText(out + "/2005-06-04_001.jpg"), ReadText(d));
+}
+
+TEST_F(CliNamesTest, RunFailureEndsWithTheRunsMessageUnchanged) {
+    const CliResult result =
+        RunCli({"run", "--target", m_dir / "out", "--start", "x", m_dir / "in"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Стартовый номер должен быть положительным числом\n");
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "out"));
+}
+
+TEST_F(CliCommandsTest, CtrlCStopsTheRunAndLeavesOnlyWholeCopies) {
+    constexpr int count = 400;
+    const std::vector<std::uint8_t> content(256 * 1024, 0x5A);
+    for (int i = 0; i < count; ++i) {
+        WriteBytes(m_dir / ("in/f" + std::to_string(1000 + i) + ".mov"), content);
+    }
+    const std::string out = m_dir / "out";
+    CliProcess process({"run", "--template", "", "--sort", "name", "--target", out, m_dir / "in"});
+    // Wait for the copying to begin, then press Ctrl+C.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!std::filesystem::exists(out + "/001.mov") &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    process.Signal(SIGINT);
+    const int status = process.Wait();
+
+    const Files copied = FilesBelow(out);
+    if (status == 0) {
+        GTEST_LOG_(INFO) << "the run ended before the signal came";
+        EXPECT_EQ(copied.size(), static_cast<std::size_t>(count));
+    } else {
+        EXPECT_EQ(status, 130) << process.Err();
+        EXPECT_EQ(process.Out(), "");  // no next start number after a stop
+        EXPECT_LT(copied.size(), static_cast<std::size_t>(count));
+    }
+    // The copies are the first rows, each one whole.
+    std::size_t n = 1;
+    for (const std::string& name : copied) {
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "%03zu.mov", n++);
+        EXPECT_EQ(name, expected);
+        EXPECT_EQ(std::filesystem::file_size(out + "/" + name), content.size()) << name;
+    }
+}
+
+// --- template and usage ----------------------------------------------------------------------
+
+TEST_F(CliCommandsTest, TemplatePrintsTheDatePartOfAMoment) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"template", "yyyy-mm-dd_", "2006-01-02T03:04:05"}, "2006-01-02_\n"},
+        {{"template", "yyyy\\mm\\dd hh-nn-ss.zzz", "2006-01-02T03:04:05.678"},
+         "2006/01/02 03-04-05.678\n"},
+        {{"template", "", "2006-01-02T03:04:05"}, "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out);
+        const CliResult result = RunCli(c.args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, c.out);
+    }
+    const CliResult now = RunCli({"template", "yyyy"});
+    EXPECT_EQ(now.status, 0);
+    EXPECT_EQ(now.out.size(), 5U);
+}
+
+TEST_F(CliCommandsTest, UsageErrorsExitWithTwoAndAShortUsage) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"rename"},
+        {"exif"},
+        {"exif", "--colour", "x.jpg"},
+        {"names", m_dir.path()},
+        {"names", "--target", "out"},
+        {"names", "--target", "out", "--time", "exif", m_dir.path()},
+        {"run", "--target", "out", "--sort", "size", m_dir.path()},
+        {"template"},
+        {"template", "yyyy", "2006-01-02"},
+        {"template", "yyyy", "2006-01-02T03:04:05", "extra"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        SCOPED_TRACE(args.empty() ? std::string("(none)") : args.back());
+        const CliResult result = RunCli(args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find("Usage: kadrum-cli"), std::string::npos) << result.err;
+    }
+}
+
+TEST_F(CliCommandsTest, HelpOfEachCommandExitsWithZero) {
+    for (const char* command : {"exif", "names", "run", "template"}) {
+        SCOPED_TRACE(command);
+        const CliResult result = RunCli({command, "--help"});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_NE(result.out.find(std::string("kadrum-cli ") + command), std::string::npos)
+            << result.out;
+    }
+}
+
+}  // namespace
+}  // namespace kadrum::testing

@@ -1,0 +1,260 @@
+// Real faults injected into real runs; afterwards nothing may be lost: every source keeps its
+// bytes and times, no existing file in the target changes, no partial file carries a target
+// name, and the start number moves only after a complete run.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "RunFaults.h"
+#include "TempDirectory.h"
+#include "renamer/CopyRun.h"
+#include "renamer/OsError.h"
+#include "renamer/TargetNames.h"
+
+namespace kadrum {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ChildLimits;
+using test::EntryState;
+using test::FaultObserver;
+using test::RunCopyInChild;
+using test::RunOutcome;
+using test::Snapshot;
+using test::TakeSnapshot;
+using test::TempDirectory;
+using test::WriteFile;
+
+const char* const kCopying = "Переименование...";
+
+// Photos in <root>/in with distinct contents, sizes and times; the target is <root>/out.
+struct Scene {
+    explicit Scene(const std::vector<std::size_t>& sizes) {
+        inputs.startNumberText = "1";
+        inputs.targetDirectoryText = Out();
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            const std::string path = In("photo" + std::to_string(i) + ".jpg");
+            std::string content(sizes[i], '\0');
+            for (std::size_t b = 0; b < content.size(); ++b) {
+                content[b] = static_cast<char>((b * 31 + i * 7) % 251);
+            }
+            WriteFile(path, content);
+            test::SetModificationTime(path, 1136109600 + static_cast<long>(i) * 3600);
+            inputs.rows.push_back(TFileInfo{.FileName = path, .FileTime = 38718.5});
+        }
+        fs::create_directories(Elsewhere());
+    }
+
+    std::string In(const std::string& name = "") const { return Below("in", name); }
+    std::string Out(const std::string& name = "") const { return Below("out", name); }
+    std::string Elsewhere(const std::string& name = "") const { return Below("elsewhere", name); }
+    std::string Source(int row) const {
+        return inputs.rows.at(static_cast<std::size_t>(row)).FileName;
+    }
+    std::string Below(const std::string& directory, const std::string& name) const {
+        return name.empty() ? root / directory : root / (directory + "/" + name);
+    }
+
+    TempDirectory root;
+    RunInputs inputs;
+};
+
+struct FaultCase {
+    const char* name;
+    std::function<void(Scene&, FaultObserver&, ChildLimits&)> arrange;
+    int copiedRows;         // rows 0 .. copiedRows - 1 have their copies afterwards
+    std::string errorPart;  // empty: the run must not fail
+    bool stopped;
+    bool clearsTarget = false;  // the user agreed to clear: what was in the target may go
+};
+
+void ExpectNothingLost(const FaultCase& c, const Scene& scene, const RunOutcome& outcome,
+                       const Snapshot& sourcesBefore, const Snapshot& elsewhereBefore,
+                       const Snapshot& targetBefore) {
+    if (c.errorPart.empty()) {
+        EXPECT_EQ(outcome.error, "");
+    } else {
+        EXPECT_NE(outcome.error.find(c.errorPart), std::string::npos) << outcome.error;
+    }
+    EXPECT_EQ(outcome.stopped, c.stopped);
+    const bool complete = outcome.error.empty() && !outcome.stopped;
+    EXPECT_EQ(outcome.startNumberText, complete ? NextStartNumberText(scene.inputs) : "1");
+    if (complete) {
+        EXPECT_EQ(c.copiedRows, static_cast<int>(scene.inputs.rows.size()));
+    }
+
+    EXPECT_EQ(TakeSnapshot(scene.In()), sourcesBefore);
+    EXPECT_EQ(TakeSnapshot(scene.Elsewhere()), elsewhereBefore);
+
+    // Every entry now in the target is either one that was there and is unchanged, or the
+    // complete copy of the row whose name it carries.
+    const LocaleDateSettings locale;
+    const std::string target = TargetDirectory(scene.inputs);
+    const Snapshot targetAfter = TakeSnapshot(target);
+    std::set<int> copied;
+    std::set<std::string> copyNames;
+    for (int row = 0; row < static_cast<int>(scene.inputs.rows.size()); ++row) {
+        const std::string name =
+            fs::relative(TargetFileName(scene.inputs, row, locale), target).string();
+        const auto before = targetBefore.find(name);
+        const bool wasThere = before != targetBefore.end() && !c.clearsTarget;
+        const auto after = targetAfter.find(name);
+        if (after == targetAfter.end() || (wasThere && after->second == before->second)) {
+            continue;
+        }
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(wasThere) << "an existing target changed";
+        EXPECT_EQ(after->second, EntryState(scene.Source(row))) << "not a complete copy";
+        copied.insert(row);
+        copyNames.insert(name);
+    }
+    std::set<int> expected;
+    for (int row = 0; row < c.copiedRows; ++row) {
+        expected.insert(row);
+    }
+    EXPECT_EQ(copied, expected);
+    for (const auto& [name, state] : targetAfter) {
+        const auto before = targetBefore.find(name);
+        const bool kept = before != targetBefore.end() && before->second == state;
+        EXPECT_TRUE((kept && !c.clearsTarget) || copyNames.contains(name))
+            << "stray entry " << name;
+    }
+    if (!c.clearsTarget) {
+        for (const auto& [name, state] : targetBefore) {
+            const auto after = targetAfter.find(name);
+            EXPECT_TRUE(after != targetAfter.end() && after->second == state)
+                << "existing entry changed or gone: " << name;
+        }
+    }
+}
+
+TEST(CopyRunFaults, NothingIsLost) {
+    const std::vector<FaultCase> cases = {
+        {"a complete run", [](Scene&, FaultObserver&, ChildLimits&) {}, 3, "", false},
+        {"the disk fills up part-way through a file",
+         [](Scene& scene, FaultObserver&, ChildLimits& limits) {
+             WriteFile(scene.Out("keep.txt"), "mine");
+             limits.fileSizeLimit = 16384;
+         },
+         1, "Code: " + std::to_string(EFBIG) + ".", false},
+        {"a read-only target directory",
+         [](Scene& scene, FaultObserver&, ChildLimits& limits) {
+             WriteFile(scene.Out("keep.txt"), "mine");
+             fs::permissions(scene.Out(), fs::perms::owner_read | fs::perms::owner_exec |
+                                              fs::perms::group_read | fs::perms::group_exec |
+                                              fs::perms::others_read | fs::perms::others_exec);
+             limits.unprivileged = true;
+         },
+         0, "Code: " + std::to_string(EACCES) + ".", false},
+        {"a directory has a target name",
+         [](Scene& scene, FaultObserver&, ChildLimits&) {
+             fs::create_directories(scene.Out("002.jpg"));
+         },
+         1, "Code: " + std::to_string(EEXIST) + ".", false},
+        {"a source deleted after it was added",
+         [](Scene& scene, FaultObserver&, ChildLimits&) { fs::remove(scene.Source(1)); }, 1,
+         "Code: " + std::to_string(ENOENT) + ".", false},
+        {"a source made unreadable after it was added",
+         [](Scene& scene, FaultObserver&, ChildLimits& limits) {
+             fs::create_directories(scene.Out());
+             fs::permissions(scene.Out(), fs::perms::all);
+             fs::permissions(scene.Source(1), fs::perms::none);
+             limits.unprivileged = true;
+         },
+         1, "Code: " + std::to_string(EACCES) + ".", false},
+        {"a source replaced by a named pipe",
+         [](Scene& scene, FaultObserver&, ChildLimits&) {
+             fs::remove(scene.Source(1));
+             ::mkfifo(scene.Source(1).c_str(), 0644);
+         },
+         1, "Code: " + std::to_string(EOPNOTSUPP) + ".", false},
+        {"a stop before the first copy",
+         [](Scene&, FaultObserver& observer, ChildLimits&) {
+             observer.onStatus = [&observer](const std::string& text) {
+                 if (text == kCopying) {
+                     observer.StopRun();
+                 }
+             };
+         },
+         0, "", true},
+        {"a stop in the middle",
+         [](Scene&, FaultObserver& observer, ChildLimits&) {
+             observer.onProgress = [&observer](int position) {
+                 if (position == 1) {
+                     observer.StopRun();
+                 }
+             };
+         },
+         2, "", true},
+        {"a stop after the last copy, before completion",
+         [](Scene&, FaultObserver& observer, ChildLimits&) {
+             observer.onProgress = [&observer](int position) {
+                 if (position == 2) {
+                     observer.StopRun();
+                 }
+             };
+         },
+         3, "", true},
+        {"a conflict and the clearing refused by the user",
+         [](Scene& scene, FaultObserver& observer, ChildLimits&) {
+             WriteFile(scene.Out("002.jpg"), "earlier");
+             observer.answer = false;
+         },
+         0, "", true},
+        {"the clearing refused: the sources lie in the target",
+         [](Scene& scene, FaultObserver& observer, ChildLimits&) {
+             scene.inputs.targetDirectoryText = scene.In();
+             WriteFile(scene.In("001.jpg"), "earlier");
+             observer.answer = true;
+         },
+         0, "Can't clear directory", false},
+        {"the target is a link: only the link goes",
+         [](Scene& scene, FaultObserver& observer, ChildLimits&) {
+             WriteFile(scene.Elsewhere("001.jpg"), "earlier");
+             WriteFile(scene.Elsewhere("keep.txt"), "mine");
+             fs::create_directory_symlink(scene.Elsewhere(), scene.Out());
+             observer.answer = true;
+         },
+         3, "", false, true},
+        {"a link in the target to the sources: only the link goes",
+         [](Scene& scene, FaultObserver& observer, ChildLimits&) {
+             WriteFile(scene.Out("001.jpg"), "earlier");
+             fs::create_directory_symlink(scene.In(), scene.Out("photos"));
+             observer.answer = true;
+         },
+         3, "", false, true},
+    };
+
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene({4096, 65536, 4096});
+        FaultObserver observer;
+        ChildLimits limits;
+        c.arrange(scene, observer, limits);
+        if (limits.unprivileged) {
+            // The unprivileged child must reach the sources and the target.
+            fs::permissions(scene.root.path(), fs::perms::owner_all | fs::perms::group_read |
+                                                   fs::perms::group_exec | fs::perms::others_read |
+                                                   fs::perms::others_exec);
+        }
+        const Snapshot sourcesBefore = TakeSnapshot(scene.In());
+        const Snapshot elsewhereBefore = TakeSnapshot(scene.Elsewhere());
+        const Snapshot targetBefore = TakeSnapshot(TargetDirectory(scene.inputs));
+
+        const RunOutcome outcome = RunCopyInChild(scene.inputs, observer, limits);
+
+        ExpectNothingLost(c, scene, outcome, sourcesBefore, elsewhereBefore, targetBefore);
+        std::error_code ignored;
+        fs::permissions(scene.Out(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+}
+
+}  // namespace
+}  // namespace kadrum

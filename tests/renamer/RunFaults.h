@@ -1,0 +1,177 @@
+#pragma once
+
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "datetime/LocaleDateSettings.h"
+#include "renamer/CopyRun.h"
+#include "renamer/TargetNames.h"
+
+// Helpers for tests that break real copy runs and then check that nothing was lost.
+namespace kadrum::test {
+
+// FNV-1a over the file's bytes; 0 for a file that cannot be read.
+inline std::uint64_t ContentHash(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return 0;
+    }
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
+        hash = (hash ^ static_cast<unsigned char>(*it)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// What a path holds, in a form that compares and prints: a file's hash, size and modification
+// time to the nanosecond, a directory, a link's target, or a special file.
+inline std::string EntryState(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        return "missing";
+    }
+    if (S_ISLNK(status.st_mode)) {
+        return "link to " + std::filesystem::read_symlink(path).string();
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return "directory";
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return "special file";  // opening a pipe to hash it would block
+    }
+    return "file hash " + std::to_string(ContentHash(path.string())) + " size " +
+           std::to_string(status.st_size) + " modified " + std::to_string(status.st_mtim.tv_sec) +
+           "." + std::to_string(status.st_mtim.tv_nsec);
+}
+
+// Every entry below `directory` (links not followed), relative path to its state.
+using Snapshot = std::map<std::string, std::string>;
+
+inline Snapshot TakeSnapshot(const std::string& directory) {
+    Snapshot snapshot;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(directory, error), end; it != end;
+         it.increment(error)) {
+        snapshot[std::filesystem::relative(it->path(), directory).string()] =
+            EntryState(it->path());
+    }
+    return snapshot;
+}
+
+// How a run ended, as its completion handler sees it.
+struct RunOutcome {
+    std::string error;
+    bool stopped = false;
+    // What the start number field holds afterwards: advanced only after a complete run.
+    std::string startNumberText;
+};
+
+inline RunOutcome Outcome(const RunInputs& inputs, std::string error, bool stopped) {
+    const bool complete = error.empty() && !stopped;
+    std::string next = complete ? NextStartNumberText(inputs) : inputs.startNumberText;
+    return {std::move(error), stopped, std::move(next)};
+}
+
+// Answers the question as told and lets a test act at a status text or a progress position.
+class FaultObserver : public IRunObserver {
+  public:
+    void SetStatus(const std::string& text) override {
+        if (onStatus) {
+            onStatus(text);
+        }
+    }
+    void SetProgress(int position, int) override {
+        if (onProgress) {
+            onProgress(position);
+        }
+    }
+    bool ConfirmClear() override { return answer; }
+    // For the callbacks: asks the run under way to stop.
+    void StopRun() const { run->RequestStop(); }
+
+    TCopyRun* run = nullptr;
+    bool answer = false;
+    std::function<void(const std::string&)> onStatus;
+    std::function<void(int)> onProgress;
+};
+
+// Limits put on the process that runs the copy.
+struct ChildLimits {
+    // RLIMIT_FSIZE: a write past this size fails with EFBIG (SIGXFSZ is ignored).
+    std::optional<rlim_t> fileSizeLimit;
+    // Run as an unprivileged user, so that permission bits bind even when the tests run as root.
+    bool unprivileged = false;
+};
+
+// Runs the copy in a child process under `limits`; the observer's callbacks run there too. A
+// child that hangs is killed after 20 s.
+inline RunOutcome RunCopyInChild(const RunInputs& inputs, FaultObserver& observer,
+                                 const ChildLimits& limits) {
+    std::array<int, 2> channel{};
+    if (::pipe(channel.data()) != 0) {
+        return {"test: no pipe", false, inputs.startNumberText};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        ::alarm(20);
+        if (limits.fileSizeLimit) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{*limits.fileSizeLimit, *limits.fileSizeLimit};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                ::_exit(3);
+            }
+        }
+        if (limits.unprivileged && ::geteuid() == 0) {
+            const gid_t nobody = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) {
+                ::_exit(4);
+            }
+        }
+        TCopyRun run(inputs, std::make_shared<const LocaleDateSettings>(), observer);
+        observer.run = &run;
+        run.Execute();
+        const std::string report = (run.StopRequested() ? "1" : "0") + run.ErrorMessage();
+        const bool written = ::write(channel[1], report.data(), report.size()) ==
+                             static_cast<ssize_t>(report.size());
+        ::_exit(written ? 0 : 5);
+    }
+    ::close(channel[1]);
+    std::string report;
+    std::array<char, 4096> buffer{};
+    for (ssize_t got; (got = ::read(channel[0], buffer.data(), buffer.size())) != 0;) {
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            break;
+        }
+        report.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.empty()) {
+        return {"test: the child ended with status " + std::to_string(status), false,
+                inputs.startNumberText};
+    }
+    return Outcome(inputs, report.substr(1), report[0] == '1');
+}
+
+}  // namespace kadrum::test

@@ -1,0 +1,121 @@
+// Takes the README's picture of the main window with a few photos in it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "app/MainFrm.h"
+#include "datetime/QtLocaleDateSettings.h"
+#include "photolist/AddRequest.h"
+
+namespace {
+
+void Put16(QByteArray& bytes, std::uint16_t value) {
+    bytes.append(char(value & 0xFF)).append(char(value >> 8));
+}
+
+void Put32(QByteArray& bytes, std::uint32_t value) {
+    Put16(bytes, std::uint16_t(value & 0xFFFF));
+    Put16(bytes, std::uint16_t(value >> 16));
+}
+
+// An APP1 segment whose EXIF directory holds one DateTimeOriginal.
+QByteArray ExifSegment(const QByteArray& dateText) {
+    QByteArray tiff("II*\0", 4);
+    Put32(tiff, 8);
+    Put16(tiff, 1);  // IFD0: one entry, the EXIF directory pointer
+    Put16(tiff, 0x8769);
+    Put16(tiff, 4);
+    Put32(tiff, 1);
+    Put32(tiff, 26);
+    Put32(tiff, 0);
+    Put16(tiff, 1);  // EXIF directory at 26: DateTimeOriginal, ASCII, 20 bytes at 44
+    Put16(tiff, 0x9003);
+    Put16(tiff, 2);
+    Put32(tiff, 20);
+    Put32(tiff, 44);
+    Put32(tiff, 0);
+    tiff.append(dateText).append('\0');
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xFF\xE1", 2);
+    const int length = int(payload.size()) + 2;
+    segment.append(char(length >> 8)).append(char(length & 0xFF));
+    return segment + payload;
+}
+
+QString WritePhoto(const QString& path, const QColor& sky, const QColor& ground, const char* date) {
+    QImage image(640, 480, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 0, 480);
+    gradient.setColorAt(0, sky);
+    gradient.setColorAt(0.62, sky.lighter(150));
+    gradient.setColorAt(0.63, ground);
+    gradient.setColorAt(1, ground.darker(160));
+    painter.fillRect(image.rect(), gradient);
+    painter.setBrush(QColor(255, 236, 170));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPoint(470, 130), 50, 50);
+    painter.end();
+    image.save(path, "JPEG", 90);
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    QByteArray jpeg = file.readAll();
+    file.close();
+    jpeg.insert(2, ExifSegment(date));
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(jpeg);
+    return path;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        return 2;
+    }
+    // The picture shows the program as Russian users see it, whatever this machine's locale.
+    kadrum::SetCurrentLocaleDateSettings(std::make_shared<const kadrum::LocaleDateSettings>(
+        kadrum::LocaleDateSettingsFromQLocale(QLocale(QLocale::Russian, QLocale::Russia))));
+    QTemporaryDir photos;
+    const struct {
+        const char* name;
+        QColor sky;
+        QColor ground;
+        const char* date;
+    } shots[] = {
+        {"DSC_0412.JPG", QColor(70, 130, 200), QColor(60, 120, 60), "2025:07:12 09:14:03"},
+        {"IMG_2231.JPG", QColor(90, 110, 180), QColor(180, 150, 90), "2025:07:12 09:15:41"},
+        {"DSC_0413.JPG", QColor(40, 90, 170), QColor(40, 100, 80), "2025:07:12 09:21:17"},
+        {"IMG_2232.JPG", QColor(230, 140, 80), QColor(70, 60, 60), "2025:07:12 20:02:55"},
+        {"DSC_0414.JPG", QColor(200, 100, 120), QColor(50, 50, 90), "2025:07:12 20:05:09"},
+    };
+    std::vector<std::string> files;
+    for (const auto& shot : shots) {
+        files.push_back(
+            WritePhoto(photos.filePath(QLatin1String(shot.name)), shot.sky, shot.ground, shot.date)
+                .toStdString());
+    }
+
+    kadrum::TMainFrm mainFrm;
+    mainFrm.resize(900, 560);
+    mainFrm.AddPhotos(kadrum::AddRequest::Files(files));
+    mainFrm.ShotTimeRbt().setChecked(true);
+    mainFrm.TargetDirectoryEdt().setText(QStringLiteral("/home/user/Фото/2025-07 Озеро"));
+    mainFrm.show();
+    mainFrm.FilesLvw().setColumnWidth(0, 100);
+    mainFrm.SelectRows({1});
+    QTimer::singleShot(800, [&] {
+        mainFrm.grab().save(QString::fromLocal8Bit(argv[1]));
+        QApplication::quit();
+    });
+    return QApplication::exec();
+}
