@@ -21,12 +21,15 @@ WHY = {
          "start-up without QtCore would bring it to the floor.",
     "2": "Adding goes through the metadata read and then the row texts (two date texts a row) "
          "and the name index; the memory of a row is its record, four texts and the index entry.",
-    "3": "The operations are linear (the sorts n log n) in the number of rows, but their time "
-         "per row grows once the rows (about 140 bytes each, texts on the heap) no longer fit "
-         "in the processor's caches: at 10 000 rows everything is cached, at 100 000 rows every "
-         "row moved or record compared is a cache miss, fresh memory costs page faults, and on a "
-         "shared machine other processes empty the caches between time slices. Rows that hold "
-         "only their record (texts made when shown) would keep the ratio near 10x and 12.5x.",
+    "3": "The operations are linear (the sorts n log n) in the number of rows; what grows is the "
+         "time per row once the rows (about 140 bytes each, with their texts and records on the "
+         "heap) no longer fit in the processor's caches: at 10 000 rows everything is cached, at "
+         "100 000 rows every row moved or record compared is a cache miss, fresh memory costs "
+         "page faults (dear on a virtual machine), and on a shared machine other processes "
+         "empty the caches between time slices. The plain clear, which only frees the rows, "
+         "shows the same growth, so the per-row memory, not the algorithms, sets these ratios. "
+         "Rows that hold only their record, with their texts made when shown, would bring them "
+         "near 10x and 12.5x.",
     "4": "Both copy with copy_file_range (no shared extents on ext4); the difference is the "
          "run's own work before the copy: every photo's metadata is read with the full build "
          "(maker notes, tag list, value texts) on one thread. At the corpus's 230 KB a photo "
@@ -36,7 +39,11 @@ WHY = {
          "`kadrum-cli exif` does, or overlapping them with the copying would meet it.",
     "5": "Scaled decoding uses the JPEG decoder's 1/2, 1/4, 1/8 reduction; a smaller reduction "
          "factor means less gain.",
-    "6": "The window builds its menus, tool bar, list view and settings before it is shown.",
+    "6": "The window builds everything before it is shown: its menus, tool bar, icons, list view "
+         "and drop target, reads its settings file, and makes the about, options and template "
+         "help windows at once. Making the secondary windows on first use (as the names preview "
+         "and metadata windows already are) and the icons lazily would bring it towards the "
+         "minimal program.",
 }
 
 

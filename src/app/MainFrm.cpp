@@ -429,9 +429,6 @@ void TMainFrm::BuildActions() {
                [this] { TimeShiftActExecute(); });
     AddCommand(SelectCameraAct, QStringLiteral("Выделить снимки этой камеры"), anySelected,
                [this] { SelectCameraActExecute(); });
-    for (Command& command : m_commands) {
-        command.action->setObjectName(command.action->text());
-    }
     const QList<std::pair<QAction*, const char*>> names = {
         {&AddFilesAct, "AddFilesAct"},
         {&AddDirectoryAct, "AddDirectoryAct"},

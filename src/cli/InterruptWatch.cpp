@@ -10,11 +10,16 @@ namespace kadrum {
 
 namespace {
 
+// Sent by the destructor to the watch's own thread, so that it ends at once instead of at the
+// next poll.
+constexpr int kWakeSignal = SIGUSR1;
+
 sigset_t WatchedSignals() {
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, kWakeSignal);
     return signals;
 }
 
@@ -28,7 +33,10 @@ InterruptWatch::InterruptWatch() {
 
 // The signals stay blocked: a Ctrl+C after the end must not kill the process before it has
 // written its last line.
-InterruptWatch::~InterruptWatch() = default;
+InterruptWatch::~InterruptWatch() {
+    m_thread.request_stop();
+    pthread_kill(m_thread.native_handle(), kWakeSignal);
+}
 
 void InterruptWatch::OnInterrupt(std::function<void()> action) {
     const std::lock_guard lock(m_actionMutex);
@@ -39,8 +47,9 @@ void InterruptWatch::Watch(const std::stop_token& stop) {
     const sigset_t signals = WatchedSignals();
     const timespec pollInterval{0, 100'000'000};
     while (!stop.stop_requested()) {
-        if (sigtimedwait(&signals, nullptr, &pollInterval) < 0) {
-            continue;  // timeout or EINTR
+        const int signal = sigtimedwait(&signals, nullptr, &pollInterval);
+        if (signal < 0 || signal == kWakeSignal) {
+            continue;  // timeout, EINTR, or the destructor's wake-up
         }
         m_interrupted.store(true);
         const std::lock_guard lock(m_actionMutex);

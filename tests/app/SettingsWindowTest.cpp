@@ -232,6 +232,34 @@ class SettingsWindowTest : public QObject {
         }
     }
 
+    void hostileFilesLoadUpToTheFirstBadValue() {
+        struct Case {
+            const char* name;
+            QByteArray values;
+            QString message;  // empty: everything loads
+        };
+        const QByteArray huge(4 << 20, '9');
+        const Case cases[] = {
+            {"garbage lines", "WindowState=2\n\x01\x02 no value here\n[[[\n=\nTop=30\n", {}},
+            {"binary bytes", QByteArray("WindowState=2\nTop=\xff\xfe\x01\x7f\n"),
+             u"Failed to get data for 'Top'"_s},
+            {"a huge number", "WindowState=2\nWidth=" + huge + "\n",
+             u"Failed to get data for 'Width'"_s},
+            {"a number beyond 32 bits", "WindowState=2\nLeft=99999999999\n",
+             u"Failed to get data for 'Left'"_s},
+            {"a list where a number belongs", "WindowState=2\nTop=1,2\n",
+             u"Invalid data type for 'Top'"_s},
+            {"a huge text", "WindowState=2\nTemplate=" + QByteArray(1 << 20, 'y') + "\n", {}},
+        };
+        for (const Case& c : cases) {
+            Store(c.values);
+            QString message;
+            auto frm = Started(&message);
+            QVERIFY2(message == c.message, c.name);
+            QVERIFY2(frm->windowState() == Qt::WindowMaximized, c.name);
+        }
+    }
+
     void aStoreThatCannotBeOpenedLoadsNothingAndSavesNothing() {
         QVERIFY(QDir().mkpath(SettingsPath()));
         auto frm = Started();
