@@ -1,5 +1,7 @@
 // kadrum-cli: the photo list, the target names and the copy run of Кадрум on the command line.
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -155,5 +157,8 @@ int Main(int argc, char** argv) {
 int main(int argc, char** argv) {
     // Block-buffered: the exif command writes one line per file, for many files.
     std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    // Each photo's reader frees its segments at once; handing that memory back to the system
+    // file by file cost a sixth of a metadata read.
+    mallopt(M_TRIM_THRESHOLD, 4 << 20);
     return kadrum::Main(argc, argv);
 }

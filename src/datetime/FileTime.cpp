@@ -24,7 +24,10 @@ TDateTime ReadFileTime(const std::string& path) {
     if (path.empty() || ::stat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) {
         failDateEncode();
     }
+    return FileTimeFromStatus(status);
+}
 
+TDateTime FileTimeFromStatus(const struct ::stat& status) {
     // The offset in force at the file's own time, so that a summer file keeps its hour in
     // winter and the other way round.
     const std::time_t modified = status.st_mtim.tv_sec;

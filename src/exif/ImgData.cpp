@@ -7,16 +7,6 @@
 
 namespace kadrum {
 
-namespace {
-
-// A name that exists and is not a directory; symbolic links are followed.
-bool fileExists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
-}
-
-}  // namespace
-
 TimgData::TimgData(int buildCode) : BuildCode(buildCode) {
     Reset();
 }
@@ -25,7 +15,14 @@ std::unique_ptr<TimgData> TimgData::Create(int buildCode) {
     return std::make_unique<TimgData>(buildCode);
 }
 
-TimgData::~TimgData() = default;
+TimgData::~TimgData() {
+    // Segments are let go in file order, lowest address first, so that the allocator merges
+    // them into one free block and gives memory back to the system once per file rather than
+    // once per segment (the reverse order of member destruction would do the latter).
+    for (tSection& section : Sections) {
+        section.Data = {};
+    }
+}
 
 void TimgData::Reset() {
     SectionCount = 0;
@@ -43,22 +40,21 @@ void TimgData::Reset() {
     DataBlock = {};  // a mapped file is let go with the results of its read
 }
 
-void TimgData::ReadFileInfo(const std::string& fileName) {
-    struct stat info {};
-    if (::stat(fileName.c_str(), &info) != 0) {
-        return;
-    }
+void TimgData::ReadFileInfo(const std::string& fileName, const struct ::stat& info) {
     SourceFile = fileName;
-    SourceFileTime = ReadFileTime(fileName);
+    SourceFileTime = FileTimeFromStatus(info);
     SourceFileSize = static_cast<std::int64_t>(info.st_size);
 }
 
 bool TimgData::ProcessFile(const std::string& fileName) {
     Reset();
-    if (!fileExists(fileName)) {
+    // One look-up serves both the existence test (a name that is not a directory; symbolic
+    // links are followed) and the file information.
+    struct stat info {};
+    if (::stat(fileName.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
         return false;
     }
-    ReadFileInfo(fileName);
+    ReadFileInfo(fileName, info);
     try {
         StatusText = statusNotExifFile;
         switch (fileKindOf(fileName)) {

@@ -14,6 +14,8 @@
 #include "exif/IptcData.h"
 #include "exif/Section.h"
 
+struct stat;
+
 namespace kadrum {
 
 // What the directory walk builds.
@@ -86,7 +88,7 @@ class TimgData : public tEndInd {
     bool ReadTiffSections(ReadOnlyFile& file);
 
   private:
-    void ReadFileInfo(const std::string& fileName);
+    void ReadFileInfo(const std::string& fileName, const struct ::stat& info);
     bool ReadJpegFile(const std::string& fileName);
     bool ReadTiffFile(const std::string& fileName);
 };

@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <span>
+#include <utility>
 
+#include "exif/ByteBuffer.h"
 #include "exif/ReadOnlyFile.h"
 
 namespace kadrum {
@@ -69,14 +72,16 @@ bool TimgData::ReadJpegSections(ReadOnlyFile& file) {
         tSection& section = Sections[static_cast<std::size_t>(SectionCount - 1)];
         section.Marker = *marker;
         section.Size = length;
-        section.Data.assign(static_cast<std::size_t>(length), 0);
-        section.Data[0] = *high;
-        section.Data[1] = *low;
+        ByteBuffer bytes(static_cast<std::size_t>(length));
+        const std::span<std::uint8_t> into = bytes.bytes();
+        into[0] = *high;
+        into[1] = *low;
         const std::size_t payload = static_cast<std::size_t>(length) - 2;
-        const std::size_t got = file.read(std::span(section.Data).subspan(2));
+        const std::size_t got = file.read(into.subspan(2));
+        // A segment that the file cuts short keeps only the bytes that are there.
+        bytes.shrink(2 + got);
+        section.Data = std::move(bytes).share();
         if (got < payload) {
-            // A segment that the file cuts short keeps only the bytes that are there.
-            section.Data.resize(2 + got);
             continue;
         }
         if (SectionCount == lastSegmentWithoutMetaData && !HasMetaData()) {
@@ -94,7 +99,7 @@ bool TimgData::ReadJpegSections(ReadOnlyFile& file) {
                 if (SectionCount <= lastSegmentWithoutMetaData && !ExifSection) {
                     ExifSection = index;
                     ExifInfo = std::make_unique<TImageInfo>(*this, BuildCode);
-                    DataBlock = section.Data;
+                    DataBlock = section.Data;  // shared, not copied
                     ProcessExif();
                 } else {
                     --SectionCount;  // dropped: its entry takes the next segment

@@ -45,7 +45,8 @@ class ReadOnlyFile {
 
     int m_fd = -1;
     std::string m_path;
-    std::array<std::uint8_t, 4096> m_buffer{};
+    // Only the bytes from m_bufferPos to m_bufferEnd are ever read, so it starts unfilled.
+    std::array<std::uint8_t, 4096> m_buffer;
     std::size_t m_bufferPos = 0;
     std::size_t m_bufferEnd = 0;
 };

@@ -61,7 +61,7 @@ bool TimgData::ReadTiffSections(ReadOnlyFile& file) {
     SectionCount = 1;
     ExifSection = 0;
     // The block is the mapping, not a copy in the section; nothing of an earlier file stays.
-    Sections[0].Data.clear();
+    Sections[0].Data = {};
     ExifInfo = std::make_unique<TImageInfo>(*this, BuildCode);
     ExifInfo->TiffFormat = true;
     ExifInfo->TraceText.clear();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "datetime/DateTimeFormats.h"
 #include "datetime/Exception.h"
 
 namespace kadrum {
@@ -136,6 +137,18 @@ TEST(ImgData, FileTimeBefore1980Fails) {
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     TimgData reader(BuildEverything);
     EXPECT_THROW(reader.ProcessFile(path), EConvertError);
+}
+
+// The one look-up of the path gives the same file time as reading it on its own.
+TEST(ImgData, FileTimeIsTheOneReadFileTimeGives) {
+    const TempDir dir;
+    const std::string path = dir.write("timed.jpg", jpegBytes());
+    const timespec times[2] = {{1151755201, 0}, {1151755201, 0}};  // 2006-07-01, odd second
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    TimgData reader(BuildEverything);
+    reader.ProcessFile(path);
+    EXPECT_EQ(reader.SourceFileTime, ReadFileTime(path));
+    EXPECT_NE(reader.SourceFileTime, 0);
 }
 
 TEST(ImgData, UnreadableFileIsAnIllegalConstruction) {

@@ -142,6 +142,41 @@ TEST(JpegSections, KeepsSegmentsAndTheirRoles) {
     EXPECT_EQ(reader.Sections[5].Marker, 0xDA);
 }
 
+// The walk reads the EXIF segment where the section keeps it, not a copy of it.
+TEST(JpegSections, ExifBlockSharesTheSegmentBytes) {
+    const auto read = readJpeg(jpegFile({app0(), exif()}));
+    ASSERT_TRUE(read.result);
+    const TimgData& reader = *read.reader;
+    ASSERT_EQ(reader.ExifSection, 1u);
+    const ByteBlock& segmentBytes = reader.Sections[1].Data;
+    EXPECT_EQ(reader.DataBlock.bytes().data(), segmentBytes.bytes().data());
+    EXPECT_EQ(reader.DataBlock.size(), segmentBytes.size());
+    ASSERT_NE(reader.ExifInfo, nullptr);
+    EXPECT_EQ(reader.ExifInfo->DataBlock.bytes().data(), segmentBytes.bytes().data());
+}
+
+// A segment that the end of the file cuts short keeps its length bytes and what the file holds.
+TEST(JpegSections, SegmentCutShortKeepsOnlyItsBytes) {
+    const Bytes last = segment(0xFE, Bytes(40, 7));
+    struct Case {
+        std::size_t drop;
+        std::size_t kept;
+    };
+    const Case cases[] = {{0, 42}, {1, 41}, {39, 3}, {40, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drop);
+        const auto read = readJpeg(cut(jpegFile({exif(), last}, false), c.drop));
+        const TimgData& reader = *read.reader;
+        ASSERT_EQ(reader.SectionCount, 2);
+        const tSection& cutEntry = reader.Sections[1];
+        EXPECT_EQ(cutEntry.Marker, 0xFE);
+        EXPECT_EQ(cutEntry.Size, 42);
+        Bytes expected = {0, 42};
+        expected.resize(c.kept, 7);
+        EXPECT_EQ(Bytes(cutEntry.Data.begin(), cutEntry.Data.end()), expected);
+    }
+}
+
 TEST(JpegSections, TwentySegmentsAtMost) {
     std::vector<Bytes> segments = {comment()};
     for (int i = 0; i < 30; ++i) {
