@@ -6,7 +6,6 @@
 #include "FuzzBodies.h"
 #include "FuzzLocales.h"
 #include "InputSplitter.h"
-#include "Utf8Check.h"
 #include "datetime/DateTime.h"
 #include "datetime/DateTimeFormats.h"
 #include "datetime/Exception.h"
@@ -70,7 +69,7 @@ Finding FormatTemplate(Bytes bytes) {
     if (utf8::CharCount(result) > 256) {
         return "FormatByTemplate gave more than 256 characters";
     }
-    if (IsValidUtf8(templateText) && !IsValidUtf8(result)) {
+    if (utf8::IsValid(templateText) && !utf8::IsValid(result)) {
         return "FormatByTemplate made invalid UTF-8 of a valid template";
     }
     return {};

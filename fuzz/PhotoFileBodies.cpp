@@ -3,7 +3,6 @@
 
 #include "FuzzBodies.h"
 #include "TempInputFile.h"
-#include "Utf8Check.h"
 #include "datetime/Exception.h"
 #include "datetime/Utf8Text.h"
 #include "exif/ImgData.h"
@@ -16,7 +15,7 @@ namespace {
 
 // A summary text must be valid UTF-8 of at most `limit` characters.
 Finding CheckSummaryText(const char* field, const std::string& text, std::size_t limit) {
-    if (!IsValidUtf8(text)) {
+    if (!utf8::IsValid(text)) {
         return std::string(field) + " is not valid UTF-8";
     }
     if (utf8::CharCount(text) > limit) {

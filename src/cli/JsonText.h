@@ -10,8 +10,4 @@ namespace kadrum {
 // UTF-8 sequence becomes \ufffd, so that the output is valid JSON whatever the input.
 void AppendJsonString(std::string& out, std::string_view bytes);
 
-// True when the whole text is valid UTF-8 (no overlong forms, surrogates or code points
-// beyond U+10FFFF).
-bool IsValidUtf8(std::string_view bytes) noexcept;
-
 }  // namespace kadrum

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace kadrum::utf8 {
@@ -18,5 +19,15 @@ std::size_t CharCount(std::string_view text);
 // `matchedBytes` receives the length of the matched part of `text`.
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix,
                             std::size_t& matchedBytes);
+
+// Length of the well-formed UTF-8 sequence at `text[pos]` (shortest form, no surrogate, nothing
+// beyond U+10FFFF), or 0 when the byte there starts none.
+std::size_t ValidSequenceLength(std::string_view text, std::size_t pos) noexcept;
+
+// Whether all of `text` is well-formed UTF-8.
+bool IsValid(std::string_view text) noexcept;
+
+// Appends the UTF-8 form of a code point (at most U+10FFFF).
+void AppendCodePoint(std::string& text, char32_t codePoint);
 
 }  // namespace kadrum::utf8

@@ -8,30 +8,13 @@
 #include <vector>
 
 #include "datetime/Exception.h"
+#include "datetime/Utf8Text.h"
 #include "exif/TagValueText.h"
 #include "exif/TextBytes.h"
 
 namespace kadrum {
 
 namespace {
-
-void appendUtf8(std::string& text, char32_t codePoint) {
-    if (codePoint < 0x80) {
-        text.push_back(static_cast<char>(codePoint));
-    } else if (codePoint < 0x800) {
-        text.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-        text.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else if (codePoint < 0x10000) {
-        text.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-        text.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        text.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else {
-        text.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
-        text.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-        text.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        text.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    }
-}
 
 // A lone surrogate becomes U+FFFD, so the result is always valid UTF-8.
 std::string utf16ToUtf8(const std::u16string& units) {
@@ -42,12 +25,13 @@ std::string utf16ToUtf8(const std::u16string& units) {
         const bool trailNext =
             i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
         if (lead && trailNext) {
-            appendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            utf8::AppendCodePoint(text,
+                                  0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00));
             ++i;
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            appendUtf8(text, 0xFFFD);
+            utf8::AppendCodePoint(text, 0xFFFD);
         } else {
-            appendUtf8(text, unit);
+            utf8::AppendCodePoint(text, unit);
         }
     }
     return text;

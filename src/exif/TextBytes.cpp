@@ -2,61 +2,11 @@
 
 #include <algorithm>
 
+#include "datetime/Utf8Text.h"
+
 namespace kadrum {
 
 namespace {
-
-// Length of the UTF-8 sequence that starts at `pos`, or 0 when it is not a valid one.
-std::size_t sequenceLength(std::span<const std::uint8_t> bytes, std::size_t pos) noexcept {
-    const std::uint8_t lead = bytes[pos];
-    std::size_t length = 0;
-    std::uint32_t minimum = 0;
-    std::uint32_t codePoint = 0;
-    if (lead < 0x80) {
-        return 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        minimum = 0x80;
-        codePoint = lead & 0x1Fu;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        minimum = 0x800;
-        codePoint = lead & 0x0Fu;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        minimum = 0x10000;
-        codePoint = lead & 0x07u;
-    } else {
-        return 0;
-    }
-    if (bytes.size() - pos < length) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const std::uint8_t next = bytes[pos + i];
-        if ((next & 0xC0) != 0x80) {
-            return 0;
-        }
-        codePoint = (codePoint << 6) | (next & 0x3Fu);
-    }
-    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-    if (codePoint < minimum || codePoint > 0x10FFFF || surrogate) {
-        return 0;
-    }
-    return length;
-}
-
-bool isValidUtf8(std::span<const std::uint8_t> bytes) noexcept {
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        const std::size_t length = sequenceLength(bytes, pos);
-        if (length == 0) {
-            return false;
-        }
-        pos += length;
-    }
-    return true;
-}
 
 // Windows-1251, the code page of the Russian systems where such texts were written.
 constexpr std::uint16_t kWindows1251High[64] = {
@@ -68,7 +18,7 @@ constexpr std::uint16_t kWindows1251High[64] = {
     0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
 };
 
-std::uint32_t windows1251ToUnicode(std::uint8_t byte) noexcept {
+char32_t windows1251ToUnicode(std::uint8_t byte) noexcept {
     if (byte < 0x80) {
         return byte;
     }
@@ -78,19 +28,6 @@ std::uint32_t windows1251ToUnicode(std::uint8_t byte) noexcept {
     return kWindows1251High[byte - 0x80];
 }
 
-void appendUtf8(std::string& text, std::uint32_t codePoint) {
-    if (codePoint < 0x80) {
-        text.push_back(static_cast<char>(codePoint));
-    } else if (codePoint < 0x800) {
-        text.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-        text.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else {
-        text.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-        text.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        text.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    }
-}
-
 bool isBlank(char c) noexcept {
     return static_cast<unsigned char>(c) <= ' ';
 }
@@ -98,13 +35,14 @@ bool isBlank(char c) noexcept {
 }  // namespace
 
 std::string textFromBytes(std::span<const std::uint8_t> bytes) {
-    if (isValidUtf8(bytes)) {
-        return std::string(bytes.begin(), bytes.end());
+    const std::string_view asText(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (utf8::IsValid(asText)) {
+        return std::string(asText);
     }
     std::string text;
     text.reserve(bytes.size() * 3);
     for (const std::uint8_t byte : bytes) {
-        appendUtf8(text, windows1251ToUnicode(byte));
+        utf8::AppendCodePoint(text, windows1251ToUnicode(byte));
     }
     return text;
 }

@@ -38,12 +38,5 @@ TEST(JsonTextTest, EscapesWhatJsonRequiresAndReplacesInvalidUtf8) {
     }
 }
 
-TEST(JsonTextTest, ValidatesUtf8) {
-    EXPECT_TRUE(IsValidUtf8("Кадрум"));
-    EXPECT_TRUE(IsValidUtf8(""));
-    EXPECT_FALSE(IsValidUtf8("\xC3"));
-    EXPECT_FALSE(IsValidUtf8("\xE0\x80\x80"));
-}
-
 }  // namespace
 }  // namespace kadrum
