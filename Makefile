@@ -10,6 +10,8 @@ CMAKE_FLAGS ?=
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
 export QT_QPA_PLATFORM ?= offscreen
+# Compiler cache hits across clones and build directories of the same sources.
+export CCACHE_BASEDIR ?= $(CURDIR)
 
 .PHONY: all deps build run test test-asan bench format format-check clean fuzz fuzz-short
 

@@ -41,6 +41,11 @@ enum Tags : unsigned {
     tagInteroperabilityOffset = 0xA005,
 };
 
+bool pointsToSubDirectory(unsigned tag) noexcept {
+    return tag == tagSubIfds || tag == tagExifOffset || tag == tagInteroperabilityOffset ||
+           tag == tagGpsInfo;
+}
+
 bool buildsTexts(int buildCode) noexcept {
     return buildCode == BuildTexts || buildCode == BuildEverything;
 }
@@ -131,7 +136,10 @@ void TImageInfo::WalkDirectory(std::int64_t dirStart, std::int64_t offsetBase,
         ++m_entriesWalked;
         const std::int64_t position = dirStart + 2 + 12 * i;
         const unsigned tag = Read16(position);
-        const unsigned format = Read16(position + 2);
+        unsigned format = Read16(position + 2);
+        if (format == formatIfd && pointsToSubDirectory(tag)) {
+            format = formatLong;
+        }
         const auto number = static_cast<std::uint32_t>(Read32(position + 4));
         const std::uint64_t byteCount = std::uint64_t{number} * formatSize(format);
         if (byteCount == 0) {

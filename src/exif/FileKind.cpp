@@ -1,5 +1,8 @@
 #include "exif/FileKind.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace kadrum {
 
 std::string lowerCaseExtension(std::string_view path) {
@@ -27,6 +30,20 @@ FileKind fileKindOf(std::string_view path) {
         return FileKind::tiff;
     }
     return FileKind::other;
+}
+
+FileKind fileKindOf(std::span<const std::uint8_t> firstBytes, std::string_view path) {
+    const auto startsWith = [firstBytes](std::initializer_list<std::uint8_t> magic) {
+        return firstBytes.size() >= magic.size() &&
+               std::equal(magic.begin(), magic.end(), firstBytes.begin());
+    };
+    if (startsWith({0xFF, 0xD8})) {
+        return FileKind::jpeg;
+    }
+    if (startsWith({'I', 'I', 42, 0}) || startsWith({'M', 'M', 0, 42})) {
+        return FileKind::tiff;
+    }
+    return fileKindOf(path);
 }
 
 }  // namespace kadrum

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,5 +16,12 @@ std::string lowerCaseExtension(std::string_view path);
 // Which reader handles the file: ".jpg", ".jpeg", ".jpe" are JPEG; ".tif", ".tiff", ".nef"
 // are TIFF-family files; anything else is not read.
 FileKind fileKindOf(std::string_view path);
+
+// The bytes a file starts with decide its kind: a JPEG start-of-image marker, or a TIFF header
+// in either byte order, whatever the name says. Other bytes leave it to the extension.
+FileKind fileKindOf(std::span<const std::uint8_t> firstBytes, std::string_view path);
+
+// How many first bytes the kind test looks at.
+inline constexpr std::size_t fileKindBytes = 4;
 
 }  // namespace kadrum

@@ -2,8 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <array>
+#include <span>
+
 #include "datetime/DateTimeFormats.h"
 #include "exif/FileKind.h"
+#include "exif/ReadOnlyFile.h"
 
 namespace kadrum {
 
@@ -57,14 +61,19 @@ bool TimgData::ProcessFile(const std::string& fileName) {
     ReadFileInfo(fileName, info);
     try {
         StatusText = statusNotExifFile;
-        switch (fileKindOf(fileName)) {
+        // An open failure is reported below, as a broken file is.
+        ReadOnlyFile file(fileName);
+        std::array<std::uint8_t, fileKindBytes> firstBytes{};
+        const std::size_t got = file.read(firstBytes);
+        file.rewind();
+        switch (fileKindOf(std::span(firstBytes).first(got), fileName)) {
             case FileKind::jpeg:
-                if (!ReadJpegFile(fileName)) {
+                if (!ReadJpegFile(file)) {
                     return false;
                 }
                 break;
             case FileKind::tiff:
-                if (!ReadTiffFile(fileName)) {
+                if (!ReadTiffFile(file)) {
                     return false;
                 }
                 break;

@@ -89,8 +89,8 @@ class TimgData : public tEndInd {
 
   private:
     void ReadFileInfo(const std::string& fileName, const struct ::stat& info);
-    bool ReadJpegFile(const std::string& fileName);
-    bool ReadTiffFile(const std::string& fileName);
+    bool ReadJpegFile(ReadOnlyFile& file);
+    bool ReadTiffFile(ReadOnlyFile& file);
 };
 
 }  // namespace kadrum

@@ -1,5 +1,6 @@
 #include "exif/ImgData.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <exception>
@@ -27,6 +28,16 @@ enum Markers : int {
 // The scan gives up after this many segments when none before it held metadata.
 constexpr int lastSegmentWithoutMetaData = 5;
 
+// An APP1 segment holds EXIF data only behind this header; XMP and other APP1 segments may come
+// first.
+constexpr std::array<std::uint8_t, 6> exifHeader = {'E', 'x', 'i', 'f', 0, 0};
+
+// `segment` starts with its two length bytes.
+bool holdsExif(std::span<const std::uint8_t> segment) {
+    return segment.size() >= 2 + exifHeader.size() &&
+           std::ranges::equal(segment.subspan(2, exifHeader.size()), exifHeader);
+}
+
 // The next byte that is not a 0xFF fill byte; none at the end of the file.
 std::optional<std::uint8_t> readMarker(ReadOnlyFile& file) {
     std::optional<std::uint8_t> byte = file.readByte();
@@ -38,10 +49,8 @@ std::optional<std::uint8_t> readMarker(ReadOnlyFile& file) {
 
 }  // namespace
 
-bool TimgData::ReadJpegFile(const std::string& fileName) {
+bool TimgData::ReadJpegFile(ReadOnlyFile& file) {
     TiffFormat = false;
-    // An open failure is not this reader's to catch: ProcessFile reports it.
-    ReadOnlyFile file(fileName);
     try {
         return ReadJpegSections(file);
     } catch (const std::exception&) {
@@ -95,16 +104,22 @@ bool TimgData::ReadJpegSections(ReadOnlyFile& file) {
             case markerApp0:
                 JfifSection = index;
                 break;
-            case markerApp1:
-                if (SectionCount <= lastSegmentWithoutMetaData && !ExifSection) {
+            case markerApp1: {
+                // An APP1 of another kind (XMP, say) stands in as the EXIF section only until
+                // one with the EXIF header comes.
+                const bool replaces = ExifSection && holdsExif(section.Data) &&
+                                      !holdsExif(Sections[*ExifSection].Data);
+                if (SectionCount <= lastSegmentWithoutMetaData && (!ExifSection || replaces)) {
                     ExifSection = index;
                     ExifInfo = std::make_unique<TImageInfo>(*this, BuildCode);
                     DataBlock = section.Data;  // shared, not copied
+                    StatusText = statusNotExifFile;
                     ProcessExif();
                 } else {
                     --SectionCount;  // dropped: its entry takes the next segment
                 }
                 break;
+            }
             case markerApp13:
                 if (!IptcSection) {
                     IptcSection = index;

@@ -112,6 +112,14 @@ ByteBlock ReadOnlyFile::mapWhole() const {
     return ByteBlock(std::move(mapping), bytes);
 }
 
+void ReadOnlyFile::rewind() {
+    if (::lseek(m_fd, 0, SEEK_SET) != 0) {
+        throw FileError(failureText("Cannot read", m_path, errno));
+    }
+    m_bufferPos = 0;
+    m_bufferEnd = 0;
+}
+
 std::optional<std::uint8_t> ReadOnlyFile::readByte() {
     if (m_bufferPos == m_bufferEnd) {
         m_bufferPos = 0;

@@ -32,6 +32,9 @@ class ReadOnlyFile {
     // only at the end of the file. FileError on a read error.
     std::size_t read(std::span<std::uint8_t> into);
 
+    // Back to the first byte.
+    void rewind();
+
     // The next byte, or none at the end of the file.
     std::optional<std::uint8_t> readByte();
 

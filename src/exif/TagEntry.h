@@ -56,6 +56,8 @@ inline constexpr std::uint16_t formatSLong = 9;
 inline constexpr std::uint16_t formatSRational = 10;
 inline constexpr std::uint16_t formatFloat = 11;
 inline constexpr std::uint16_t formatDouble = 12;
+// Some writers store a sub-directory pointer with this format; it is a LONG offset.
+inline constexpr std::uint16_t formatIfd = 13;
 
 // The size in bytes of one item of a value format; 0 for a format outside 1 to 12.
 constexpr unsigned formatSize(unsigned format) noexcept {

@@ -30,10 +30,8 @@ class TiffFormatScope {
 
 }  // namespace
 
-bool TimgData::ReadTiffFile(const std::string& fileName) {
+bool TimgData::ReadTiffFile(ReadOnlyFile& file) {
     const TiffFormatScope scope(TiffFormat);
-    // An open failure is not this reader's to catch: ProcessFile reports it.
-    ReadOnlyFile file(fileName);
     try {
         return ReadTiffSections(file);
     } catch (const std::exception&) {

@@ -41,6 +41,14 @@ TEST(DirectoryWalk, DateTextInEitherByteOrder) {
                  .ascii(dateTimeOriginal, shot);
          },
          shot},
+        {"sub-directory pointer of the IFD format",
+         [](TiffBuilder& b) -> TiffBuilder& {
+             return b.ascii(dateTime, modified)
+                 .pointer(exifOffset, 1, 13)
+                 .directory()
+                 .ascii(dateTimeOriginal, shot);
+         },
+         shot},
         {"DateTime alone",
          [](TiffBuilder& b) -> TiffBuilder& { return b.ascii(dateTime, modified); }, modified},
         {"DateTimeDigitized alone",

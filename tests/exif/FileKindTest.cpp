@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace kadrum {
 namespace {
 
@@ -37,6 +40,31 @@ TEST(FileKind, ExtensionChoosesTheReader) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(lowerCaseExtension(c.path), c.extension);
         EXPECT_EQ(fileKindOf(c.path), c.kind);
+    }
+}
+
+struct ContentCase {
+    std::vector<std::uint8_t> firstBytes;
+    const char* path;
+    FileKind kind;
+};
+
+TEST(FileKind, FirstBytesWinOverTheExtension) {
+    const ContentCase cases[] = {
+        {{0xFF, 0xD8, 0xFF, 0xE1}, "/photos/DSC_0001.nef", FileKind::jpeg},
+        {{0xFF, 0xD8, 0xFF, 0xE0}, "/photos/a.mov", FileKind::jpeg},
+        {{'I', 'I', 42, 0}, "/photos/a.jpg", FileKind::tiff},
+        {{'M', 'M', 0, 42}, "/photos/a", FileKind::tiff},
+        // Bytes that tell nothing leave it to the extension.
+        {{'I', 'I', 0, 0}, "/photos/a.tif", FileKind::tiff},
+        {{0, 0, 0, 0}, "/photos/a.jpg", FileKind::jpeg},
+        {{}, "/photos/a.jpg", FileKind::jpeg},
+        {{0xFF}, "/photos/a.mov", FileKind::other},
+        {{'M', 'M', 42, 0}, "/photos/a.mov", FileKind::other},
+    };
+    for (const ContentCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(fileKindOf(c.firstBytes, c.path), c.kind);
     }
 }
 

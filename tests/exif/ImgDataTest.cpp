@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "JpegReading.h"
 #include "TempDir.h"
+#include "TiffBuilder.h"
 #include "datetime/DateTimeFormats.h"
 #include "datetime/Exception.h"
 
@@ -71,30 +73,17 @@ TEST(ImgData, MissingFileGivesFalseWithoutStatus) {
     }
 }
 
-struct RouteCase {
-    const char* name;
-    const char* status;
-};
-
-// A pipe passes the existence test but cannot be opened, so the status tells whether a reader
-// of a file kind tried to open it.
-TEST(ImgData, ExtensionRoutesToTheReaderOfItsKind) {
-    const RouteCase cases[] = {
-        {"a.jpg", "Illegal Exif construction"},  {"a.JPG", "Illegal Exif construction"},
-        {"a.Jpeg", "Illegal Exif construction"}, {"a.jpe", "Illegal Exif construction"},
-        {"a.tif", "Illegal Exif construction"},  {"a.TIFF", "Illegal Exif construction"},
-        {"a.nef", "Illegal Exif construction"},  {"a.jfif", "Not an EXIF file"},
-        {"a.png", "Not an EXIF file"},           {"a.mov", "Not an EXIF file"},
-        {"noextension", "Not an EXIF file"},     {"a.jpg.part", "Not an EXIF file"},
-    };
+// A pipe passes the existence test but cannot be opened; every name is opened to see what its
+// first bytes are, so each one is an illegal construction.
+TEST(ImgData, NameThatIsNoRegularFileIsAnIllegalConstruction) {
     const TempDir dir;
-    for (const RouteCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string path = dir.path(c.name);
+    for (const char* name : {"a.jpg", "a.TIFF", "a.nef", "a.mov", "noextension"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.path(name);
         ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
         TimgData reader(BuildEverything);
         EXPECT_FALSE(reader.ProcessFile(path));
-        EXPECT_EQ(reader.StatusText, c.status);
+        EXPECT_EQ(reader.StatusText, "Illegal Exif construction");
         EXPECT_EQ(reader.SourceFile, path);
         EXPECT_FALSE(reader.TiffFormat);
     }
@@ -103,29 +92,41 @@ TEST(ImgData, ExtensionRoutesToTheReaderOfItsKind) {
 struct ContentCase {
     const char* name;
     std::vector<std::uint8_t> bytes;
+    bool result;
+    std::string date;
 };
 
-TEST(ImgData, ContentThatIsNotOfItsKindIsNotRead) {
+// A file is read as the kind its first bytes show; the extension decides only where the bytes
+// tell nothing.
+TEST(ImgData, FirstBytesChooseTheReader) {
+    const std::string shot = "2005:06:07 08:00:00";
+    const std::vector<std::uint8_t> exifJpeg = testing::jpegFile(
+        {testing::exifSegment(testing::TiffBuilder().ascii(0x9003, shot).build())});
+    const std::vector<std::uint8_t> datedTiff = testing::TiffBuilder().ascii(0x0132, shot).build();
     const ContentCase cases[] = {
-        {"tiff-content.jpg", tiffBytes()},  {"jpeg-content.tif", jpegBytes()},
-        {"jpeg-content.nef", jpegBytes()},  {"empty.jpg", {}},
-        {"one-byte.jpg", {0xFF}},           {"empty.tif", {}},
-        {"jpeg-content.png", jpegBytes()},  {"jpeg-content.JPG", jpegBytes()},
-        {"jpeg-content.Jpeg", jpegBytes()}, {"jpeg-content.jpe", jpegBytes()},
+        {"jpeg-content.nef", exifJpeg, true, shot},
+        {"jpeg-content.mov", exifJpeg, true, shot},
+        {"jpeg-content", exifJpeg, true, shot},
+        {"tiff-content.jpg", datedTiff, true, shot},
+        {"tiff-content.png", datedTiff, true, shot},
+        {"jpeg-without-metadata.tif", jpegBytes(), false, ""},
+        {"empty.jpg", {}, false, ""},
+        {"one-byte.jpg", {0xFF}, false, ""},
+        {"empty.tif", {}, false, ""},
+        {"text.jpg", {'h', 'e', 'l', 'l', 'o'}, false, ""},
     };
     const TempDir dir;
     for (const ContentCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.write(c.name, c.bytes);
         TimgData reader(BuildEverything);
-        EXPECT_FALSE(reader.ProcessFile(path));
-        EXPECT_EQ(reader.StatusText, "Not an EXIF file");
+        EXPECT_EQ(reader.ProcessFile(path), c.result);
+        EXPECT_EQ(reader.StatusText, c.result ? "<none>" : "Not an EXIF file");
         EXPECT_EQ(reader.SourceFile, path);
         EXPECT_EQ(reader.SourceFileSize, static_cast<std::int64_t>(c.bytes.size()));
         EXPECT_NE(reader.SourceFileTime, 0);
-        EXPECT_FALSE(reader.HasExif());
         EXPECT_FALSE(reader.TiffFormat);
-        EXPECT_EQ(shotDateText(path), "");
+        EXPECT_EQ(shotDateText(path), c.date);
     }
 }
 
@@ -168,7 +169,8 @@ TEST(ImgData, NextFileStartsFromAnEmptyReader) {
     const TempDir dir;
     const std::string pipe = dir.path("pipe.jpg");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const std::string picture = dir.write("b.png", jpegBytes());
+    const std::vector<std::uint8_t> text = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'h', 'o', 't', 'o'};
+    const std::string picture = dir.write("b.png", text);
 
     TimgData reader(BuildTagList);
     EXPECT_FALSE(reader.ProcessFile(pipe));
@@ -185,7 +187,7 @@ TEST(ImgData, NextFileStartsFromAnEmptyReader) {
     EXPECT_FALSE(reader.ProcessFile(picture));
     EXPECT_EQ(reader.StatusText, "Not an EXIF file");
     EXPECT_EQ(reader.SourceFile, picture);
-    EXPECT_EQ(reader.SourceFileSize, static_cast<std::int64_t>(jpegBytes().size()));
+    EXPECT_EQ(reader.SourceFileSize, static_cast<std::int64_t>(text.size()));
     EXPECT_EQ(reader.SectionCount, 0);
     EXPECT_FALSE(reader.HasMetaData());
     EXPECT_FALSE(reader.BigEndian);

@@ -87,7 +87,10 @@ TEST(JpegSections, Layouts) {
          false, "<none>", "", 6},
         {"second APP1 dropped", jpegFile({exif(), xmp(), comment()}), true, true, "<none>", shot,
          3},
-        {"non-EXIF APP1 first", jpegFile({xmp(), exif()}), true, true, "<none>", "", 2},
+        // An APP1 of another kind is the EXIF section only until one with the EXIF header comes.
+        {"non-EXIF APP1 first", jpegFile({xmp(), exif()}), true, true, "<none>", shot, 3},
+        {"non-EXIF APP1s first", jpegFile({xmp(), xmp(), exif(), exif()}), true, true, "<none>",
+         shot, 3},
         {"wrong EXIF header", jpegFile({wrongHeader}), true, true, "<none>", "", 2},
         {"wrong byte order", jpegFile({wrongOrder}), true, true, "<none>", "", 2},
         {"segment length 0", jpegFile({exif(), lengthZero}), false, false, "Not an EXIF file", "",

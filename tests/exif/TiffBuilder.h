@@ -70,9 +70,9 @@ class TiffBuilder {
     TiffBuilder& undefined(std::uint16_t tag, const std::vector<std::uint8_t>& bytes) {
         return entry(tag, 7, static_cast<std::uint32_t>(bytes.size()), bytes);
     }
-    // A LONG entry holding the offset of directory `index`.
-    TiffBuilder& pointer(std::uint16_t tag, std::size_t index) {
-        current().push_back({tag, 4, 1, {}, index, std::nullopt});
+    // A LONG entry (or one of `format`) holding the offset of directory `index`.
+    TiffBuilder& pointer(std::uint16_t tag, std::size_t index, std::uint16_t format = 4) {
+        current().push_back({tag, format, 1, {}, index, std::nullopt});
         return *this;
     }
     // An entry whose value field holds `valueField` as it is (an offset for long values).
