@@ -27,4 +27,10 @@ ByteBlock ByteBlock::from(std::size_t offset) const noexcept {
     return rest;
 }
 
+ByteBlock ByteBlock::first(std::size_t length) const noexcept {
+    ByteBlock part = *this;
+    part.m_bytes = length < m_bytes.size() ? m_bytes.first(length) : m_bytes;
+    return part;
+}
+
 }  // namespace kadrum

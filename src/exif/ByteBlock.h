@@ -34,6 +34,8 @@ class ByteBlock {
 
     // The block from `offset` on (empty when `offset` lies at or past its end); shares the bytes.
     ByteBlock from(std::size_t offset) const noexcept;
+    // The first `length` bytes (all of them when the block is shorter); shares the bytes.
+    ByteBlock first(std::size_t length) const noexcept;
 
   private:
     std::shared_ptr<const void> m_keeper;

@@ -9,6 +9,7 @@
 #include "exif/TagTables.h"
 #include "exif/TagValueText.h"
 #include "exif/TextBytes.h"
+#include "exif/ValueBytes.h"
 #include "exif/WalkLimits.h"
 
 namespace kadrum {
@@ -52,19 +53,6 @@ bool buildsTexts(int buildCode) noexcept {
 
 bool buildsTagList(int buildCode) noexcept {
     return buildCode == BuildTagList || buildCode == BuildEverything;
-}
-
-// Up to `length` bytes of a block from the 1-based `position` on, cut at the block's end;
-// empty for a position outside the block.
-std::span<const std::uint8_t> cutValue(std::span<const std::uint8_t> block, std::int64_t position,
-                                       std::uint64_t length) noexcept {
-    if (position < 1) {
-        return {};
-    }
-    const ByteReader reader(block);
-    return reader.sliceClamped(
-        static_cast<std::size_t>(position - 1),
-        static_cast<std::size_t>(std::min<std::uint64_t>(length, reader.size())));
 }
 
 std::string quoted(std::span<const std::uint8_t> bytes) {
@@ -112,12 +100,26 @@ struct TImageInfo::Entry {
     std::uint64_t byteCount;
 };
 
-std::span<const std::uint8_t> TImageInfo::valueBlock() const noexcept {
+ByteWindow TImageInfo::valueBlock() const noexcept {
     // A TIFF-family file's block is the file itself, which no section holds.
     if (!TiffFormat && Owner.ExifSection && *Owner.ExifSection < Owner.Sections.size()) {
         return Owner.Sections[*Owner.ExifSection].Data;
     }
     return DataBlock;
+}
+
+std::uint64_t TImageInfo::valueBytesToRead(const ByteWindow& window, std::uint64_t available,
+                                           bool makerNote) const noexcept {
+    if (window.inMemory()) {
+        return available;  // nothing to read
+    }
+    if (makerNote) {
+        return std::min<std::uint64_t>(available, maxRawBytesKept);
+    }
+    if (buildsTagList(BuildCode) && available <= maxRawBytesKept - m_rawBytesKept) {
+        return available;  // the tag list keeps the whole value
+    }
+    return std::min<std::uint64_t>(available, maxValueTextBytes);
 }
 
 void TImageInfo::WalkDirectory(std::int64_t dirStart, std::int64_t offsetBase,
@@ -153,13 +155,16 @@ void TImageInfo::walkEntry(const Entry& entry, std::int64_t dirStart, std::int64
                            std::int64_t blockLength, DirectoryKind kind) {
     const std::int64_t valuePos =
         entry.byteCount > 4 ? Read32(entry.position + 8) + offsetBase : entry.position + 8;
-    const std::span<const std::uint8_t> raw = cutValue(valueBlock(), valuePos, entry.byteCount);
+    const ByteWindow values = valueBlock();
+    const std::uint64_t available = valueLength(values, valuePos, entry.byteCount);
+    const ByteBlock raw =
+        cutValue(values, valuePos, valueBytesToRead(values, available, entry.tag == tagMakerNote));
     const TTagEntry definition = TagDefinition(entry.tag, kind);
 
     std::string text;
     if (buildsTexts(BuildCode)) {
         const std::span<const std::uint8_t> textBytes =
-            raw.first(std::min(raw.size(), maxValueTextBytes));
+            raw.bytes().first(std::min(raw.size(), maxValueTextBytes));
         if (entry.format == formatAscii) {
             // An ASCII value ends at its first zero byte and is at most its count long.
             text = textFromBytes(untilZero(textBytes));
@@ -212,7 +217,7 @@ void TImageInfo::walkEntry(const Entry& entry, std::int64_t dirStart, std::int64
             DigitizedDatePos = valuePos;
             break;
         case tagExifVersion:
-            ExifVersion = textFromBytes(raw.first(std::min(raw.size(), exifVersionLength)));
+            ExifVersion = textFromBytes(raw.bytes().first(std::min(raw.size(), exifVersionLength)));
             break;
         case tagFlash:
             FlashValue = roundHalfEven(NumberValue(raw, entry.format, BigEndian));
@@ -243,7 +248,7 @@ void TImageInfo::walkEntry(const Entry& entry, std::int64_t dirStart, std::int64
         decoded.RawPos = static_cast<std::int32_t>(valuePos);
         decoded.Format = static_cast<std::uint16_t>(entry.format);
         try {
-            addWithinBudget(std::move(decoded), raw);
+            addWithinBudget(std::move(decoded), raw, available);
         } catch (const std::exception&) {
             // a tag that cannot be kept does not end the walk
         }

@@ -33,6 +33,10 @@ FileKind fileKindOf(std::string_view path) {
 }
 
 FileKind fileKindOf(std::span<const std::uint8_t> firstBytes, std::string_view path) {
+    return fileKindOf(firstBytes, fileKindOf(path));
+}
+
+FileKind fileKindOf(std::span<const std::uint8_t> firstBytes, FileKind kindByName) {
     const auto startsWith = [firstBytes](std::initializer_list<std::uint8_t> magic) {
         return firstBytes.size() >= magic.size() &&
                std::equal(magic.begin(), magic.end(), firstBytes.begin());
@@ -43,7 +47,7 @@ FileKind fileKindOf(std::span<const std::uint8_t> firstBytes, std::string_view p
     if (startsWith({'I', 'I', 42, 0}) || startsWith({'M', 'M', 0, 42})) {
         return FileKind::tiff;
     }
-    return fileKindOf(path);
+    return kindByName;
 }
 
 }  // namespace kadrum

@@ -20,6 +20,8 @@ FileKind fileKindOf(std::string_view path);
 // The bytes a file starts with decide its kind: a JPEG start-of-image marker, or a TIFF header
 // in either byte order, whatever the name says. Other bytes leave it to the extension.
 FileKind fileKindOf(std::span<const std::uint8_t> firstBytes, std::string_view path);
+// The same with the kind the name gives already known.
+FileKind fileKindOf(std::span<const std::uint8_t> firstBytes, FileKind kindByName);
 
 // How many first bytes the kind test looks at.
 inline constexpr std::size_t fileKindBytes = 4;

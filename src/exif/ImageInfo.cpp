@@ -23,8 +23,9 @@ int TImageInfo::AddTag(const TTagEntry& entry) {
     return TagCount() - 1;
 }
 
-void TImageInfo::addWithinBudget(TTagEntry entry, std::span<const std::uint8_t> raw) {
-    if (raw.size() > maxRawBytesKept - m_rawBytesKept) {
+void TImageInfo::addWithinBudget(TTagEntry entry, std::span<const std::uint8_t> raw,
+                                 std::uint64_t valueSize) {
+    if (valueSize > maxRawBytesKept - m_rawBytesKept || raw.size() != valueSize) {
         return;
     }
     m_rawBytesKept += raw.size();

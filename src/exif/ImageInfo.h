@@ -95,12 +95,17 @@ class TImageInfo : public tEndInd {
     void walkSubDirectory(std::int64_t subStart, std::int64_t offsetBase, std::int64_t blockLength,
                           DirectoryKind kind);
     void handOverMakerNote(std::span<const std::uint8_t> raw, std::int64_t valuePos);
-    std::span<const std::uint8_t> valueBlock() const noexcept;
+    ByteWindow valueBlock() const noexcept;
+    // How much of a value of `available` bytes in `window` to read (see the definition).
+    std::uint64_t valueBytesToRead(const ByteWindow& window, std::uint64_t available,
+                                   bool makerNote) const noexcept;
     // Appends to a trace text unless it would grow beyond its limit.
     void appendTrace(std::string& trace, std::string_view lines);
     // Adds the entry with `raw` as its value unless the tag list would hold too many value
-    // bytes; the bytes are copied only when they fit.
-    void addWithinBudget(TTagEntry entry, std::span<const std::uint8_t> raw);
+    // bytes (the value is `valueSize` long; `raw` is all of it whenever it fits); the bytes are
+    // copied only when they fit.
+    void addWithinBudget(TTagEntry entry, std::span<const std::uint8_t> raw,
+                         std::uint64_t valueSize);
 
     // What the value translations of this walk share.
     TranslationContext m_translation{*this};

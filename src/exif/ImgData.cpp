@@ -4,10 +4,12 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 #include "datetime/DateTimeFormats.h"
+#include "exif/ByteSource.h"
+#include "exif/FileByteSource.h"
 #include "exif/FileKind.h"
-#include "exif/ReadOnlyFile.h"
 
 namespace kadrum {
 
@@ -61,32 +63,46 @@ bool TimgData::ProcessFile(const std::string& fileName) {
     ReadFileInfo(fileName, info);
     try {
         StatusText = statusNotExifFile;
-        // An open failure is reported below, as a broken file is.
-        ReadOnlyFile file(fileName);
-        std::array<std::uint8_t, fileKindBytes> firstBytes{};
-        const std::size_t got = file.read(firstBytes);
-        file.rewind();
-        switch (fileKindOf(std::span(firstBytes).first(got), fileName)) {
-            case FileKind::jpeg:
-                if (!ReadJpegFile(file)) {
-                    return false;
-                }
-                break;
-            case FileKind::tiff:
-                if (!ReadTiffFile(file)) {
-                    return false;
-                }
-                break;
-            case FileKind::other:
-                return false;
-        }
-        StatusText = statusNone;
-        return true;
+        return ReadSource(std::make_shared<const FileByteSource>(fileName), fileKindOf(fileName));
     } catch (...) {
         // Whatever was made before the failure stays until the next Reset.
         StatusText = statusIllegalConstruction;
         return false;
     }
+}
+
+bool TimgData::ProcessBytes(std::span<const std::uint8_t> bytes, FileKind kindByName) {
+    Reset();
+    SourceFileSize = static_cast<std::int64_t>(bytes.size());
+    try {
+        StatusText = statusNotExifFile;
+        const ByteBlock copy(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        return ReadSource(std::make_shared<const MemoryByteSource>(copy), kindByName);
+    } catch (...) {
+        StatusText = statusIllegalConstruction;
+        return false;
+    }
+}
+
+bool TimgData::ReadSource(const std::shared_ptr<const ByteSource>& source, FileKind kindByName) {
+    std::array<std::uint8_t, fileKindBytes> firstBytes{};
+    const std::size_t got = source->readAt(0, firstBytes);
+    switch (fileKindOf(std::span(firstBytes).first(got), kindByName)) {
+        case FileKind::jpeg:
+            if (!ReadJpegFile(*source)) {
+                return false;
+            }
+            break;
+        case FileKind::tiff:
+            if (!ReadTiffFile(source)) {
+                return false;
+            }
+            break;
+        case FileKind::other:
+            return false;
+    }
+    StatusText = statusNone;
+    return true;
 }
 
 }  // namespace kadrum

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "datetime/DateTime.h"
 #include "exif/EndInd.h"
+#include "exif/FileKind.h"
 #include "exif/ImageInfo.h"
 #include "exif/IptcData.h"
 #include "exif/Section.h"
@@ -36,7 +38,7 @@ inline constexpr std::string_view statusIllegallySizedDirectory = "Illegally siz
 //
 //     TimgData reader(BuildEverything);
 //     if (reader.ProcessFile(path) && reader.HasExif()) { use(reader.ExifInfo->ExifDateText); }
-class ReadOnlyFile;
+class ByteSource;
 
 class TimgData : public tEndInd {
   public:
@@ -55,6 +57,10 @@ class TimgData : public tEndInd {
     // Reads the file at `fileName`; true when it was read. A missing file gives false with an
     // empty StatusText. Only a file time that cannot be converted fails (EConvertError).
     bool ProcessFile(const std::string& fileName);
+    // Reads a photo held in memory, as ProcessFile reads a file of that content: the bytes
+    // decide its kind, `kindByName` only where they cannot tell. There is no file name, time
+    // or status of a file system; SourceFileSize is the number of bytes.
+    bool ProcessBytes(std::span<const std::uint8_t> bytes, FileKind kindByName);
     bool HasExif() const noexcept { return ExifSection.has_value(); }
     bool HasMetaData() const noexcept {
         return ExifSection.has_value() || CommentSection.has_value() || IptcSection.has_value();
@@ -80,17 +86,19 @@ class TimgData : public tEndInd {
     // Scans a JPEG file's marker segments up to the image data and keeps them in Sections;
     // true when an EXIF, IPTC or comment segment was found. A stored segment length below 2
     // gives false.
-    bool ReadJpegSections(ReadOnlyFile& file);
+    bool ReadJpegSections(const ByteSource& source);
     // Checks the header of the EXIF section and walks its first directory.
     void ProcessExif();
     // Reads a TIFF-family file ("II" or "MM" first): walks its directories from the first one
     // that its header names, with the whole file in reach. False for any other file.
-    bool ReadTiffSections(ReadOnlyFile& file);
+    bool ReadTiffSections(const std::shared_ptr<const ByteSource>& source);
 
   private:
     void ReadFileInfo(const std::string& fileName, const struct ::stat& info);
-    bool ReadJpegFile(ReadOnlyFile& file);
-    bool ReadTiffFile(ReadOnlyFile& file);
+    // Reads the source by the kind its first bytes show; the guarded part of ProcessFile.
+    bool ReadSource(const std::shared_ptr<const ByteSource>& source, FileKind kindByName);
+    bool ReadJpegFile(const ByteSource& source);
+    bool ReadTiffFile(const std::shared_ptr<const ByteSource>& source);
 };
 
 }  // namespace kadrum

@@ -8,8 +8,8 @@
 #include <span>
 #include <utility>
 
-#include "exif/ByteBuffer.h"
-#include "exif/ReadOnlyFile.h"
+#include "exif/ByteSource.h"
+#include "exif/SourceCursor.h"
 
 namespace kadrum {
 
@@ -39,7 +39,7 @@ bool holdsExif(std::span<const std::uint8_t> segment) {
 }
 
 // The next byte that is not a 0xFF fill byte; none at the end of the file.
-std::optional<std::uint8_t> readMarker(ReadOnlyFile& file) {
+std::optional<std::uint8_t> readMarker(SourceCursor& file) {
     std::optional<std::uint8_t> byte = file.readByte();
     while (byte && *byte == 0xFF) {
         byte = file.readByte();
@@ -49,18 +49,18 @@ std::optional<std::uint8_t> readMarker(ReadOnlyFile& file) {
 
 }  // namespace
 
-bool TimgData::ReadJpegFile(ReadOnlyFile& file) {
+bool TimgData::ReadJpegFile(const ByteSource& source) {
     TiffFormat = false;
     try {
-        return ReadJpegSections(file);
+        return ReadJpegSections(source);
     } catch (const std::exception&) {
         return false;
     }
 }
 
-bool TimgData::ReadJpegSections(ReadOnlyFile& file) {
-    std::array<std::uint8_t, 2> start{};
-    if (file.read(start) != start.size() || start[0] != 0xFF || start[1] != markerStartOfImage) {
+bool TimgData::ReadJpegSections(const ByteSource& source) {
+    SourceCursor file(source);
+    if (file.readByte() != 0xFF || file.readByte() != markerStartOfImage) {
         return false;
     }
     SectionCount = 0;
@@ -81,16 +81,10 @@ bool TimgData::ReadJpegSections(ReadOnlyFile& file) {
         tSection& section = Sections[static_cast<std::size_t>(SectionCount - 1)];
         section.Marker = *marker;
         section.Size = length;
-        ByteBuffer bytes(static_cast<std::size_t>(length));
-        const std::span<std::uint8_t> into = bytes.bytes();
-        into[0] = *high;
-        into[1] = *low;
-        const std::size_t payload = static_cast<std::size_t>(length) - 2;
-        const std::size_t got = file.read(into.subspan(2));
-        // A segment that the file cuts short keeps only the bytes that are there.
-        bytes.shrink(2 + got);
-        section.Data = std::move(bytes).share();
-        if (got < payload) {
+        // The segment from its length bytes on; one that the file cuts short keeps only the
+        // bytes that are there.
+        section.Data = file.takeBlockFrom(file.position() - 2, static_cast<std::size_t>(length));
+        if (section.Data.size() < static_cast<std::size_t>(length)) {
             continue;
         }
         if (SectionCount == lastSegmentWithoutMetaData && !HasMetaData()) {

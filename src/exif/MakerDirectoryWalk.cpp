@@ -8,6 +8,7 @@
 #include "exif/MakerNotes.h"
 #include "exif/TagValueText.h"
 #include "exif/TextBytes.h"
+#include "exif/ValueBytes.h"
 #include "exif/WalkLimits.h"
 
 namespace kadrum {
@@ -18,27 +19,16 @@ namespace {
 // however the walk ends.
 class BorrowedBlock {
   public:
-    BorrowedBlock(ByteBlock& block, std::span<const std::uint8_t> borrowed)
+    BorrowedBlock(ByteWindow& block, std::span<const std::uint8_t> borrowed)
         : m_block(block), m_saved(std::exchange(block, ByteBlock::borrowed(borrowed))) {}
     ~BorrowedBlock() { m_block = std::move(m_saved); }
     BorrowedBlock(const BorrowedBlock&) = delete;
     BorrowedBlock& operator=(const BorrowedBlock&) = delete;
 
   private:
-    ByteBlock& m_block;
-    ByteBlock m_saved;
+    ByteWindow& m_block;
+    ByteWindow m_saved;
 };
-
-std::span<const std::uint8_t> cutBytes(std::span<const std::uint8_t> block, std::int64_t position,
-                                       std::uint64_t length) noexcept {
-    if (position < 1) {
-        return {};
-    }
-    const ByteReader reader(block);
-    return reader.sliceClamped(
-        static_cast<std::size_t>(position - 1),
-        static_cast<std::size_t>(std::min<std::uint64_t>(length, reader.size())));
-}
 
 std::string quotedBytes(std::span<const std::uint8_t> bytes) {
     return "\"" + textFromBytes(bytes) + "\"";
@@ -76,9 +66,11 @@ void TImageInfo::WalkMakerDirectory(const std::vector<std::uint8_t>& makerBlock,
             const bool inMakerNote =
                 valuePos >= 1 && static_cast<std::uint64_t>(valuePos - 1) + byteCount <=
                                      static_cast<std::uint64_t>(makerBlock.size());
-            const std::span<const std::uint8_t> raw =
-                inMakerNote ? cutBytes(makerBlock, valuePos, byteCount)
-                            : cutBytes(Owner.DataBlock, fallbackBase + offset, byteCount);
+            const ByteWindow& values = inMakerNote ? DataBlock : Owner.DataBlock;
+            const std::int64_t from = inMakerNote ? valuePos : fallbackBase + offset;
+            const std::uint64_t available = valueLength(values, from, byteCount);
+            const ByteBlock raw =
+                cutValue(values, from, valueBytesToRead(values, available, false));
 
             const TTagEntry* row = nullptr;
             const TTagEntry* lastRow = nullptr;
@@ -96,7 +88,7 @@ void TImageInfo::WalkMakerDirectory(const std::vector<std::uint8_t>& makerBlock,
                 continue;
             }
             const std::span<const std::uint8_t> textBytes =
-                raw.first(std::min(raw.size(), maxValueTextBytes));
+                raw.bytes().first(std::min(raw.size(), maxValueTextBytes));
             std::string text;
             if (format == formatAscii) {
                 text = "\"" + textFromBytes(untilZero(textBytes)) + "\"";
@@ -125,7 +117,7 @@ void TImageInfo::WalkMakerDirectory(const std::vector<std::uint8_t>& makerBlock,
                 decoded.Format = static_cast<std::uint16_t>(format);
                 decoded.Source = 1;
                 try {
-                    addWithinBudget(std::move(decoded), raw);
+                    addWithinBudget(std::move(decoded), raw, available);
                 } catch (const std::exception&) {
                     // a tag that cannot be kept does not end the walk
                 }

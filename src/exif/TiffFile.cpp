@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <exception>
 
-#include "exif/ReadOnlyFile.h"
+#include "exif/ByteSource.h"
+#include "exif/ByteWindow.h"
 
 namespace kadrum {
 
@@ -30,18 +31,18 @@ class TiffFormatScope {
 
 }  // namespace
 
-bool TimgData::ReadTiffFile(ReadOnlyFile& file) {
+bool TimgData::ReadTiffFile(const std::shared_ptr<const ByteSource>& source) {
     const TiffFormatScope scope(TiffFormat);
     try {
-        return ReadTiffSections(file);
+        return ReadTiffSections(source);
     } catch (const std::exception&) {
         return false;
     }
 }
 
-bool TimgData::ReadTiffSections(ReadOnlyFile& file) {
+bool TimgData::ReadTiffSections(const std::shared_ptr<const ByteSource>& source) {
     std::array<std::uint8_t, tiffHeaderLength> header{};
-    const std::size_t headerRead = file.read(header);
+    const std::size_t headerRead = source->readAt(0, header);
     const bool known =
         headerRead >= 2 && header[0] == header[1] && (header[0] == 'I' || header[0] == 'M');
     if (!known) {
@@ -54,11 +55,11 @@ bool TimgData::ReadTiffSections(ReadOnlyFile& file) {
     }
 
     // The whole file is in reach (first directories and values often lie behind the image
-    // data), mapped so that only the pages the walk reads are loaded.
-    const ByteBlock block = file.mapWhole().from(tiffHeaderLength);
+    // data); only what the walk reads is read.
+    const ByteWindow block(source, tiffHeaderLength);
     SectionCount = 1;
     ExifSection = 0;
-    // The block is the mapping, not a copy in the section; nothing of an earlier file stays.
+    // The block is the file, not a copy in the section; nothing of an earlier file stays.
     Sections[0].Data = {};
     ExifInfo = std::make_unique<TImageInfo>(*this, BuildCode);
     ExifInfo->TiffFormat = true;

@@ -4,31 +4,42 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
+
+#include "exif/ByteSource.h"
 
 namespace kadrum {
 namespace {
 
-tEndInd blockOf(bool bigEndian) {
+// The same eight bytes in memory or behind two bytes of a source read on demand: both windows
+// must read alike.
+tEndInd blockOf(bool bigEndian, bool onSource = false) {
     tEndInd block;
     block.BigEndian = bigEndian;
-    block.DataBlock = {0x4D, 0x4D, 0x00, 0x2A, 0xFF, 0xFF, 0xFF, 0xFE};
+    const ByteBlock bytes{0x4D, 0x4D, 0x00, 0x2A, 0xFF, 0xFF, 0xFF, 0xFE};
+    if (onSource) {
+        const ByteBlock withLead{0x00, 0x00, 0x4D, 0x4D, 0x00, 0x2A, 0xFF, 0xFF, 0xFF, 0xFE};
+        block.DataBlock = ByteWindow(std::make_shared<const MemoryByteSource>(withLead), 2);
+    } else {
+        block.DataBlock = bytes;
+    }
     return block;
 }
 
 TEST(EndInd, PositionsCountFromOne) {
-    const tEndInd big = blockOf(true);
-    EXPECT_EQ(big.Read16(1), 0x4D4D);
-    EXPECT_EQ(big.Read16(3), 42);
-    EXPECT_EQ(big.Read32(1), 0x4D4D002A);
+    for (const bool onSource : {false, true}) {
+        SCOPED_TRACE(onSource ? "on a source" : "in memory");
+        const tEndInd big = blockOf(true, onSource);
+        EXPECT_EQ(big.Read16(1), 0x4D4D);
+        EXPECT_EQ(big.Read16(3), 42);
+        EXPECT_EQ(big.Read32(1), 0x4D4D002A);
 
-    const tEndInd little = blockOf(false);
-    EXPECT_EQ(little.Read16(3), 0x2A00);
-    EXPECT_EQ(little.Read32(2), 0xFF2A004D);
-}
-
-TEST(EndInd, Read32IsSigned) {
-    EXPECT_EQ(blockOf(true).Read32(5), -2);
-    EXPECT_EQ(blockOf(false).Read32(5), -16777217);
+        const tEndInd little = blockOf(false, onSource);
+        EXPECT_EQ(little.Read16(3), 0x2A00);
+        EXPECT_EQ(little.Read32(2), 0xFF2A004D);
+        EXPECT_EQ(big.Read32(5), -2);
+        EXPECT_EQ(little.Read32(5), -16777217);
+    }
 }
 
 struct PositionCase {
@@ -53,18 +64,20 @@ TEST(EndInd, ReadsOutsideTheBlockFail) {
         {"highest int64", int64Max, false, false},
     };
     for (const bool bigEndian : {false, true}) {
-        const tEndInd block = blockOf(bigEndian);
-        for (const PositionCase& c : cases) {
-            SCOPED_TRACE(c.what);
-            if (c.read16Fits) {
-                EXPECT_NO_THROW(block.Read16(c.position));
-            } else {
-                EXPECT_THROW(block.Read16(c.position), ReadPastEnd);
-            }
-            if (c.read32Fits) {
-                EXPECT_NO_THROW(block.Read32(c.position));
-            } else {
-                EXPECT_THROW(block.Read32(c.position), ReadPastEnd);
+        for (const bool onSource : {false, true}) {
+            const tEndInd block = blockOf(bigEndian, onSource);
+            for (const PositionCase& c : cases) {
+                SCOPED_TRACE(c.what);
+                if (c.read16Fits) {
+                    EXPECT_NO_THROW(block.Read16(c.position));
+                } else {
+                    EXPECT_THROW(block.Read16(c.position), ReadPastEnd);
+                }
+                if (c.read32Fits) {
+                    EXPECT_NO_THROW(block.Read32(c.position));
+                } else {
+                    EXPECT_THROW(block.Read32(c.position), ReadPastEnd);
+                }
             }
         }
     }

@@ -152,10 +152,10 @@ TEST(JpegSections, ExifBlockSharesTheSegmentBytes) {
     const TimgData& reader = *read.reader;
     ASSERT_EQ(reader.ExifSection, 1u);
     const ByteBlock& segmentBytes = reader.Sections[1].Data;
-    EXPECT_EQ(reader.DataBlock.bytes().data(), segmentBytes.bytes().data());
+    EXPECT_EQ(reader.DataBlock.memory().bytes().data(), segmentBytes.bytes().data());
     EXPECT_EQ(reader.DataBlock.size(), segmentBytes.size());
     ASSERT_NE(reader.ExifInfo, nullptr);
-    EXPECT_EQ(reader.ExifInfo->DataBlock.bytes().data(), segmentBytes.bytes().data());
+    EXPECT_EQ(reader.ExifInfo->DataBlock.memory().bytes().data(), segmentBytes.bytes().data());
 }
 
 // A segment that the end of the file cuts short keeps its length bytes and what the file holds.

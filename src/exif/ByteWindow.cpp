@@ -1,0 +1,96 @@
+#include "exif/ByteWindow.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <string>
+#include <utility>
+
+namespace kadrum {
+
+namespace {
+
+constexpr std::uint64_t pageSize = 4096;
+
+template <std::size_t N>
+std::uint32_t numberFrom(const std::array<std::uint8_t, N>& bytes, ByteOrder order) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::uint8_t byte = order == ByteOrder::bigEndian ? bytes[i] : bytes[N - 1 - i];
+        value = (value << 8) | byte;
+    }
+    return value;
+}
+
+}  // namespace
+
+ByteWindow::ByteWindow(ByteBlock block) noexcept : m_block(std::move(block)) {
+    m_size = m_block.size();
+}
+
+ByteWindow::ByteWindow(std::shared_ptr<const ByteSource> source, std::uint64_t start) noexcept
+    : m_source(std::move(source)), m_start(start) {
+    m_size = m_source && start < m_source->size() ? m_source->size() - start : 0;
+}
+
+std::uint64_t ByteWindow::lengthInside(std::uint64_t pos, std::uint64_t length) const noexcept {
+    return pos < m_size ? std::min(length, m_size - pos) : 0;
+}
+
+void ByteWindow::readExactly(std::uint64_t pos, std::span<std::uint8_t> into) const {
+    if (lengthInside(pos, into.size()) == into.size()) {
+        const std::uint64_t at = m_start + pos;
+        if (at >= m_pageStart && at - m_pageStart + into.size() <= m_page.size()) {
+            std::copy_n(m_page.begin() + static_cast<std::ptrdiff_t>(at - m_pageStart),
+                        into.size(), into.begin());
+            return;
+        }
+        m_pageStart = at - at % pageSize;
+        m_page = m_source->blockAt(m_pageStart, pageSize);
+        if (at - m_pageStart + into.size() <= m_page.size()) {
+            std::copy_n(m_page.begin() + static_cast<std::ptrdiff_t>(at - m_pageStart),
+                        into.size(), into.begin());
+            return;
+        }
+        // Across the end of the page, or the file shrank.
+        if (m_source->readAt(at, into) == into.size()) {
+            return;
+        }
+    }
+    throw ReadPastEnd("Read of " + std::to_string(into.size()) + " bytes at " +
+                      std::to_string(pos) + " outside a window of " + std::to_string(m_size) +
+                      " bytes");
+}
+
+std::uint16_t ByteWindow::read16(std::uint64_t pos, ByteOrder order) const {
+    if (!m_source) {
+        return ByteReader(m_block, order).read16(static_cast<std::size_t>(
+            std::min<std::uint64_t>(pos, std::numeric_limits<std::size_t>::max())));
+    }
+    std::array<std::uint8_t, 2> bytes{};
+    readExactly(pos, bytes);
+    return static_cast<std::uint16_t>(numberFrom(bytes, order));
+}
+
+std::uint32_t ByteWindow::read32(std::uint64_t pos, ByteOrder order) const {
+    if (!m_source) {
+        return ByteReader(m_block, order).read32(static_cast<std::size_t>(
+            std::min<std::uint64_t>(pos, std::numeric_limits<std::size_t>::max())));
+    }
+    std::array<std::uint8_t, 4> bytes{};
+    readExactly(pos, bytes);
+    return numberFrom(bytes, order);
+}
+
+ByteBlock ByteWindow::sliceClamped(std::uint64_t pos, std::uint64_t length) const {
+    const std::uint64_t inside = lengthInside(pos, length);
+    if (inside == 0) {
+        return {};
+    }
+    if (!m_source) {
+        return m_block.from(static_cast<std::size_t>(pos)).first(static_cast<std::size_t>(inside));
+    }
+    return m_source->blockAt(m_start + pos, static_cast<std::size_t>(inside));
+}
+
+}  // namespace kadrum

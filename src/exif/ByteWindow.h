@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "exif/ByteBlock.h"
+#include "exif/ByteReader.h"
+#include "exif/ByteSource.h"
+
+namespace kadrum {
+
+// The bytes a directory walk reads from: a block in memory (an EXIF segment, a maker note), or
+// a byte source from some offset to its end, read on demand (a TIFF-family file, whose values
+// may lie anywhere in it). Positions count from 0. Copies share the bytes; a window is used by
+// one thread at a time.
+class ByteWindow {
+  public:
+    ByteWindow() = default;
+    ByteWindow(ByteBlock block) noexcept;  // NOLINT(google-explicit-constructor)
+    // The source's bytes from `start` to its end.
+    ByteWindow(std::shared_ptr<const ByteSource> source, std::uint64_t start) noexcept;
+
+    std::uint64_t size() const noexcept { return m_size; }
+    bool empty() const noexcept { return m_size == 0; }
+    bool inMemory() const noexcept { return !m_source; }
+    // The bytes when they are held in memory; empty for a window on a source.
+    const ByteBlock& memory() const noexcept { return m_block; }
+
+    // Numbers in `order`; ReadPastEnd unless all their bytes lie inside the window (a file
+    // that shrank since it was opened fails here too).
+    std::uint16_t read16(std::uint64_t pos, ByteOrder order) const;
+    std::uint32_t read32(std::uint64_t pos, ByteOrder order) const;
+
+    // How many of the `length` bytes from `pos` on lie inside the window.
+    std::uint64_t lengthInside(std::uint64_t pos, std::uint64_t length) const noexcept;
+    // Up to `length` bytes from `pos` on, cut at the end; empty when `pos` lies at or past the
+    // end. A window in memory shares them; a source is read.
+    ByteBlock sliceClamped(std::uint64_t pos, std::uint64_t length) const;
+
+  private:
+    void readExactly(std::uint64_t pos, std::span<std::uint8_t> into) const;
+
+    ByteBlock m_block;
+    std::shared_ptr<const ByteSource> m_source;
+    std::uint64_t m_start = 0;
+    std::uint64_t m_size = 0;
+    // The page of the source read last: directory entries come one after the other.
+    mutable ByteBlock m_page;
+    mutable std::uint64_t m_pageStart = 0;
+};
+
+}  // namespace kadrum

@@ -1,0 +1,91 @@
+#include "exif/FileByteSource.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "TempDir.h"
+#include "exif/ByteWindow.h"
+#include "exif/SourceCursor.h"
+
+namespace kadrum {
+namespace {
+
+std::vector<std::uint8_t> counting(std::size_t size) {
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i % 251);
+    }
+    return bytes;
+}
+
+TEST(FileByteSource, ReadsAtAnyOffsetUpToTheEnd) {
+    const testing::TempDir dir;
+    const FileByteSource file(dir.write("a.bin", {1, 2, 3, 4, 5}));
+    EXPECT_EQ(file.size(), 5u);
+    std::array<std::uint8_t, 3> middle{};
+    EXPECT_EQ(file.readAt(1, middle), 3u);
+    EXPECT_EQ(middle, (std::array<std::uint8_t, 3>{2, 3, 4}));
+    std::array<std::uint8_t, 4> rest{};
+    EXPECT_EQ(file.readAt(4, rest), 1u);
+    EXPECT_EQ(rest[0], 5);
+    EXPECT_EQ(file.readAt(5, rest), 0u);
+    EXPECT_EQ(file.readAt(UINT64_MAX, rest), 0u);
+    EXPECT_EQ(file.blockAt(3, 100).size(), 2u);
+    EXPECT_TRUE(file.blockAt(9, 100).empty());
+}
+
+TEST(FileByteSource, RefusesWhatIsNotARegularFile) {
+    const testing::TempDir dir;
+    const std::string fifo = dir.path("pipe.jpg");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const char* const paths[] = {"/nonexistent/kadrum/a.jpg", "/", "/dev/null"};
+    for (const char* path : paths) {
+        SCOPED_TRACE(path);
+        EXPECT_THROW(FileByteSource{path}, FileError);
+    }
+    // Opening a pipe must fail at once rather than wait for a writer.
+    EXPECT_THROW(FileByteSource{fifo}, FileError);
+}
+
+// A file that shrinks under the reader gives shorter reads and failed number reads, never a
+// fault: nothing of it is mapped.
+TEST(FileByteSource, ShrunkFileGivesShortReads) {
+    const testing::TempDir dir;
+    const std::string path = dir.write("shrinks.tif", counting(20000));
+    const auto source = std::make_shared<const FileByteSource>(path);
+    const ByteWindow window(source, 8);
+    EXPECT_EQ(window.read16(12000, ByteOrder::littleEndian), 12009 % 251 * 256 + 12008 % 251);
+    ASSERT_EQ(::truncate(path.c_str(), 100), 0);
+    EXPECT_EQ(source->size(), 20000u);  // as opened
+    EXPECT_EQ(window.sliceClamped(50, 1000).size(), 42u);
+    EXPECT_THROW(window.read32(3000, ByteOrder::bigEndian), ReadPastEnd);
+    EXPECT_EQ(window.read16(0, ByteOrder::bigEndian), 0x0809);
+}
+
+TEST(SourceCursor, ReadsBytesAndBlocksAcrossItsBuffer) {
+    const std::vector<std::uint8_t> bytes = counting(10000);
+    const MemoryByteSource source(ByteBlock{std::vector<std::uint8_t>(bytes)});
+    SourceCursor cursor(source);
+    EXPECT_EQ(cursor.readByte(), bytes[0]);
+    EXPECT_EQ(cursor.readByte(), bytes[1]);
+    // Within the buffer, from a byte already read.
+    const ByteBlock near = cursor.takeBlockFrom(1, 100);
+    EXPECT_EQ(std::vector<std::uint8_t>(near.begin(), near.end()),
+              std::vector<std::uint8_t>(bytes.begin() + 1, bytes.begin() + 101));
+    EXPECT_EQ(cursor.position(), 101u);
+    // Beyond the buffer and beyond the end.
+    const ByteBlock far = cursor.takeBlockFrom(101, 20000);
+    EXPECT_EQ(far.size(), bytes.size() - 101);
+    EXPECT_EQ(far.bytes().back(), bytes.back());
+    EXPECT_EQ(cursor.position(), bytes.size());
+    EXPECT_EQ(cursor.readByte(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kadrum
