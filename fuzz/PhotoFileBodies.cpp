@@ -2,12 +2,10 @@
 #include <string>
 
 #include "FuzzBodies.h"
-#include "TempInputFile.h"
-#include "datetime/Exception.h"
 #include "datetime/Utf8Text.h"
 #include "exif/ImgData.h"
 #include "exif/IptcData.h"
-#include "photolist/FileInfo.h"
+#include "photolist/PhotoFacts.h"
 
 namespace kadrum::fuzz {
 
@@ -24,16 +22,20 @@ Finding CheckSummaryText(const char* field, const std::string& text, std::size_t
     return {};
 }
 
-// Reads the file as a photo enters the list: the reader, then its date text as a shot time.
-Finding ReadPhotoFile(const std::string& path) {
+// Reads the bytes as a photo enters the list: the reader, then its date text as a shot time.
+Finding ReadPhoto(Bytes input, FileKind kindByName) {
     TimgData reader(BuildEverything);
-    bool read = false;
+    PhotoFacts facts;
     try {
-        read = reader.ProcessFile(path);
+        facts = ReadPhotoFactsOfBytes(reader, input, kindByName);
     } catch (const std::exception& failure) {
-        return std::string("ProcessFile let a failure out: ") + failure.what();
+        return std::string("reading the photo let a failure out: ") + failure.what();
     }
-    if (!read || !reader.HasExif()) {
+    // Bytes have no file time; only a date text that does not parse may refuse them.
+    if (facts.Failure && facts.DateText.empty()) {
+        return "a photo without a date text was refused: " + *facts.Failure;
+    }
+    if (!facts.Read || !facts.HasExif) {
         return {};
     }
     if (!reader.ExifInfo) {
@@ -47,26 +49,17 @@ Finding ReadPhotoFile(const std::string& path) {
             return finding;
         }
     }
-    try {
-        ShotTimeFromDateText(info.ExifDateText);
-    } catch (const EConvertError&) {
-        // A date text that does not parse is the add command's failure to report.
-    } catch (const std::exception& failure) {
-        return std::string("the date text failed otherwise than EConvertError: ") + failure.what();
-    }
     return {};
 }
 
 }  // namespace
 
 Finding ReadAsJpeg(Bytes input) {
-    static const TempInputFile file("input.jpg");
-    return ReadPhotoFile(file.write(input));
+    return ReadPhoto(input, FileKind::jpeg);
 }
 
 Finding ReadAsTiff(Bytes input) {
-    static const TempInputFile file("input.tif");
-    return ReadPhotoFile(file.write(input));
+    return ReadPhoto(input, FileKind::tiff);
 }
 
 Finding ParseIptcSegment(Bytes input) {

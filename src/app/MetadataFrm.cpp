@@ -17,6 +17,7 @@
 #include "exif/ImgData.h"
 #include "exif/TagListing.h"
 #include "exif/TextBytes.h"
+#include "photolist/PhotoFacts.h"
 
 namespace kadrum {
 
@@ -143,14 +144,11 @@ void TMetadataFrm::ShowFile(const QString& path) {
     setWindowTitle(QStringLiteral("Метаданные: ") + QFileInfo(path).fileName());
 
     TimgData reader(BuildEverything);
-    bool read = false;
-    QString status;
-    try {
-        read = reader.ProcessFile(path.toStdString());
-        status = QString::fromStdString(reader.StatusText);
-    } catch (const std::exception& failure) {
-        status = QString::fromUtf8(failure.what());
-    }
+    const PhotoFacts facts = ReadPhotoFacts(reader, path.toStdString());
+    const bool read = facts.Read;
+    // A file the reader could not take at all says why.
+    const QString status = QString::fromStdString(
+        facts.Status.empty() && facts.Failure ? *facts.Failure : facts.Status);
     const std::vector<TagListing> tags = ListTags(reader);
     std::vector<MetadataModel::Row> rows;
     rows.reserve(tags.size());

@@ -13,7 +13,7 @@
 #include "datetime/Exception.h"
 #include "exif/ImgData.h"
 #include "exif/TagListing.h"
-#include "photolist/FileInfo.h"
+#include "photolist/PhotoFacts.h"
 
 namespace kadrum {
 
@@ -36,42 +36,16 @@ bool NeedsEverything(const ExifOptions& options) {
     return options.json || options.tags;
 }
 
-// The photo list reads the file time first and then the shot time; the first failure refuses
-// the file. The reader has already read the file time of a file that exists.
-void JudgeAsPhotoList(const std::string& path, const TimgData& reader, FileReport& report) {
-    try {
-        if (reader.SourceFile.empty()) {
-            ReadFileTime(path);
-        }
-        if (report.result && report.hasExif) {
-            const TDateTime shot = ShotTimeFromDateText(report.dateText);
-            if (shot != 0) {
-                report.shotTime = shot;
-            }
-        }
-    } catch (const std::exception& failure) {
-        report.error = failure.what();
-        report.shotTime.reset();
-    }
-}
-
 FileReport ReadReport(const std::string& path, const ExifOptions& options) {
     FileReport report;
     TimgData reader(NeedsEverything(options) ? BuildEverything : BuildTexts);
-    try {
-        report.result = reader.ProcessFile(path);
-    } catch (const std::exception& failure) {
-        report.result = false;
-        report.error = failure.what();
-    }
-    report.status = reader.StatusText;
-    report.hasExif = reader.HasExif();
-    if (report.result && report.hasExif && reader.ExifInfo) {
-        report.dateText = reader.ExifInfo->ExifDateText;
-    }
-    if (options.json && !report.error) {
-        JudgeAsPhotoList(path, reader, report);
-    }
+    const PhotoFacts facts = ReadPhotoFacts(reader, path);
+    report.result = facts.Read;
+    report.status = facts.Status;
+    report.hasExif = facts.HasExif;
+    report.dateText = facts.DateText;
+    report.shotTime = facts.ShotTime;
+    report.error = facts.Failure;
     if (options.tags) {
         report.tags = ListTags(reader);
     }

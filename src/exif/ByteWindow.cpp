@@ -41,15 +41,15 @@ void ByteWindow::readExactly(std::uint64_t pos, std::span<std::uint8_t> into) co
     if (lengthInside(pos, into.size()) == into.size()) {
         const std::uint64_t at = m_start + pos;
         if (at >= m_pageStart && at - m_pageStart + into.size() <= m_page.size()) {
-            std::copy_n(m_page.begin() + static_cast<std::ptrdiff_t>(at - m_pageStart),
-                        into.size(), into.begin());
+            std::copy_n(m_page.begin() + static_cast<std::ptrdiff_t>(at - m_pageStart), into.size(),
+                        into.begin());
             return;
         }
         m_pageStart = at - at % pageSize;
         m_page = m_source->blockAt(m_pageStart, pageSize);
         if (at - m_pageStart + into.size() <= m_page.size()) {
-            std::copy_n(m_page.begin() + static_cast<std::ptrdiff_t>(at - m_pageStart),
-                        into.size(), into.begin());
+            std::copy_n(m_page.begin() + static_cast<std::ptrdiff_t>(at - m_pageStart), into.size(),
+                        into.begin());
             return;
         }
         // Across the end of the page, or the file shrank.
@@ -64,8 +64,9 @@ void ByteWindow::readExactly(std::uint64_t pos, std::span<std::uint8_t> into) co
 
 std::uint16_t ByteWindow::read16(std::uint64_t pos, ByteOrder order) const {
     if (!m_source) {
-        return ByteReader(m_block, order).read16(static_cast<std::size_t>(
-            std::min<std::uint64_t>(pos, std::numeric_limits<std::size_t>::max())));
+        return ByteReader(m_block, order)
+            .read16(static_cast<std::size_t>(
+                std::min<std::uint64_t>(pos, std::numeric_limits<std::size_t>::max())));
     }
     std::array<std::uint8_t, 2> bytes{};
     readExactly(pos, bytes);
@@ -74,8 +75,9 @@ std::uint16_t ByteWindow::read16(std::uint64_t pos, ByteOrder order) const {
 
 std::uint32_t ByteWindow::read32(std::uint64_t pos, ByteOrder order) const {
     if (!m_source) {
-        return ByteReader(m_block, order).read32(static_cast<std::size_t>(
-            std::min<std::uint64_t>(pos, std::numeric_limits<std::size_t>::max())));
+        return ByteReader(m_block, order)
+            .read32(static_cast<std::size_t>(
+                std::min<std::uint64_t>(pos, std::numeric_limits<std::size_t>::max())));
     }
     std::array<std::uint8_t, 4> bytes{};
     readExactly(pos, bytes);

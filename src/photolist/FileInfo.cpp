@@ -6,7 +6,8 @@
 #include <utility>
 
 #include "datetime/DateTimeFormats.h"
-#include "exif/ImgData.h"
+#include "datetime/Exception.h"
+#include "photolist/PhotoFacts.h"
 
 namespace kadrum {
 
@@ -26,16 +27,6 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// Reads the shot time and the camera of the photo into `record`.
-void ReadExif(TFileInfo& record) {
-    TimgData reader(BuildEverything);
-    if (!reader.ProcessFile(record.FileName) || !reader.HasExif()) {
-        return;
-    }
-    record.ShotTime = ShotTimeFromDateText(reader.ExifInfo->ExifDateText);
-    record.Camera = CameraName(reader.ExifInfo->CameraMake, reader.ExifInfo->CameraModel);
-}
-
 }  // namespace
 
 TDateTime ShotTimeFromDateText(std::string_view text) {
@@ -43,10 +34,15 @@ TDateTime ShotTimeFromDateText(std::string_view text) {
 }
 
 TFileInfo TFileInfo::FromFile(std::string path) {
+    const PhotoFacts facts = ReadPhotoFacts(path);
+    if (facts.Failure) {
+        throw EConvertError(*facts.Failure);
+    }
     TFileInfo record;
     record.FileName = std::move(path);
-    record.FileTime = ReadFileTime(record.FileName);
-    ReadExif(record);
+    record.FileTime = facts.FileTime;
+    record.ShotTime = facts.ShotTime.value_or(0);
+    record.Camera = facts.Camera;
     return record;
 }
 
