@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "photolist/AddRequest.h"
+#include "photolist/DirectoryScan.h"
 #include "photolist/FileInfo.h"
 
 namespace kadrum {
@@ -24,19 +25,28 @@ struct CollectedBatch {
     bool Cancelled() const;
 };
 
+// How many threads read photos by default: reading waits on the disk more than on the CPU.
+unsigned DefaultReadJobs();
+
 // Makes the records of one add command without touching the photo list, so that it can run on a
 // worker thread while the window stays responsive. One Collect at a time per collector.
 class BatchCollector {
   public:
-    // Walks the request and makes one record per path (TFileInfo::FromFile) in add order. Ends at
-    // the first failure, or when a stop is requested (polled per directory entry and per path).
-    // Never throws; the outcome is in the result.
+    explicit BatchCollector(unsigned jobs = DefaultReadJobs()) : m_jobs(jobs < 1 ? 1 : jobs) {}
+
+    // Walks the request, then makes one record per path (TFileInfo::FromFile) on the collector's
+    // threads. The result is what making them one by one in add order gives: the records up to
+    // the first failure and that failure, or all of them. A stop is polled per directory entry
+    // and per path. Never throws; the outcome is in the result.
     CollectedBatch Collect(const AddRequest& request, std::stop_token stop = {});
+    // The same with a stop test that any thread may call.
+    CollectedBatch Collect(const AddRequest& request, const StopRequestedFunction& stopRequested);
 
     // Records made so far by the running Collect; safe to read from any thread.
     int Count() const { return m_count.load(std::memory_order_relaxed); }
 
   private:
+    unsigned m_jobs;
     std::atomic<int> m_count{0};
 };
 

@@ -1,6 +1,5 @@
 #include "photolist/PhotoFacts.h"
 
-
 #include "datetime/DateTimeFormats.h"
 #include "datetime/Exception.h"
 #include "exif/ImgData.h"

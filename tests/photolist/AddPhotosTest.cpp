@@ -83,7 +83,7 @@ TEST_F(AddPhotosTest, TheCollectedBatchFailsWhereTheDirectAddFails) {
     const AddRequest request =
         AddRequest::Files({file, m_tree.Path("drop/gone.jpg"), later, m_tree.Root()});
 
-    BatchCollector collector;
+    BatchCollector collector(1);
     CollectedBatch batch = collector.Collect(request);
     EXPECT_FALSE(batch.Complete());
     EXPECT_FALSE(batch.Cancelled());
@@ -99,6 +99,35 @@ TEST_F(AddPhotosTest, TheCollectedBatchFailsWhereTheDirectAddFails) {
     ExpectFailure([&] { AddToList(direct, request); }, "Invalid argument to date encode");
     EXPECT_EQ(direct.Count(), 0);
     EXPECT_THAT(BatchNames(direct), ElementsAre(file));
+}
+
+// Reading on several threads gives what reading one path after the other gives: the records in
+// add order up to the first failure, and that failure.
+TEST_F(AddPhotosTest, ParallelReadsKeepTheOrderAndTheFirstFailure) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 60; ++i) {
+        paths.push_back(m_tree.File("many/" + std::to_string(i) + ".jpg"));
+    }
+    std::vector<std::string> failing = paths;
+    failing.insert(failing.begin() + 37, m_tree.Path("many/gone-1.jpg"));
+    failing.insert(failing.begin() + 45, m_tree.Path("many/gone-2.jpg"));
+    for (const unsigned jobs : {1U, 2U, 4U, 8U}) {
+        SCOPED_TRACE(jobs);
+        const CollectedBatch all = BatchCollector(jobs).Collect(AddRequest::Files(paths));
+        ASSERT_TRUE(all.Complete());
+        std::vector<std::string> names;
+        for (const TFileInfo& record : all.records) {
+            names.push_back(record.FileName);
+        }
+        EXPECT_EQ(names, paths);
+
+        CollectedBatch failed = BatchCollector(jobs).Collect(AddRequest::Files(failing));
+        EXPECT_FALSE(failed.Complete());
+        ASSERT_EQ(failed.records.size(), 37U);
+        EXPECT_EQ(failed.records.back().FileName, paths[36]);
+        ExpectFailure([&] { std::rethrow_exception(failed.failure); },
+                      "Invalid argument to date encode");
+    }
 }
 
 TEST_F(AddPhotosTest, ACancelledBatchAddsNothing) {

@@ -46,8 +46,8 @@ TEST(PhotoFacts, FileAndBytesGiveTheSameFacts) {
     const FactsCase cases[] = {
         {"dated", jpegWith("2006:01:01 12:34:56", "Canon", "Canon EOS 40D"), true,
          "2006:01:01 12:34:56", shot, "Canon EOS 40D", std::nullopt},
-        {"unknown date", jpegWith("    :  :     :  :  ", "NIKON"), true, "    :  :     :  :  ",
-         std::nullopt, "NIKON", std::nullopt},
+        {"unknown date", jpegWith("    :  :     :  :  ", "NIKON"), true,
+         "    :  :     :  :  ", std::nullopt, "NIKON", std::nullopt},
         {"date that does not parse", jpegWith("0000:00:00 00:00:00"), true, "0000:00:00 00:00:00",
          std::nullopt, "", "'0000:00:00 00:00:00' is not a valid date and time"},
         {"no metadata", testing::jpegBytes(), false, "", std::nullopt, "", std::nullopt},
