@@ -1,4 +1,5 @@
 #include "exif/ByteWindow.h"
+#include "exif/ValueBytes.h"
 
 #include <algorithm>
 #include <array>
@@ -93,6 +94,14 @@ ByteBlock ByteWindow::sliceClamped(std::uint64_t pos, std::uint64_t length) cons
         return m_block.from(static_cast<std::size_t>(pos)).first(static_cast<std::size_t>(inside));
     }
     return m_source->blockAt(m_start + pos, static_cast<std::size_t>(inside));
+}
+
+std::uint64_t windowPosition(std::int64_t position, std::size_t length) {
+    if (position < 0) {
+        throw ReadPastEnd("Read of " + std::to_string(length) + " bytes at " +
+                          std::to_string(position) + " before the start of the block");
+    }
+    return static_cast<std::uint64_t>(position);
 }
 
 }  // namespace kadrum

@@ -18,7 +18,8 @@ class TimgData;
 // what they say. Made and owned by a TimgData, which it refers back to: it takes value bytes
 // from the owner's EXIF section and writes the owner's StatusText.
 //
-// Positions count from 1 in DataBlock. A TIFF offset o lies at position o + offsetBase.
+// The walks themselves are DirectoryWalker's and MakerNoteWalker's. The positions this class
+// takes and states count from 1 in DataBlock; a TIFF offset o lies at position o + offsetBase.
 class TImageInfo : public tEndInd {
   public:
     TImageInfo(TimgData& owner, int buildCode);
@@ -87,20 +88,13 @@ class TImageInfo : public tEndInd {
     bool MakerNoteRead = false;
     std::int64_t MakerNotePos = 0;
 
-  private:
-    struct Entry;
-
-    void walkEntry(const Entry& entry, std::int64_t dirStart, std::int64_t offsetBase,
-                   std::int64_t blockLength, DirectoryKind kind);
-    void walkSubDirectory(std::int64_t subStart, std::int64_t offsetBase, std::int64_t blockLength,
-                          DirectoryKind kind);
-    void handOverMakerNote(std::span<const std::uint8_t> raw, std::int64_t valuePos);
-    ByteWindow valueBlock() const noexcept;
-    // How much of a value of `available` bytes in `window` to read (see the definition).
-    std::uint64_t valueBytesToRead(const ByteWindow& window, std::uint64_t available,
-                                   bool makerNote) const noexcept;
     // Appends to a trace text unless it would grow beyond its limit.
     void appendTrace(std::string& trace, std::string_view lines);
+
+  private:
+    friend class DirectoryWalker;
+    friend class MakerNoteWalker;
+
     // Adds the entry with `raw` as its value unless the tag list would hold too many value
     // bytes (the value is `valueSize` long; `raw` is all of it whenever it fits); the bytes are
     // copied only when they fit.

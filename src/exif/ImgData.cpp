@@ -8,10 +8,29 @@
 
 #include "datetime/DateTimeFormats.h"
 #include "exif/ByteSource.h"
+#include "exif/ExifSegment.h"
 #include "exif/FileByteSource.h"
 #include "exif/FileKind.h"
+#include "exif/JpegSections.h"
+#include "exif/TiffSections.h"
 
 namespace kadrum {
+
+namespace {
+
+// Clears TiffFormat however the read ends, an open failure included.
+class TiffFormatScope {
+  public:
+    explicit TiffFormatScope(bool& flag) noexcept : m_flag(flag) { m_flag = true; }
+    ~TiffFormatScope() { m_flag = false; }
+    TiffFormatScope(const TiffFormatScope&) = delete;
+    TiffFormatScope& operator=(const TiffFormatScope&) = delete;
+
+  private:
+    bool& m_flag;
+};
+
+}  // namespace
 
 TimgData::TimgData(int buildCode) : BuildCode(buildCode) {
     Reset();
@@ -40,6 +59,7 @@ void TimgData::Reset() {
     SourceFileTime = 0;
     SourceFileSize = 0;
     StatusText.clear();
+    FailureText.clear();
     ExifInfo.reset();
     IptcInfo.reset();
     BigEndian = false;
@@ -64,8 +84,12 @@ bool TimgData::ProcessFile(const std::string& fileName) {
     try {
         StatusText = statusNotExifFile;
         return ReadSource(std::make_shared<const FileByteSource>(fileName), fileKindOf(fileName));
-    } catch (...) {
+    } catch (const std::exception& failure) {
         // Whatever was made before the failure stays until the next Reset.
+        NoteFailure(failure);
+        StatusText = statusIllegalConstruction;
+        return false;
+    } catch (...) {
         StatusText = statusIllegalConstruction;
         return false;
     }
@@ -78,6 +102,10 @@ bool TimgData::ProcessBytes(std::span<const std::uint8_t> bytes, FileKind kindBy
         StatusText = statusNotExifFile;
         const ByteBlock copy(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         return ReadSource(std::make_shared<const MemoryByteSource>(copy), kindByName);
+    } catch (const std::exception& failure) {
+        NoteFailure(failure);
+        StatusText = statusIllegalConstruction;
+        return false;
     } catch (...) {
         StatusText = statusIllegalConstruction;
         return false;
@@ -103,6 +131,45 @@ bool TimgData::ReadSource(const std::shared_ptr<const ByteSource>& source, FileK
     }
     StatusText = statusNone;
     return true;
+}
+
+bool TimgData::ReadJpegFile(const ByteSource& source) {
+    TiffFormat = false;
+    try {
+        return ReadJpegSections(source);
+    } catch (const std::exception& failure) {
+        NoteFailure(failure);
+        return false;
+    }
+}
+
+bool TimgData::ReadJpegSections(const ByteSource& source) {
+    return JpegSectionScanner(*this).scan(source);
+}
+
+void TimgData::ProcessExif() {
+    ExifSegmentReader(*this).read();
+}
+
+bool TimgData::ReadTiffFile(const std::shared_ptr<const ByteSource>& source) {
+    const TiffFormatScope scope(TiffFormat);
+    try {
+        return ReadTiffSections(source);
+    } catch (const std::exception& failure) {
+        NoteFailure(failure);
+        return false;
+    }
+}
+
+bool TimgData::ReadTiffSections(const std::shared_ptr<const ByteSource>& source) {
+    return TiffFileReader(*this).read(source);
+}
+
+void TimgData::NoteFailure(const std::exception& failure) {
+    FailureText = failure.what();
+    if (ExifInfo) {
+        ExifInfo->appendTrace(ExifInfo->TraceText, "\r\nRead failure = " + FailureText);
+    }
 }
 
 }  // namespace kadrum

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <span>
@@ -80,6 +81,8 @@ class TimgData : public tEndInd {
     TDateTime SourceFileTime = 0;
     std::int64_t SourceFileSize = 0;
     std::string StatusText;
+    // Why the read last went wrong, wherever it did (also in the trace); empty when it did not.
+    std::string FailureText;
     std::unique_ptr<TImageInfo> ExifInfo;
     std::unique_ptr<TIPTCdata> IptcInfo;
 
@@ -92,6 +95,10 @@ class TimgData : public tEndInd {
     // Reads a TIFF-family file ("II" or "MM" first): walks its directories from the first one
     // that its header names, with the whole file in reach. False for any other file.
     bool ReadTiffSections(const std::shared_ptr<const ByteSource>& source);
+
+    // The one way a failure inside the read is recorded: its reason goes to FailureText and to
+    // the trace, whether the read goes on past it or ends.
+    void NoteFailure(const std::exception& failure);
 
   private:
     void ReadFileInfo(const std::string& fileName, const struct ::stat& info);

@@ -6,17 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "exif/IptcTags.h"
 #include "exif/TagEntry.h"
 
 namespace kadrum {
 
 class TimgData;
-
-// The known IPTC datasets: 48 of record 2 and one of record 8. Size holds a dataset's largest
-// length; the record version (2:0) is named "SKIP".
-std::span<const TTagEntry> IptcTags();
-// The index of the first IptcTags row with this name, letter case ignored; -1 if none.
-int IptcDefinitionIndex(std::string_view name);
 
 // The IPTC reader of an APP13 segment: turns its IIM datasets into a list of named entries and
 // looks them up and edits them by name. Made by the JPEG segment scan and owned by its

@@ -2,7 +2,7 @@
 #include <utility>
 #include <vector>
 
-#include "exif/IptcData.h"
+#include "exif/IptcTags.h"
 #include "exif/TagTables.h"
 
 namespace kadrum {

@@ -1,4 +1,4 @@
-#include "exif/ImgData.h"
+#include "exif/JpegSections.h"
 
 #include <algorithm>
 #include <array>
@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "exif/ByteSource.h"
+#include "exif/ImgData.h"
 #include "exif/SourceCursor.h"
 
 namespace kadrum {
@@ -49,22 +50,14 @@ std::optional<std::uint8_t> readMarker(SourceCursor& file) {
 
 }  // namespace
 
-bool TimgData::ReadJpegFile(const ByteSource& source) {
-    TiffFormat = false;
-    try {
-        return ReadJpegSections(source);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-bool TimgData::ReadJpegSections(const ByteSource& source) {
+bool JpegSectionScanner::scan(const ByteSource& source) {
+    TimgData& reader = m_reader;
     SourceCursor file(source);
     if (file.readByte() != 0xFF || file.readByte() != markerStartOfImage) {
         return false;
     }
-    SectionCount = 0;
-    while (SectionCount < static_cast<int>(maxSections)) {
+    reader.SectionCount = 0;
+    while (reader.SectionCount < static_cast<int>(TimgData::maxSections)) {
         // The end of the file, wherever it comes, ends the scan.
         const std::optional<std::uint8_t> marker = readMarker(file);
         const std::optional<std::uint8_t> high = marker ? file.readByte() : std::nullopt;
@@ -77,8 +70,8 @@ bool TimgData::ReadJpegSections(const ByteSource& source) {
         if (length < 2) {
             return false;
         }
-        ++SectionCount;
-        tSection& section = Sections[static_cast<std::size_t>(SectionCount - 1)];
+        ++reader.SectionCount;
+        tSection& section = reader.Sections[static_cast<std::size_t>(reader.SectionCount - 1)];
         section.Marker = *marker;
         section.Size = length;
         // The segment from its length bytes on; one that the file cuts short keeps only the
@@ -87,47 +80,47 @@ bool TimgData::ReadJpegSections(const ByteSource& source) {
         if (section.Data.size() < static_cast<std::size_t>(length)) {
             continue;
         }
-        if (SectionCount == lastSegmentWithoutMetaData && !HasMetaData()) {
+        if (reader.SectionCount == lastSegmentWithoutMetaData && !reader.HasMetaData()) {
             break;
         }
-        const std::size_t index = static_cast<std::size_t>(SectionCount - 1);
+        const std::size_t index = static_cast<std::size_t>(reader.SectionCount - 1);
         if (*marker == markerEndOfImage || *marker == markerStartOfScan) {
             break;  // the compressed image data is never read
         }
         switch (*marker) {
             case markerApp0:
-                JfifSection = index;
+                reader.JfifSection = index;
                 break;
             case markerApp1: {
                 // An APP1 of another kind (XMP, say) stands in as the EXIF section only until
                 // one with the EXIF header comes.
-                const bool replaces = ExifSection && holdsExif(section.Data) &&
-                                      !holdsExif(Sections[*ExifSection].Data);
-                if (SectionCount <= lastSegmentWithoutMetaData && (!ExifSection || replaces)) {
-                    ExifSection = index;
-                    ExifInfo = std::make_unique<TImageInfo>(*this, BuildCode);
-                    DataBlock = section.Data;  // shared, not copied
-                    StatusText = statusNotExifFile;
-                    ProcessExif();
+                const bool replaces = reader.ExifSection && holdsExif(section.Data) &&
+                                      !holdsExif(reader.Sections[*reader.ExifSection].Data);
+                if (reader.SectionCount <= lastSegmentWithoutMetaData && (!reader.ExifSection || replaces)) {
+                    reader.ExifSection = index;
+                    reader.ExifInfo = std::make_unique<TImageInfo>(reader, reader.BuildCode);
+                    reader.DataBlock = section.Data;  // shared, not copied
+                    reader.StatusText = statusNotExifFile;
+                    reader.ProcessExif();
                 } else {
-                    --SectionCount;  // dropped: its entry takes the next segment
+                    --reader.SectionCount;  // dropped: its entry takes the next segment
                 }
                 break;
             }
             case markerApp13:
-                if (!IptcSection) {
-                    IptcSection = index;
-                    IptcInfo = std::make_unique<TIPTCdata>(*this);
+                if (!reader.IptcSection) {
+                    reader.IptcSection = index;
+                    reader.IptcInfo = std::make_unique<TIPTCdata>(reader);
                 }
                 break;
             case markerComment:
-                CommentSection = index;
+                reader.CommentSection = index;
                 break;
             default:
                 break;
         }
     }
-    return HasMetaData();
+    return reader.HasMetaData();
 }
 
 }  // namespace kadrum

@@ -1,0 +1,307 @@
+#include "exif/DirectoryWalker.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "exif/ImageInfo.h"
+#include "exif/ImgData.h"
+#include "exif/MakerNotes.h"
+#include "exif/TagTables.h"
+#include "exif/TagValueText.h"
+#include "exif/TextBytes.h"
+#include "exif/ValueBytes.h"
+#include "exif/WalkLimits.h"
+
+namespace kadrum {
+
+namespace {
+
+constexpr std::size_t dateTextLength = 20;
+constexpr std::size_t makeLength = 32;
+constexpr std::size_t modelLength = 40;
+constexpr std::size_t exifVersionLength = 6;
+constexpr std::size_t commentPrefixLength = 8;  // the comment's character-code prefix
+
+enum Tags : unsigned {
+    tagImageWidth = 0x0100,
+    tagImageLength = 0x0101,
+    tagMake = 0x010F,
+    tagModel = 0x0110,
+    tagDateTime = 0x0132,
+    tagSubIfds = 0x014A,
+    tagExifOffset = 0x8769,
+    tagGpsInfo = 0x8825,
+    tagExifVersion = 0x9000,
+    tagDateTimeOriginal = 0x9003,
+    tagDateTimeDigitized = 0x9004,
+    tagFlash = 0x9209,
+    tagMakerNote = 0x927C,
+    tagUserComment = 0x9286,
+    tagExifImageWidth = 0xA002,
+    tagExifImageLength = 0xA003,
+    tagInteroperabilityOffset = 0xA005,
+};
+
+bool pointsToSubDirectory(unsigned tag) noexcept {
+    return tag == tagSubIfds || tag == tagExifOffset || tag == tagInteroperabilityOffset ||
+           tag == tagGpsInfo;
+}
+
+bool buildsTexts(int buildCode) noexcept {
+    return buildCode == BuildTexts || buildCode == BuildEverything;
+}
+
+bool buildsTagList(int buildCode) noexcept {
+    return buildCode == BuildTagList || buildCode == BuildEverything;
+}
+
+std::string quoted(std::span<const std::uint8_t> bytes) {
+    return "\"" + textFromBytes(untilZero(bytes)) + "\"";
+}
+
+std::string trimmedComment(std::span<const std::uint8_t> raw, std::uint64_t byteCount) {
+    if (byteCount <= commentPrefixLength + 1 || raw.size() <= commentPrefixLength) {
+        return {};
+    }
+    const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(
+        byteCount - commentPrefixLength - 1, raw.size() - commentPrefixLength));
+    std::span<const std::uint8_t> comment = raw.subspan(commentPrefixLength, length);
+    while (!comment.empty() && comment.front() <= ' ') {
+        comment = comment.subspan(1);
+    }
+    while (!comment.empty() && comment.back() <= ' ') {
+        comment = comment.first(comment.size() - 1);
+    }
+    return textFromBytes(comment);
+}
+
+// Keeps a directory start on the list of those being walked for the time of its walk.
+class WalkingScope {
+  public:
+    WalkingScope(std::vector<std::int64_t>& walking, std::int64_t start) : m_walking(walking) {
+        m_walking.push_back(start);
+    }
+    ~WalkingScope() { m_walking.pop_back(); }
+    WalkingScope(const WalkingScope&) = delete;
+    WalkingScope& operator=(const WalkingScope&) = delete;
+
+  private:
+    std::vector<std::int64_t>& m_walking;
+};
+
+// The 1-based position the image information's fields and tag entries state.
+std::int64_t statedPosition(std::int64_t pos) noexcept {
+    return pos + 1;
+}
+
+}  // namespace
+
+std::uint64_t valueBytesToRead(const ByteWindow& window, std::uint64_t available,
+                               bool keepsTagList, std::uint64_t keptBudget,
+                               bool makerNote) noexcept {
+    if (window.inMemory()) {
+        return available;  // nothing to read
+    }
+    if (makerNote) {
+        return std::min<std::uint64_t>(available, maxRawBytesKept);
+    }
+    if (keepsTagList && available <= keptBudget) {
+        return available;  // the tag list keeps the whole value
+    }
+    return std::min<std::uint64_t>(available, maxValueTextBytes);
+}
+
+// One directory entry: 2 bytes tag, 2 bytes format, 4 bytes item count, 4 bytes value or
+// value offset.
+struct DirectoryWalker::Entry {
+    std::int64_t position;  // of the entry's first byte
+    unsigned tag;
+    unsigned format;
+    std::uint64_t byteCount;
+};
+
+std::uint16_t DirectoryWalker::read16(std::int64_t pos) const {
+    return m_info.DataBlock.read16(windowPosition(pos, 2), m_info.byteOrder());
+}
+
+std::uint32_t DirectoryWalker::read32(std::int64_t pos) const {
+    return m_info.DataBlock.read32(windowPosition(pos, 4), m_info.byteOrder());
+}
+
+ByteWindow DirectoryWalker::valueWindow() const noexcept {
+    const TimgData& owner = m_info.Owner;
+    if (!m_info.TiffFormat && owner.ExifSection && *owner.ExifSection < owner.Sections.size()) {
+        return owner.Sections[*owner.ExifSection].Data;
+    }
+    return m_info.DataBlock;
+}
+
+void DirectoryWalker::walk(std::int64_t dirStart, std::int64_t offsetBase,
+                           std::int64_t blockLength, DirectoryKind kind) {
+    const WalkingScope walking(m_info.m_walking, dirStart);
+    const std::int64_t count = read16(dirStart);
+    // The directory's own start does not enter this test; the limit counts the offset base as
+    // the position of a block that starts at 1.
+    if (2 + 12 * count > offsetBase + 1 + blockLength) {
+        m_info.Owner.StatusText = statusIllegallySizedDirectory;
+        return;
+    }
+    for (std::int64_t i = 0; i < count; ++i) {
+        if (m_info.m_entriesWalked >= maxEntriesPerBlock) {
+            return;
+        }
+        ++m_info.m_entriesWalked;
+        const std::int64_t position = dirStart + 2 + 12 * i;
+        const unsigned tag = read16(position);
+        unsigned format = read16(position + 2);
+        if (format == formatIfd && pointsToSubDirectory(tag)) {
+            format = formatLong;
+        }
+        const std::uint32_t number = read32(position + 4);
+        const std::uint64_t byteCount = std::uint64_t{number} * formatSize(format);
+        if (byteCount == 0) {
+            continue;  // also every format outside 1 to 12
+        }
+        walkEntry({position, tag, format, byteCount}, dirStart, offsetBase, blockLength, kind);
+    }
+}
+
+void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t dirStart,
+                                std::int64_t offsetBase, std::int64_t blockLength,
+                                DirectoryKind kind) {
+    const std::int64_t valuePos =
+        entry.byteCount > 4 ? static_cast<std::int32_t>(read32(entry.position + 8)) + offsetBase
+                            : entry.position + 8;
+    const ByteWindow values = valueWindow();
+    const std::uint64_t available = valueLength(values, valuePos, entry.byteCount);
+    const std::uint64_t toRead =
+        valueBytesToRead(values, available, buildsTagList(m_info.BuildCode),
+                         maxRawBytesKept - m_info.m_rawBytesKept, entry.tag == tagMakerNote);
+    const ByteBlock raw = cutValue(values, valuePos, toRead);
+    const TTagEntry definition = TagDefinition(entry.tag, kind);
+
+    std::string text;
+    if (buildsTexts(m_info.BuildCode)) {
+        const std::span<const std::uint8_t> textBytes =
+            raw.bytes().first(std::min(raw.size(), maxValueTextBytes));
+        if (entry.format == formatAscii) {
+            // An ASCII value ends at its first zero byte and is at most its count long.
+            text = textFromBytes(untilZero(textBytes));
+        } else if (entry.format == formatUndefined) {
+            text = quoted(textBytes);
+        } else {
+            text = NumberText(raw, entry.format, definition.CodeList, definition.FormatText,
+                              m_info.BigEndian);
+        }
+        if (definition.Tag != 0 && definition.Translate != nullptr) {
+            text = definition.Translate(text, m_info.m_translation);
+        } else {
+            text = PrintableText(text);
+        }
+        if (entry.tag == tagUserComment) {
+            m_info.CommentText = trimmedComment(textBytes, entry.byteCount);
+            text = m_info.CommentText;
+            m_info.CommentPos = statedPosition(valuePos);
+            m_info.CommentSize = static_cast<std::int64_t>(entry.byteCount) - 9;
+        }
+        m_info.appendTrace(m_info.TraceText, "\r\n" + definition.Description + " = " + text);
+    }
+
+    switch (entry.tag) {
+        case tagImageWidth:
+        case tagExifImageWidth:
+            m_info.WidthPos = statedPosition(entry.position + 8);
+            m_info.Width = roundHalfEven(NumberValue(raw, entry.format, m_info.BigEndian));
+            break;
+        case tagImageLength:
+        case tagExifImageLength:
+            m_info.HeightPos = statedPosition(entry.position + 8);
+            m_info.Height = roundHalfEven(NumberValue(raw, entry.format, m_info.BigEndian));
+            break;
+        case tagMake:
+            m_info.CameraMake = firstCharacters(text, makeLength);
+            break;
+        case tagModel:
+            m_info.CameraModel = firstCharacters(text, modelLength);
+            break;
+        case tagDateTime:
+            m_info.ModifyDatePos = statedPosition(valuePos);
+            m_info.ExifDateText = firstCharacters(text, dateTextLength);
+            break;
+        case tagDateTimeOriginal:
+            m_info.ShotDatePos = statedPosition(valuePos);
+            m_info.ExifDateText = firstCharacters(text, dateTextLength);
+            break;
+        case tagDateTimeDigitized:
+            m_info.DigitizedDatePos = statedPosition(valuePos);
+            break;
+        case tagExifVersion:
+            m_info.ExifVersion =
+                textFromBytes(raw.bytes().first(std::min(raw.size(), exifVersionLength)));
+            break;
+        case tagFlash:
+            m_info.FlashValue = roundHalfEven(NumberValue(raw, entry.format, m_info.BigEndian));
+            break;
+        case tagMakerNote:
+            handOverMakerNote(raw, valuePos);
+            break;
+        case tagSubIfds:
+        case tagExifOffset:
+        case tagInteroperabilityOffset: {
+            const std::int64_t subStart =
+                static_cast<std::int32_t>(read32(valuePos)) + offsetBase;
+            if (subStart != dirStart) {
+                walkSubDirectory(subStart, offsetBase, blockLength, DirectoryKind::main);
+            }
+            break;
+        }
+        case tagGpsInfo:
+            walkSubDirectory(static_cast<std::int32_t>(read32(valuePos)) + offsetBase, offsetBase,
+                             blockLength, DirectoryKind::gps);
+            break;
+        default:
+            break;
+    }
+
+    if (buildsTagList(m_info.BuildCode)) {
+        TTagEntry decoded = definition;
+        decoded.Text = text;
+        decoded.RawPos = static_cast<std::int32_t>(statedPosition(valuePos));
+        decoded.Format = static_cast<std::uint16_t>(entry.format);
+        try {
+            m_info.addWithinBudget(std::move(decoded), raw, available);
+        } catch (const std::exception& failure) {
+            m_info.Owner.NoteFailure(failure);  // a tag that cannot be kept does not end the walk
+        }
+    }
+}
+
+void DirectoryWalker::walkSubDirectory(std::int64_t subStart, std::int64_t offsetBase,
+                                       std::int64_t blockLength, DirectoryKind kind) {
+    // A pointer back into a directory being walked would never end.
+    const std::vector<std::int64_t>& walking = m_info.m_walking;
+    const bool cycle = std::find(walking.begin(), walking.end(), subStart) != walking.end();
+    if (cycle || walking.size() >= maxDirectoryDepth ||
+        m_info.m_entriesWalked >= maxEntriesPerBlock) {
+        return;
+    }
+    try {
+        walk(subStart, offsetBase, blockLength, kind);
+    } catch (const std::exception& failure) {
+        m_info.Owner.NoteFailure(failure);  // a broken sub-directory ends its own walk only
+    }
+}
+
+void DirectoryWalker::handOverMakerNote(std::span<const std::uint8_t> raw, std::int64_t valuePos) {
+    // A maker note that claims a whole large file is kept only as far as a tag list may hold.
+    const std::span<const std::uint8_t> kept = raw.first(std::min(raw.size(), maxRawBytesKept));
+    m_info.MakerNote.assign(kept.begin(), kept.end());
+    m_info.MakerNotePos = statedPosition(valuePos);
+    TmsInfo reader(m_info.TiffFormat, m_info);
+    m_info.MakerNoteRead = reader.ReadMakerNote(m_info);
+}
+
+}  // namespace kadrum

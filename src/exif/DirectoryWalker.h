@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "exif/ByteWindow.h"
+#include "exif/TagEntry.h"
+
+namespace kadrum {
+
+class TImageInfo;
+
+// Walks the directories of one EXIF block or TIFF-family file into its image information: each
+// entry's value text and trace line, the summary texts, the tag list, sub-directories and the
+// maker note. Positions count from 0 in the image information's window; a TIFF offset o lies
+// at position o + offsetBase.
+class DirectoryWalker {
+  public:
+    explicit DirectoryWalker(TImageInfo& info) noexcept : m_info(info) {}
+
+    // Walks the directory at `dirStart` and, through its pointer tags, the directories below
+    // it, depth first. A failure inside a sub-directory ends that sub-directory only; a failure
+    // in this directory's own entries leaves the function. `blockLength` is the length the
+    // directory's entry count is checked against.
+    void walk(std::int64_t dirStart, std::int64_t offsetBase, std::int64_t blockLength,
+              DirectoryKind kind);
+
+  private:
+    struct Entry;
+
+    std::uint16_t read16(std::int64_t pos) const;
+    std::uint32_t read32(std::int64_t pos) const;
+    void walkEntry(const Entry& entry, std::int64_t dirStart, std::int64_t offsetBase,
+                   std::int64_t blockLength, DirectoryKind kind);
+    void walkSubDirectory(std::int64_t subStart, std::int64_t offsetBase, std::int64_t blockLength,
+                          DirectoryKind kind);
+    void handOverMakerNote(std::span<const std::uint8_t> raw, std::int64_t valuePos);
+    // Where values are taken from: a JPEG file's EXIF section, or a TIFF-family file itself.
+    ByteWindow valueWindow() const noexcept;
+
+    TImageInfo& m_info;
+};
+
+// How much of a value of `available` bytes in `window` a walk reads: all of it from memory;
+// from a file, what its text needs, or the whole value when the tag list may keep it (within
+// `keptBudget` bytes), or a maker note as far as it is kept.
+std::uint64_t valueBytesToRead(const ByteWindow& window, std::uint64_t available,
+                               bool keepsTagList, std::uint64_t keptBudget, bool makerNote) noexcept;
+
+}  // namespace kadrum
