@@ -31,9 +31,9 @@ Finding ReadPhoto(Bytes input, FileKind kindByName) {
     } catch (const std::exception& failure) {
         return std::string("reading the photo let a failure out: ") + failure.what();
     }
-    // Bytes have no file time; only a date text that does not parse may refuse them.
-    if (facts.Failure && facts.DateText.empty()) {
-        return "a photo without a date text was refused: " + *facts.Failure;
+    // Bytes have no file time to fail, and no date text refuses a photo.
+    if (facts.Failure) {
+        return "a photo in memory was refused: " + *facts.Failure;
     }
     if (!facts.Read || !facts.HasExif) {
         return {};

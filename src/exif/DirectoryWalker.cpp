@@ -99,9 +99,8 @@ std::int64_t statedPosition(std::int64_t pos) noexcept {
 
 }  // namespace
 
-std::uint64_t valueBytesToRead(const ByteWindow& window, std::uint64_t available,
-                               bool keepsTagList, std::uint64_t keptBudget,
-                               bool makerNote) noexcept {
+std::uint64_t valueBytesToRead(const ByteWindow& window, std::uint64_t available, bool keepsTagList,
+                               std::uint64_t keptBudget, bool makerNote) noexcept {
     if (window.inMemory()) {
         return available;  // nothing to read
     }
@@ -139,8 +138,8 @@ ByteWindow DirectoryWalker::valueWindow() const noexcept {
     return m_info.DataBlock;
 }
 
-void DirectoryWalker::walk(std::int64_t dirStart, std::int64_t offsetBase,
-                           std::int64_t blockLength, DirectoryKind kind) {
+void DirectoryWalker::walk(std::int64_t dirStart, std::int64_t offsetBase, std::int64_t blockLength,
+                           DirectoryKind kind) {
     const WalkingScope walking(m_info.m_walking, dirStart);
     const std::int64_t count = read16(dirStart);
     // The directory's own start does not enter this test; the limit counts the offset base as
@@ -169,9 +168,8 @@ void DirectoryWalker::walk(std::int64_t dirStart, std::int64_t offsetBase,
     }
 }
 
-void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t dirStart,
-                                std::int64_t offsetBase, std::int64_t blockLength,
-                                DirectoryKind kind) {
+void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t dirStart, std::int64_t offsetBase,
+                                std::int64_t blockLength, DirectoryKind kind) {
     const std::int64_t valuePos =
         entry.byteCount > 4 ? static_cast<std::int32_t>(read32(entry.position + 8)) + offsetBase
                             : entry.position + 8;
@@ -251,8 +249,7 @@ void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t dirStart,
         case tagSubIfds:
         case tagExifOffset:
         case tagInteroperabilityOffset: {
-            const std::int64_t subStart =
-                static_cast<std::int32_t>(read32(valuePos)) + offsetBase;
+            const std::int64_t subStart = static_cast<std::int32_t>(read32(valuePos)) + offsetBase;
             if (subStart != dirStart) {
                 walkSubDirectory(subStart, offsetBase, blockLength, DirectoryKind::main);
             }

@@ -44,7 +44,7 @@ class DirectoryWalker {
 // How much of a value of `available` bytes in `window` a walk reads: all of it from memory;
 // from a file, what its text needs, or the whole value when the tag list may keep it (within
 // `keptBudget` bytes), or a maker note as far as it is kept.
-std::uint64_t valueBytesToRead(const ByteWindow& window, std::uint64_t available,
-                               bool keepsTagList, std::uint64_t keptBudget, bool makerNote) noexcept;
+std::uint64_t valueBytesToRead(const ByteWindow& window, std::uint64_t available, bool keepsTagList,
+                               std::uint64_t keptBudget, bool makerNote) noexcept;
 
 }  // namespace kadrum

@@ -96,7 +96,8 @@ bool JpegSectionScanner::scan(const ByteSource& source) {
                 // one with the EXIF header comes.
                 const bool replaces = reader.ExifSection && holdsExif(section.Data) &&
                                       !holdsExif(reader.Sections[*reader.ExifSection].Data);
-                if (reader.SectionCount <= lastSegmentWithoutMetaData && (!reader.ExifSection || replaces)) {
+                if (reader.SectionCount <= lastSegmentWithoutMetaData &&
+                    (!reader.ExifSection || replaces)) {
                     reader.ExifSection = index;
                     reader.ExifInfo = std::make_unique<TImageInfo>(reader, reader.BuildCode);
                     reader.DataBlock = section.Data;  // shared, not copied

@@ -44,9 +44,9 @@ bool isSkipName(std::string_view name) {
 
 }  // namespace
 
-void MakerNoteWalker::walk(const std::vector<std::uint8_t>& note,
-                           std::span<const TTagEntry> table, std::int64_t dirStart,
-                           std::int64_t makerOffset, std::int64_t fallbackBase) {
+void MakerNoteWalker::walk(const std::vector<std::uint8_t>& note, std::span<const TTagEntry> table,
+                           std::int64_t dirStart, std::int64_t makerOffset,
+                           std::int64_t fallbackBase) {
     const BorrowedWindow borrowed(m_info.DataBlock, note);
     const ByteWindow& noteWindow = m_info.DataBlock;
     const ByteWindow& ownerWindow = m_info.Owner.DataBlock;
@@ -77,10 +77,10 @@ void MakerNoteWalker::walk(const std::vector<std::uint8_t>& note,
             const ByteWindow& values = inMakerNote ? noteWindow : ownerWindow;
             const std::int64_t from = inMakerNote ? valuePos : fallbackBase + offset - 1;
             const std::uint64_t available = valueLength(values, from, byteCount);
-            const ByteBlock raw = cutValue(
-                values, from,
-                valueBytesToRead(values, available, keepsTagList,
-                                 maxRawBytesKept - m_info.m_rawBytesKept, false));
+            const ByteBlock raw =
+                cutValue(values, from,
+                         valueBytesToRead(values, available, keepsTagList,
+                                          maxRawBytesKept - m_info.m_rawBytesKept, false));
 
             const TTagEntry* row = nullptr;
             const TTagEntry* lastRow = nullptr;

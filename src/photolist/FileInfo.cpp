@@ -30,13 +30,21 @@ std::string_view Trimmed(std::string_view text) {
 }  // namespace
 
 TDateTime ShotTimeFromDateText(std::string_view text) {
-    return MeansUnknownDate(text) ? 0 : ParseShotTime(text);
+    if (MeansUnknownDate(text)) {
+        return 0;
+    }
+    try {
+        return ParseShotTime(text);
+    } catch (const EConvertError&) {
+        return 0;
+    }
 }
 
 TFileInfo TFileInfo::FromFile(std::string path) {
     const PhotoFacts facts = ReadPhotoFacts(path);
     if (facts.Failure) {
-        throw EConvertError(*facts.Failure);
+        // One file of a whole shoot ends the add: the message must say which one.
+        throw EConvertError(path + ": " + *facts.Failure);
     }
     TFileInfo record;
     record.FileName = std::move(path);

@@ -10,7 +10,7 @@ namespace kadrum {
 // One photo of the list.
 struct TFileInfo {
     // Reads the file time and the shot time of the file at `path`; throws kadrum::Exception
-    // (EConvertError) when the file time cannot be read or the shot time text does not parse.
+    // (EConvertError, "<path>: <reason>") when the file time cannot be read.
     static TFileInfo FromFile(std::string path);
 
     std::string FileName;  // as it was handed to the list, not normalised
@@ -25,8 +25,10 @@ struct TFileInfo {
     TDateTime OrderTime() const { return ShotTime != 0 ? ShiftedShotTime() : ShiftedFileTime(); }
 };
 
-// The shot time that an EXIF date text states. An empty text, or only blanks and colons (the
-// EXIF form for an unknown date), means no shot time (0); any other text must parse.
+// The shot time that an EXIF date text states; 0 (no shot time) for a text that states none: an
+// empty one, blanks and colons (the EXIF form for an unknown date), the zero date of cameras
+// whose clock was never set, or anything else that does not parse. One such photo must not stop
+// a whole shoot from being added; it is ordered by its file time.
 TDateTime ShotTimeFromDateText(std::string_view text);
 
 // The camera as make and model name it ("Canon" and "Canon EOS 40D" give "Canon EOS 40D").

@@ -10,7 +10,7 @@ namespace kadrum {
 namespace {
 
 // The reader has been given the photo (and `read` is its answer); what follows is the same for
-// files and bytes. A date text that does not parse refuses the photo.
+// files and bytes.
 void TakeFromReader(const TimgData& reader, bool read, PhotoFacts& facts) {
     facts.Read = read;
     facts.Status = reader.StatusText;

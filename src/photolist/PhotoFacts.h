@@ -22,7 +22,8 @@ struct PhotoFacts {
     std::string DateText;  // the EXIF date text; empty when there is none
     std::optional<TDateTime> ShotTime;
     std::string Camera;  // EXIF make and model; empty when unknown
-    // The message with which adding the file fails (an EConvertError's); then ShotTime is none.
+    // The message with which adding the file fails (an EConvertError's: its file time cannot be
+    // read); then ShotTime is none.
     std::optional<std::string> Failure;
 };
 

@@ -64,8 +64,7 @@ TEST_F(CliCommandsTest, ExifJsonReportsEachFileAsThePhotoListSeesIt) {
         "{\"path\":\"" +
         badDate +
         "\",\"result\":true,\"status\":\"<none>\",\"has_exif\":true,"
-        "\"date_text\":\"0000:00:00 00:00:00\",\"shot_time\":null,"
-        "\"error\":\"'0000:00:00 00:00:00' is not a valid date and time\"}\n"
+        "\"date_text\":\"0000:00:00 00:00:00\",\"shot_time\":null,\"error\":null}\n"
         "{\"path\":\"" +
         missing +
         "\",\"result\":false,\"status\":\"\",\"has_exif\":false,"
@@ -174,17 +173,14 @@ TEST_F(CliNamesTest, FailuresAreWordedAsTheProgramWordsThem) {
         std::vector<std::string> args;
         std::string err;
     };
-    const std::string bad = m_dir / "bad/x.jpg";
-    WriteBytes(bad, JpegWithShotTime("2006:13:01 00:00:00"));
     const Case cases[] = {
         {{"names", "--target", m_dir / "out", "--start", "0", m_dir / "in"},
          "Стартовый номер должен быть положительным числом\n"},
         {{"names", "--target", "///", m_dir / "in"}, "Целевая директория не указана\n"},
-        // The add fails as a whole, and its message reaches the user as the error box shows it.
-        {{"names", "--target", m_dir / "out", m_dir / "in", bad},
-         "'2006:13:01 00:00:00' is not a valid date and time.\n"},
-        {{"names", "--target", m_dir / "out", m_dir / "gone.jpg"},
-         "Invalid argument to date encode.\n"},
+        // The add fails as a whole, and its message, naming the file, reaches the user as the
+        // error box shows it.
+        {{"names", "--target", m_dir / "out", m_dir / "in", m_dir / "gone.jpg"},
+         m_dir / "gone.jpg" + ": Invalid argument to date encode.\n"},
     };
     for (const Case& failure : cases) {
         SCOPED_TRACE(failure.err);

@@ -5,8 +5,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "JpegReading.h"
 #include "PhotoListFixture.h"
 #include "TempTree.h"
+#include "TiffBuilder.h"
 #include "datetime/Exception.h"
 #include "photolist/AddRequest.h"
 #include "photolist/AddWorker.h"
@@ -18,7 +27,10 @@ namespace kadrum::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using testing::exifSegment;
 using ::testing::IsEmpty;
+using testing::jpegFile;
+using testing::TiffBuilder;
 
 const FileMaskList kPhotoMasks = FileMaskList::FromText("*.jpg;*.jpeg;*.mov");
 
@@ -72,7 +84,7 @@ TEST_F(AddPhotosTest, ADropOfAMissingPathFailsAndAddsNothing) {
     const std::string file = m_tree.File("drop/a.jpg");
     const std::vector<std::string> paths = {file, m_tree.Path("drop/gone.jpg")};
     ExpectFailure([&] { AddToList(m_list, AddRequest::Dropped(paths, kPhotoMasks)); },
-                  "Invalid argument to date encode");
+                  paths[1] + ": Invalid argument to date encode");
     EXPECT_THAT(FileNames(m_list), ElementsAre(m_earlier));
     EXPECT_THAT(BatchNames(m_list), ElementsAre(file)) << "made before the failure, not appended";
 }
@@ -90,13 +102,13 @@ TEST_F(AddPhotosTest, TheCollectedBatchFailsWhereTheDirectAddFails) {
     ASSERT_EQ(batch.records.size(), 1U) << "the first failure ends the collection";
     EXPECT_EQ(collector.Count(), 1);
 
-    ExpectFailure([&] { HandOverBatch(m_list, std::move(batch)); },
-                  "Invalid argument to date encode");
+    const std::string named = m_tree.Path("drop/gone.jpg") + ": Invalid argument to date encode";
+    ExpectFailure([&] { HandOverBatch(m_list, std::move(batch)); }, named);
     EXPECT_THAT(FileNames(m_list), ElementsAre(m_earlier));
     EXPECT_THAT(BatchNames(m_list), ElementsAre(file));
 
     TFileList direct;
-    ExpectFailure([&] { AddToList(direct, request); }, "Invalid argument to date encode");
+    ExpectFailure([&] { AddToList(direct, request); }, named);
     EXPECT_EQ(direct.Count(), 0);
     EXPECT_THAT(BatchNames(direct), ElementsAre(file));
 }
@@ -126,8 +138,39 @@ TEST_F(AddPhotosTest, ParallelReadsKeepTheOrderAndTheFirstFailure) {
         ASSERT_EQ(failed.records.size(), 37U);
         EXPECT_EQ(failed.records.back().FileName, paths[36]);
         ExpectFailure([&] { std::rethrow_exception(failed.failure); },
-                      "Invalid argument to date encode");
+                      failing[37] + ": Invalid argument to date encode");
     }
+}
+
+// A camera whose clock was never set writes the zero date: its photo joins the list, ordered by
+// its file time, instead of stopping the whole folder.
+TEST_F(AddPhotosTest, AFolderWithAZeroDatePhotoAdds) {
+    const auto write = [this](const std::string& relative, const std::vector<std::uint8_t>& bytes,
+                              std::time_t time) {
+        const std::string path = m_tree.Path(relative);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        const timespec times[2] = {{time, 0}, {time, 0}};
+        ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+        return path;
+    };
+    const auto jpeg = [](const std::string& date) {
+        return jpegFile({exifSegment(TiffBuilder().ascii(0x9003, date).build())});
+    };
+    const std::string zero = write("shoot/zero.jpg", jpeg("0000:00:00 00:00:00"), 1136073600);
+    const std::string dated = write("shoot/dated.jpg", jpeg("2030:01:01 00:00:00"), 1136073600);
+    const std::string plain = write("shoot/plain.jpg", {'x'}, 1136073605);
+
+    AddToList(m_list, AddRequest::Directory(m_tree.Path("shoot"), kPhotoMasks));
+    ASSERT_EQ(m_list.Count(), 4);
+    const TFileInfo& zeroRecord = m_list.RecordOf(1);
+    EXPECT_EQ(zeroRecord.FileName, zero);
+    EXPECT_EQ(zeroRecord.ShotTime, 0);
+    EXPECT_EQ(zeroRecord.OrderTime(), zeroRecord.FileTime);
+    // The batch goes in by time: the zero-date photo by its file time.
+    EXPECT_THAT(FileNames(m_list), ElementsAre(m_earlier, zero, plain, dated));
 }
 
 TEST_F(AddPhotosTest, ACancelledBatchAddsNothing) {

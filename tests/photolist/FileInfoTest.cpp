@@ -71,7 +71,7 @@ TEST(FileInfoTest, AFileTimeThatCannotBeReadFailsTheRecord) {
             TFileInfo::FromFile(path);
             ADD_FAILURE() << "no failure";
         } catch (const EConvertError& error) {
-            EXPECT_STREQ(error.what(), "Invalid argument to date encode");
+            EXPECT_EQ(error.what(), path + ": Invalid argument to date encode");
         }
     }
 }
@@ -83,7 +83,9 @@ TEST(FileInfoTest, OrderTimeIsTheShotTimeWhenThereIsOne) {
     EXPECT_EQ(record.OrderTime(), 20);
 }
 
-TEST(FileInfoTest, DateTextsWithoutADateMeanNoShotTime) {
+// Cameras whose clock was never set write the zero date, editors other forms: such a photo has
+// no shot time rather than stopping the whole add.
+TEST(FileInfoTest, DateTextsWithoutAReadableDateMeanNoShotTime) {
     struct Case {
         std::string text;
         TDateTime expected;
@@ -92,23 +94,14 @@ TEST(FileInfoTest, DateTextsWithoutADateMeanNoShotTime) {
         {"", 0},
         {"    :  :     :  :  ", 0},
         {"                   ", 0},
+        {"0000:00:00 00:00:00", 0},
+        {"2015-06-29T18:19:12+", 0},
+        {"unknown", 0},
         {"2006:01:01 12:34:56", EncodeDate(2006, 1, 1) + EncodeTime(12, 34, 56, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ShotTimeFromDateText(c.text), c.expected);
-    }
-}
-
-TEST(FileInfoTest, OtherUnreadableDateTextsStillFail) {
-    for (const std::string text : {"0000:00:00 00:00:00", "2006-01-01 12:34:56", "unknown"}) {
-        SCOPED_TRACE(text);
-        try {
-            ShotTimeFromDateText(text);
-            ADD_FAILURE() << "no failure";
-        } catch (const EConvertError& error) {
-            EXPECT_EQ(error.what(), "'" + text + "' is not a valid date and time");
-        }
     }
 }
 

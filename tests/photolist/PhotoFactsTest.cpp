@@ -49,7 +49,7 @@ TEST(PhotoFacts, FileAndBytesGiveTheSameFacts) {
         {"unknown date", jpegWith("    :  :     :  :  ", "NIKON"), true,
          "    :  :     :  :  ", std::nullopt, "NIKON", std::nullopt},
         {"date that does not parse", jpegWith("0000:00:00 00:00:00"), true, "0000:00:00 00:00:00",
-         std::nullopt, "", "'0000:00:00 00:00:00' is not a valid date and time"},
+         std::nullopt, "", std::nullopt},
         {"no metadata", testing::jpegBytes(), false, "", std::nullopt, "", std::nullopt},
         {"no photo", {'t', 'e', 'x', 't'}, false, "", std::nullopt, "", std::nullopt},
     };
