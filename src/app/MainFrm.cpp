@@ -164,7 +164,7 @@ void TMainFrm::LoadSettings() {
         if (positioned) {
             KeepTitleBarInView(*this);
         }
-        ShowErrorBox(nullptr, QString::fromUtf8(error.what()));
+        ShowErrorBox(nullptr, error.what());
     }
 }
 
@@ -199,7 +199,7 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
         FormClose();
     } catch (const std::exception& error) {
         event->ignore();
-        ShowErrorBox(this, QString::fromUtf8(error.what()));
+        ShowErrorBox(this, error.what());
         return;
     }
     m_templateHelpFrm->hide();
