@@ -616,16 +616,10 @@ void TMainFrm::GoActExecute() {
 }
 
 RunInputs TMainFrm::TakeRunInputs() const {
-    RunInputs inputs;
-    inputs.rows.reserve(size_t(m_fileList.Count()));
-    for (const TFileRow& row : m_fileList.Rows()) {
-        inputs.rows.push_back(*row.Record);
-    }
-    inputs.templateText = Utf8(m_templateEdt.text());
-    inputs.useShotTime = m_shotTimeRbt.isChecked();
-    inputs.startNumberText = Utf8(m_startNumberEdt.text());
-    inputs.targetDirectoryText = Utf8(m_targetDirectoryEdt.text());
-    return inputs;
+    return MakeRunInputs(m_fileList, {.templateText = Utf8(m_templateEdt.text()),
+                                      .useShotTime = m_shotTimeRbt.isChecked(),
+                                      .startNumberText = Utf8(m_startNumberEdt.text()),
+                                      .targetDirectoryText = Utf8(m_targetDirectoryEdt.text())});
 }
 
 void TMainFrm::Button1Click() {
