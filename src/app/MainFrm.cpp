@@ -90,8 +90,8 @@ void TMainFrm::FormCreate() {
 
     m_dropTarget = std::make_unique<TFilesDropTarget>(m_filesLvw.viewport(), "C");
     m_dropTarget->SetOnDrop([this](IFilesDropTarget& target) { FilesDropped(target); });
-    m_runs = std::make_unique<RunController>(
-        *this, [this] { return TakeRunInputs(); }, m_startNumberEdt);
+    m_runs = std::make_unique<RunController>(*this, [this] { return TakeRunInputs(); });
+    connect(m_runs.get(), &RunController::finished, &m_startNumberEdt, &QLineEdit::setText);
     LoadSettings();
 }
 

@@ -2,8 +2,6 @@
 
 #include <QCloseEvent>
 
-#include "app/Worker.h"
-
 namespace kadrum {
 
 TWaitFrm::TWaitFrm(QWidget* parent)
@@ -44,8 +42,7 @@ TWaitFrm::TWaitFrm(QWidget* parent)
     BindButtonTo(m_stopAct);
 }
 
-void TWaitFrm::Start(TWorker& worker) {
-    m_worker = &worker;
+void TWaitFrm::Start() {
     m_messageLbl.setText(QString());
     m_workPbr.setValue(0);
     m_workPbr.setMaximum(0);
@@ -60,9 +57,7 @@ void TWaitFrm::Finish() {
 }
 
 void TWaitFrm::StopActExecute() {
-    if (m_worker) {
-        m_worker->RequestStop();
-    }
+    Q_EMIT stopRequested();
 }
 
 void TWaitFrm::OkActExecute() {
