@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kadrum {
 
@@ -37,12 +36,11 @@ class TWaitFrm : public QDialog {
   private:
     void BindButtonTo(QAction& action);
 
-    QVBoxLayout m_layout;
-    QLabel m_messageLbl;
-    QProgressBar m_workPbr;
-    QPushButton m_button1;
-    QAction m_stopAct;
-    QAction m_okAct;
+    QLabel* m_messageLbl;
+    QProgressBar* m_workPbr;
+    QPushButton* m_commandButton;
+    QAction* m_stopAct;
+    QAction* m_okAct;
     QMetaObject::Connection m_buttonConnection;
 };
 
