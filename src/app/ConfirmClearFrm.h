@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QDialog>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kadrum {
 
@@ -19,13 +17,10 @@ class TConfirmClearFrm : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
-    QVBoxLayout m_layout;
-    QHBoxLayout m_messageRow;
-    QHBoxLayout m_buttonRow;
-    QLabel m_image1;
-    QLabel m_label1;
-    QPushButton m_button1;
-    QPushButton m_button2;
+    QLabel* m_questionImg;
+    QLabel* m_messageLbl;
+    QPushButton* m_clearButton;
+    QPushButton* m_cancelButton;
 };
 
 }  // namespace kadrum

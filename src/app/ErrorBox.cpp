@@ -4,18 +4,13 @@
 
 #include <QMessageBox>
 
+#include "datetime/Exception.h"
+
 namespace kadrum {
 
-QString ErrorBoxText(const QString& message) {
-    if (!message.isEmpty() && message.back() > QLatin1Char('.')) {
-        return message + QLatin1Char('.');
-    }
-    return message;
-}
-
-void ShowErrorBox(QWidget* parent, const QString& message) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Кадрум"), ErrorBoxText(message),
-                    QMessageBox::Ok, parent);
+void ShowErrorBox(QWidget* parent, const std::string& message) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Кадрум"),
+                    QString::fromStdString(WithFullStop(message)), QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.exec();
 }
@@ -24,7 +19,7 @@ void RunGuarded(QWidget* parent, const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& error) {
-        ShowErrorBox(parent, QString::fromUtf8(error.what()));
+        ShowErrorBox(parent, error.what());
     }
 }
 

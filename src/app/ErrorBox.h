@@ -1,19 +1,15 @@
 #pragma once
 
 #include <functional>
-
-#include <QString>
+#include <string>
 
 class QWidget;
 
 namespace kadrum {
 
-// The message as the error box shows it: a full stop is added when the last character sorts
-// after ".".
-QString ErrorBoxText(const QString& message);
-
-// The application's error box: error icon, title "Кадрум", one OK button.
-void ShowErrorBox(QWidget* parent, const QString& message);
+// The application's error box: error icon, title "Кадрум", one OK button, and the UTF-8 message
+// with the full stop a message shown to the user gets.
+void ShowErrorBox(QWidget* parent, const std::string& message);
 
 // Runs a command or an event handler; a failure ends it and reaches the error box.
 void RunGuarded(QWidget* parent, const std::function<void()>& handler);

@@ -17,6 +17,7 @@
 
 #include "app/AboutFrm.h"
 #include "app/AddProgress.h"
+#include "app/ChildObjects.h"
 #include "app/ErrorBox.h"
 #include "app/Icons.h"
 #include "app/MetadataFrm.h"
@@ -49,7 +50,7 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(QStringLiteral("Кадрум"));
     setWindowIcon(ProgramIcon());
-    m_timeShiftFrm.setParent(this, Qt::Dialog);
+    m_timeShiftFrm = MakeChild<TTimeShiftFrm>(this);
     BuildActions();
     BuildLayout();
     BuildMenus();
@@ -65,7 +66,12 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
     UpdateActions();
 }
 
-TMainFrm::~TMainFrm() = default;
+TMainFrm::~TMainFrm() {
+    // A run still going ends first. The widgets show the list through its model and call this
+    // window's handlers, so they go next, before the list, the model and the handlers' state.
+    m_runs.reset();
+    std::unique_ptr<QWidget>(takeCentralWidget()).reset();
+}
 
 void TMainFrm::FormCreate() {
     m_fileMaskList = FileMaskList();
@@ -88,10 +94,11 @@ void TMainFrm::FormCreate() {
     };
     OpenFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
 
-    m_dropTarget = std::make_unique<TFilesDropTarget>(m_filesLvw.viewport(), "C");
-    m_dropTarget->SetOnDrop([this](IFilesDropTarget& target) { FilesDropped(target); });
-    m_runs = std::make_unique<RunController>(
-        *this, [this] { return TakeRunInputs(); }, m_startNumberEdt);
+    // A child of the list's viewport, whose events it watches.
+    auto* const dropTarget = MakeChild<TFilesDropTarget>(m_filesLvw->viewport(), "C");
+    dropTarget->SetOnDrop([this](IFilesDropTarget& target) { FilesDropped(target); });
+    m_runs = std::make_unique<RunController>(*this, [this] { return TakeRunInputs(); });
+    connect(m_runs.get(), &RunController::finished, m_startNumberEdt, &QLineEdit::setText);
     LoadSettings();
 }
 
@@ -138,12 +145,12 @@ void TMainFrm::LoadSettings() {
             KeepTitleBarInView(*this);
         }
         if (const auto listWidth = store.IntegerIfExists(QStringLiteral("ListPnlWidth"))) {
-            m_splitter.setSizes(
-                {*listWidth, std::max(0, width() - *listWidth - m_splitter.handleWidth())});
+            m_splitter->setSizes(
+                {*listWidth, std::max(0, width() - *listWidth - m_splitter->handleWidth())});
         }
         for (int column = 0; column < m_model.columnCount(); ++column) {
             if (const auto columnWidth = store.IntegerIfExists(ColumnValueName(column))) {
-                m_filesLvw.setColumnWidth(column, *columnWidth);
+                m_filesLvw->setColumnWidth(column, *columnWidth);
             }
         }
         if (const auto directory = store.StringIfExists(QStringLiteral("LastDirectory"))) {
@@ -152,19 +159,19 @@ void TMainFrm::LoadSettings() {
         const auto masks = store.StringIfExists(QStringLiteral("FileMasks"));
         m_fileMaskList.SetMaskText(masks ? Utf8(*masks) : std::string("*.jpg;*.jpeg;*.mov"));
         if (const auto target = store.StringIfExists(QStringLiteral("TargetDirectory"))) {
-            m_targetDirectoryEdt.setText(*target);
+            m_targetDirectoryEdt->setText(*target);
         }
         if (const auto templateText = store.StringIfExists(QStringLiteral("Template"))) {
-            m_templateEdt.setText(*templateText);
+            m_templateEdt->setText(*templateText);
         }
         if (const auto useFileTime = store.BoolIfExists(QStringLiteral("UseFileTime"))) {
-            (*useFileTime ? m_fileTimeRbt : m_shotTimeRbt).setChecked(true);
+            (*useFileTime ? m_fileTimeRbt : m_shotTimeRbt)->setChecked(true);
         }
     } catch (const std::exception& error) {
         if (positioned) {
             KeepTitleBarInView(*this);
         }
-        ShowErrorBox(nullptr, QString::fromUtf8(error.what()));
+        ShowErrorBox(nullptr, error.what());
     }
 }
 
@@ -181,15 +188,15 @@ void TMainFrm::SaveSettings() {
     store.WriteInteger(QStringLiteral("Top"), y());
     store.WriteInteger(QStringLiteral("Width"), width());
     store.WriteInteger(QStringLiteral("Height"), height());
-    store.WriteInteger(QStringLiteral("ListPnlWidth"), m_listPnl.width());
+    store.WriteInteger(QStringLiteral("ListPnlWidth"), m_listPnl->width());
     for (int column = 0; column < m_model.columnCount(); ++column) {
-        store.WriteInteger(ColumnValueName(column), m_filesLvw.columnWidth(column));
+        store.WriteInteger(ColumnValueName(column), m_filesLvw->columnWidth(column));
     }
     store.WriteString(QStringLiteral("LastDirectory"), FromUtf8(LastDirectory));
     store.WriteString(QStringLiteral("FileMasks"), FromUtf8(m_fileMaskList.GetMaskText()));
-    store.WriteString(QStringLiteral("TargetDirectory"), m_targetDirectoryEdt.text());
-    store.WriteString(QStringLiteral("Template"), m_templateEdt.text());
-    store.WriteBool(QStringLiteral("UseFileTime"), m_fileTimeRbt.isChecked());
+    store.WriteString(QStringLiteral("TargetDirectory"), m_targetDirectoryEdt->text());
+    store.WriteString(QStringLiteral("Template"), m_templateEdt->text());
+    store.WriteBool(QStringLiteral("UseFileTime"), m_fileTimeRbt->isChecked());
     store.Flush();
 }
 
@@ -199,7 +206,7 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
         FormClose();
     } catch (const std::exception& error) {
         event->ignore();
-        ShowErrorBox(this, QString::fromUtf8(error.what()));
+        ShowErrorBox(this, error.what());
         return;
     }
     m_templateHelpFrm->hide();
@@ -216,138 +223,154 @@ void TMainFrm::OptionsActExecute() {
 void TMainFrm::BuildLayout() {
     resize(621, 508);
 
-    m_toolBar2.setObjectName(QStringLiteral("ToolBar2"));
-    m_toolBar2.setIconSize(QSize(16, 16));
-    m_toolBar2.setMovable(false);
-    m_toolBar2.addAction(&UpAct);
-    m_toolBar2.addAction(&DownAct);
-    m_filesLvw.setModel(&m_model);
+    m_splitter = MakeChild<QSplitter>(this);
+    m_listPnl = MakeChild<QWidget>(m_splitter);
+    m_listToolBar = MakeChild<QToolBar>(m_listPnl);
+    m_filesLvw = MakeChild<FilesListView>(m_listPnl);
+    m_rightSidePnl = MakeChild<QWidget>(m_splitter);
+    m_previewPnl = MakeChild<QWidget>(m_rightSidePnl);
+    m_previewImg = MakeChild<PreviewBox>(m_previewPnl);
+    m_inputsPnl = MakeChild<QWidget>(m_rightSidePnl);
+    m_targetDirectoryLbl = MakeChild<QLabel>(m_inputsPnl);
+    m_targetDirectoryEdt = MakeChild<QLineEdit>(m_inputsPnl);
+    m_browseButton = MakeChild<QPushButton>(m_inputsPnl);
+    m_templateGbx = MakeChild<QGroupBox>(m_inputsPnl);
+    m_templateEdt = MakeChild<QLineEdit>(m_templateGbx);
+    m_templateToolBar = MakeChild<QToolBar>(m_templateGbx);
+    m_useTimeLbl = MakeChild<QLabel>(m_templateGbx);
+    m_fileTimeRbt = MakeChild<QRadioButton>(m_templateGbx);
+    m_shotTimeRbt = MakeChild<QRadioButton>(m_templateGbx);
+    m_timeGroup = MakeChild<QButtonGroup>(m_templateGbx);
+    m_startNumberLbl = MakeChild<QLabel>(m_inputsPnl);
+    m_startNumberEdt = MakeChild<QLineEdit>(m_inputsPnl);
+    m_resetStartButton = MakeChild<QPushButton>(m_inputsPnl);
+    m_goButton = MakeChild<QPushButton>(m_inputsPnl);
+    m_mainSbr = MakeChild<QStatusBar>(this);
+
+    m_listToolBar->setObjectName(QStringLiteral("ToolBar2"));
+    m_listToolBar->setIconSize(QSize(16, 16));
+    m_listToolBar->setMovable(false);
+    m_listToolBar->addAction(&UpAct);
+    m_listToolBar->addAction(&DownAct);
+    m_filesLvw->setModel(&m_model);
     const int columnWidths[] = {90, 115, 150, 115};
     for (int column = 0; column < PhotoListModel::ColumnCount; ++column) {
-        m_filesLvw.setColumnWidth(column, columnWidths[column]);
+        m_filesLvw->setColumnWidth(column, columnWidths[column]);
     }
-    QVBoxLayout& listLayout = m_listLayout;
-    m_listPnl.setLayout(&listLayout);
-    listLayout.setContentsMargins(0, 0, 0, 0);
-    listLayout.setSpacing(0);
-    listLayout.addWidget(&m_toolBar2);
-    listLayout.addWidget(&m_filesLvw);
-    m_listPnl.setObjectName(QStringLiteral("ListPnl"));
+    auto* const listLayout = MakeChild<QVBoxLayout>(m_listPnl);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    listLayout->addWidget(m_listToolBar);
+    listLayout->addWidget(m_filesLvw);
+    m_listPnl->setObjectName(QStringLiteral("ListPnl"));
 
-    m_panel4.setObjectName(QStringLiteral("Panel4"));
-    QVBoxLayout& previewLayout = m_previewLayout;
-    m_panel4.setLayout(&previewLayout);
-    previewLayout.setContentsMargins(2, 2, 2, 2);
-    previewLayout.addWidget(&m_previewImg);
+    m_previewPnl->setObjectName(QStringLiteral("Panel4"));
+    auto* const previewLayout = MakeChild<QVBoxLayout>(m_previewPnl);
+    previewLayout->setContentsMargins(2, 2, 2, 2);
+    previewLayout->addWidget(m_previewImg);
 
-    m_label1.setText(QStringLiteral("Целевая директория"));
-    m_label1.setObjectName(QStringLiteral("Label1"));
-    m_targetDirectoryEdt.setObjectName(QStringLiteral("TargetDirectoryEdt"));
-    m_button1.setObjectName(QStringLiteral("Button1"));
-    m_button1.setText(QStringLiteral("..."));
-    m_button1.setFixedWidth(m_button1.fontMetrics().horizontalAdvance(QStringLiteral("...")) + 18);
+    m_targetDirectoryLbl->setText(QStringLiteral("Целевая директория"));
+    m_targetDirectoryLbl->setObjectName(QStringLiteral("Label1"));
+    m_targetDirectoryEdt->setObjectName(QStringLiteral("TargetDirectoryEdt"));
+    m_browseButton->setObjectName(QStringLiteral("Button1"));
+    m_browseButton->setText(QStringLiteral("..."));
+    m_browseButton->setFixedWidth(
+        m_browseButton->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 18);
 
-    m_groupBox1.setObjectName(QStringLiteral("GroupBox1"));
-    m_groupBox1.setTitle(QStringLiteral("Шаблон"));
-    m_templateEdt.setObjectName(QStringLiteral("TemplateEdt"));
-    m_templateEdt.setText(QStringLiteral("yyyy-mm-dd_"));
-    m_toolBar1.setObjectName(QStringLiteral("ToolBar1"));
-    m_toolBar1.setIconSize(QSize(16, 16));
-    m_toolBar1.addAction(&HelpAct);
-    m_label2.setText(QStringLiteral("Использовать время"));
-    m_fileTimeRbt.setObjectName(QStringLiteral("FileTimeRbt"));
-    m_fileTimeRbt.setText(QStringLiteral("Файла"));
-    m_fileTimeRbt.setChecked(true);
-    m_shotTimeRbt.setObjectName(QStringLiteral("ShotTimeRbt"));
-    m_shotTimeRbt.setText(QStringLiteral("Съемки"));
-    m_timeGroup.addButton(&m_fileTimeRbt);
-    m_timeGroup.addButton(&m_shotTimeRbt);
-    QGridLayout& templateLayout = m_templateLayout;
-    m_groupBox1.setLayout(&templateLayout);
-    QHBoxLayout& templateRow = m_templateRow;
-    templateRow.addWidget(&m_templateEdt);
-    templateRow.addWidget(&m_toolBar1);
-    templateLayout.addLayout(&templateRow, 0, 0, 1, 4);
-    templateLayout.addWidget(&m_label2, 1, 0);
-    templateLayout.addWidget(&m_fileTimeRbt, 1, 1);
-    templateLayout.addWidget(&m_shotTimeRbt, 1, 2);
-    templateLayout.setColumnStretch(3, 1);
+    m_templateGbx->setObjectName(QStringLiteral("GroupBox1"));
+    m_templateGbx->setTitle(QStringLiteral("Шаблон"));
+    m_templateEdt->setObjectName(QStringLiteral("TemplateEdt"));
+    m_templateEdt->setText(QStringLiteral("yyyy-mm-dd_"));
+    m_templateToolBar->setObjectName(QStringLiteral("ToolBar1"));
+    m_templateToolBar->setIconSize(QSize(16, 16));
+    m_templateToolBar->addAction(&HelpAct);
+    m_useTimeLbl->setText(QStringLiteral("Использовать время"));
+    m_fileTimeRbt->setObjectName(QStringLiteral("FileTimeRbt"));
+    m_fileTimeRbt->setText(QStringLiteral("Файла"));
+    m_fileTimeRbt->setChecked(true);
+    m_shotTimeRbt->setObjectName(QStringLiteral("ShotTimeRbt"));
+    m_shotTimeRbt->setText(QStringLiteral("Съемки"));
+    m_timeGroup->addButton(m_fileTimeRbt);
+    m_timeGroup->addButton(m_shotTimeRbt);
+    auto* const templateLayout = MakeChild<QGridLayout>(m_templateGbx);
+    auto* const templateRow = AddChildLayout<QHBoxLayout>(*templateLayout, 0, 0, 1, 4);
+    templateRow->addWidget(m_templateEdt);
+    templateRow->addWidget(m_templateToolBar);
+    templateLayout->addWidget(m_useTimeLbl, 1, 0);
+    templateLayout->addWidget(m_fileTimeRbt, 1, 1);
+    templateLayout->addWidget(m_shotTimeRbt, 1, 2);
+    templateLayout->setColumnStretch(3, 1);
 
-    m_label3.setText(QStringLiteral("Нумерация с "));
-    m_startNumberEdt.setObjectName(QStringLiteral("StartNumberEdt"));
-    m_startNumberEdt.setText(QStringLiteral("1"));
-    m_startNumberEdt.setMaximumWidth(
-        m_startNumberEdt.fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
-    m_button3.setObjectName(QStringLiteral("Button3"));
-    m_button2.setObjectName(QStringLiteral("Button2"));
+    m_startNumberLbl->setText(QStringLiteral("Нумерация с "));
+    m_startNumberEdt->setObjectName(QStringLiteral("StartNumberEdt"));
+    m_startNumberEdt->setText(QStringLiteral("1"));
+    m_startNumberEdt->setMaximumWidth(
+        m_startNumberEdt->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
+    m_resetStartButton->setObjectName(QStringLiteral("Button3"));
+    m_goButton->setObjectName(QStringLiteral("Button2"));
 
-    m_panel3.setObjectName(QStringLiteral("Panel3"));
-    QVBoxLayout& inputs = m_inputsLayout;
-    m_panel3.setLayout(&inputs);
-    inputs.setContentsMargins(8, 8, 8, 8);
-    inputs.addWidget(&m_label1);
-    QHBoxLayout& directoryRow = m_directoryRow;
-    directoryRow.addWidget(&m_targetDirectoryEdt);
-    directoryRow.addWidget(&m_button1);
-    inputs.addLayout(&directoryRow);
-    inputs.addWidget(&m_groupBox1);
-    QHBoxLayout& numberRow = m_numberRow;
-    numberRow.addWidget(&m_label3);
-    numberRow.addWidget(&m_startNumberEdt);
-    numberRow.addSpacing(8);
-    numberRow.addWidget(&m_button3);
-    numberRow.addStretch(1);
-    inputs.addLayout(&numberRow);
-    inputs.addStretch(1);
-    QHBoxLayout& goRow = m_goRow;
-    goRow.addStretch(1);
-    goRow.addWidget(&m_button2);
-    inputs.addLayout(&goRow);
+    m_inputsPnl->setObjectName(QStringLiteral("Panel3"));
+    auto* const inputs = MakeChild<QVBoxLayout>(m_inputsPnl);
+    inputs->setContentsMargins(8, 8, 8, 8);
+    inputs->addWidget(m_targetDirectoryLbl);
+    auto* const directoryRow = AddChildLayout<QHBoxLayout>(*inputs);
+    directoryRow->addWidget(m_targetDirectoryEdt);
+    directoryRow->addWidget(m_browseButton);
+    inputs->addWidget(m_templateGbx);
+    auto* const numberRow = AddChildLayout<QHBoxLayout>(*inputs);
+    numberRow->addWidget(m_startNumberLbl);
+    numberRow->addWidget(m_startNumberEdt);
+    numberRow->addSpacing(8);
+    numberRow->addWidget(m_resetStartButton);
+    numberRow->addStretch(1);
+    inputs->addStretch(1);
+    auto* const goRow = AddChildLayout<QHBoxLayout>(*inputs);
+    goRow->addStretch(1);
+    goRow->addWidget(m_goButton);
 
-    m_panel2.setObjectName(QStringLiteral("Panel2"));
-    QVBoxLayout& rightSide = m_rightSideLayout;
-    m_panel2.setLayout(&rightSide);
-    rightSide.setContentsMargins(0, 0, 0, 0);
-    rightSide.addWidget(&m_panel4, 1);
-    rightSide.addWidget(&m_panel3, 0);
+    m_rightSidePnl->setObjectName(QStringLiteral("Panel2"));
+    auto* const rightSide = MakeChild<QVBoxLayout>(m_rightSidePnl);
+    rightSide->setContentsMargins(0, 0, 0, 0);
+    rightSide->addWidget(m_previewPnl, 1);
+    rightSide->addWidget(m_inputsPnl, 0);
 
-    m_splitter.setObjectName(QStringLiteral("Splitter1"));
-    m_splitter.setChildrenCollapsible(false);
-    m_splitter.setOpaqueResize(true);
-    m_splitter.addWidget(&m_listPnl);
-    m_splitter.addWidget(&m_panel2);
-    m_splitter.setStretchFactor(0, 0);
-    m_splitter.setStretchFactor(1, 1);
+    m_splitter->setObjectName(QStringLiteral("Splitter1"));
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setOpaqueResize(true);
+    m_splitter->addWidget(m_listPnl);
+    m_splitter->addWidget(m_rightSidePnl);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
     // At least the designed 297 pixels, more when the font needs it.
-    m_panel2.setMinimumWidth(std::max(297, m_panel2.minimumSizeHint().width()));
-    m_splitter.setSizes({313, m_panel2.minimumWidth()});
-    setCentralWidget(&m_splitter);
-    m_mainSbr.setObjectName(QStringLiteral("MainSbr"));
-    setStatusBar(&m_mainSbr);
+    m_rightSidePnl->setMinimumWidth(std::max(297, m_rightSidePnl->minimumSizeHint().width()));
+    m_splitter->setSizes({313, m_rightSidePnl->minimumWidth()});
+    setCentralWidget(m_splitter);
+    m_mainSbr->setObjectName(QStringLiteral("MainSbr"));
+    setStatusBar(m_mainSbr);
 
-    setTabOrder(&m_filesLvw, &m_targetDirectoryEdt);
-    setTabOrder(&m_targetDirectoryEdt, &m_button1);
-    setTabOrder(&m_button1, &m_templateEdt);
-    setTabOrder(&m_templateEdt, &m_fileTimeRbt);
-    setTabOrder(&m_fileTimeRbt, &m_shotTimeRbt);
-    setTabOrder(&m_shotTimeRbt, &m_button2);
-    setTabOrder(&m_button2, &m_startNumberEdt);
-    setTabOrder(&m_startNumberEdt, &m_button3);
+    setTabOrder(m_filesLvw, m_targetDirectoryEdt);
+    setTabOrder(m_targetDirectoryEdt, m_browseButton);
+    setTabOrder(m_browseButton, m_templateEdt);
+    setTabOrder(m_templateEdt, m_fileTimeRbt);
+    setTabOrder(m_fileTimeRbt, m_shotTimeRbt);
+    setTabOrder(m_shotTimeRbt, m_goButton);
+    setTabOrder(m_goButton, m_startNumberEdt);
+    setTabOrder(m_startNumberEdt, m_resetStartButton);
 
-    connect(&m_button1, &QPushButton::clicked, this,
-            [this] { RunGuarded(this, [this] { Button1Click(); }); });
-    connect(&m_button2, &QPushButton::clicked, this, [this] { RunAction(GoAct); });
-    connect(&m_button3, &QPushButton::clicked, this, [this] { RunAction(ResetStartAct); });
-    connect(&m_targetDirectoryEdt, &QLineEdit::textChanged, this,
+    connect(m_browseButton, &QPushButton::clicked, this,
+            [this] { RunGuarded(this, [this] { BrowseButtonClick(); }); });
+    connect(m_goButton, &QPushButton::clicked, this, [this] { RunAction(GoAct); });
+    connect(m_resetStartButton, &QPushButton::clicked, this, [this] { RunAction(ResetStartAct); });
+    connect(m_targetDirectoryEdt, &QLineEdit::textChanged, this,
             [this] { TargetDirectoryEdtChange(); });
-    connect(m_filesLvw.selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    connect(m_filesLvw->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!m_selectItemDetached) {
             RunGuarded(this, [this] { FilesLvwSelectItem(); });
         }
     });
-    connect(&m_filesLvw, &QAbstractItemView::doubleClicked, this, [this] { RunAction(OpenAct); });
-    connect(&m_filesLvw, &FilesListView::keyReleased, this, &TMainFrm::FilesLvwKeyUp);
-    connect(&m_filesLvw, &FilesListView::rowsDropped, this,
+    connect(m_filesLvw, &QAbstractItemView::doubleClicked, this, [this] { RunAction(OpenAct); });
+    connect(m_filesLvw, &FilesListView::keyReleased, this, &TMainFrm::FilesLvwKeyUp);
+    connect(m_filesLvw, &FilesListView::rowsDropped, this,
             [this](int position) { RunGuarded(this, [&] { MoveSelected(position); }); });
 }
 
@@ -361,7 +384,7 @@ void TMainFrm::AddCommand(QAction& action, const QString& caption, std::function
 
 void TMainFrm::BuildActions() {
     const auto always = std::function<bool()>();
-    const auto anySelected = [this] { return m_filesLvw.selectionModel()->hasSelection(); };
+    const auto anySelected = [this] { return m_filesLvw->selectionModel()->hasSelection(); };
     AddCommand(AddFilesAct, QStringLiteral("Добавить файлы..."), always,
                [this] { AddFilesActExecute(); });
     AddFilesAct.setShortcut(Qt::Key_Insert);
@@ -389,8 +412,8 @@ void TMainFrm::BuildActions() {
     AddCommand(
         UpAct, QStringLiteral("Вверх"),
         [this] {
-            return m_filesLvw.selectionModel()->hasSelection() &&
-                   !m_filesLvw.selectionModel()->isRowSelected(0, {});
+            return m_filesLvw->selectionModel()->hasSelection() &&
+                   !m_filesLvw->selectionModel()->isRowSelected(0, {});
         },
         [this] { UpActExecute(); });
     UpAct.setToolTip(QStringLiteral("Передвинуть вверх"));
@@ -398,31 +421,31 @@ void TMainFrm::BuildActions() {
     AddCommand(
         DownAct, QStringLiteral("Вниз"),
         [this] {
-            return m_filesLvw.selectionModel()->hasSelection() &&
-                   !m_filesLvw.selectionModel()->isRowSelected(m_fileList.Count() - 1, {});
+            return m_filesLvw->selectionModel()->hasSelection() &&
+                   !m_filesLvw->selectionModel()->isRowSelected(m_fileList.Count() - 1, {});
         },
         [this] { DownActExecute(); });
     DownAct.setToolTip(QStringLiteral("Передвинуть вниз"));
     DownAct.setIcon(DownIcon());
     AddCommand(
         OpenAct, QStringLiteral("Открыть"),
-        [this] { return m_filesLvw.selectionModel()->selectedRows().size() == 1; },
+        [this] { return m_filesLvw->selectionModel()->selectedRows().size() == 1; },
         [this] { OpenActExecute(); });
     AddCommand(
         GoAct, QStringLiteral("Выполнить"),
-        [this] { return m_fileList.Count() > 0 && !m_targetDirectoryEdt.text().isEmpty(); },
+        [this] { return m_fileList.Count() > 0 && !m_targetDirectoryEdt->text().isEmpty(); },
         [this] { GoActExecute(); });
     AddCommand(
         ResetStartAct, QStringLiteral("Сброс"),
-        [this] { return m_startNumberEdt.text() != QLatin1String("1"); },
-        [this] { m_startNumberEdt.setText(QStringLiteral("1")); });
+        [this] { return m_startNumberEdt->text() != QLatin1String("1"); },
+        [this] { m_startNumberEdt->setText(QStringLiteral("1")); });
     AddCommand(
         NamesPreviewAct, QStringLiteral("Предпросмотр имён"),
-        [this] { return m_fileList.Count() > 0 && !m_targetDirectoryEdt.text().isEmpty(); },
+        [this] { return m_fileList.Count() > 0 && !m_targetDirectoryEdt->text().isEmpty(); },
         [this] { NamesPreviewActExecute(); });
     AddCommand(
         MetadataAct, QStringLiteral("Метаданные..."),
-        [this] { return m_filesLvw.selectionModel()->selectedRows().size() == 1; },
+        [this] { return m_filesLvw->selectionModel()->selectedRows().size() == 1; },
         [this] { MetadataActExecute(); });
     MetadataAct.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     AddCommand(TimeShiftAct, QStringLiteral("Сдвиг времени..."), anySelected,
@@ -457,26 +480,26 @@ void TMainFrm::BuildActions() {
 }
 
 void TMainFrm::BuildMenus() {
-    m_fileMenu.setTitle(QStringLiteral("Файл"));
-    m_fileMenu.addActions({&AddFilesAct, &AddDirectoryAct, &DeleteAct, &ClearAct});
-    m_fileMenu.addActions({&NamesPreviewAct, &MetadataAct});
-    m_filesLvw.setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_filesLvw.addAction(&MetadataAct);
-    m_fileMenu.addActions({&TimeShiftAct, &SelectCameraAct});
-    m_filesLvw.addActions({&TimeShiftAct, &SelectCameraAct});
-    m_fileMenu.addSeparator();
-    m_fileMenu.addAction(&OptionsAct);
-    m_fileMenu.addSeparator();
-    m_fileMenu.addAction(&ExitAct);
-    m_sortMenu.setTitle(QStringLiteral("Сортировка"));
-    m_sortMenu.addActions({&NameSortAct, &FileTimeSortAct, &ShotTimeSortAct});
-    m_helpMenu.setTitle(QStringLiteral("Справка"));
-    m_helpMenu.addActions({&HelpAct, &AboutAct});
-    menuBar()->addMenu(&m_fileMenu);
-    menuBar()->addMenu(&m_sortMenu);
-    menuBar()->addMenu(&m_helpMenu);
-    m_button2.setText(GoAct.text());
-    m_button3.setText(ResetStartAct.text());
+    m_fileMenu = MakeChild<QMenu>(QStringLiteral("Файл"), this);
+    m_fileMenu->addActions({&AddFilesAct, &AddDirectoryAct, &DeleteAct, &ClearAct});
+    m_fileMenu->addActions({&NamesPreviewAct, &MetadataAct});
+    m_filesLvw->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_filesLvw->addAction(&MetadataAct);
+    m_fileMenu->addActions({&TimeShiftAct, &SelectCameraAct});
+    m_filesLvw->addActions({&TimeShiftAct, &SelectCameraAct});
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(&OptionsAct);
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(&ExitAct);
+    m_sortMenu = MakeChild<QMenu>(QStringLiteral("Сортировка"), this);
+    m_sortMenu->addActions({&NameSortAct, &FileTimeSortAct, &ShotTimeSortAct});
+    m_helpMenu = MakeChild<QMenu>(QStringLiteral("Справка"), this);
+    m_helpMenu->addActions({&HelpAct, &AboutAct});
+    menuBar()->addMenu(m_fileMenu);
+    menuBar()->addMenu(m_sortMenu);
+    menuBar()->addMenu(m_helpMenu);
+    m_goButton->setText(GoAct.text());
+    m_resetStartButton->setText(ResetStartAct.text());
 }
 
 void TMainFrm::UpdateActions() {
@@ -485,8 +508,8 @@ void TMainFrm::UpdateActions() {
             command.action->setEnabled(command.isEnabled());
         }
     }
-    m_button2.setEnabled(GoAct.isEnabled());
-    m_button3.setEnabled(ResetStartAct.isEnabled());
+    m_goButton->setEnabled(GoAct.isEnabled());
+    m_resetStartButton->setEnabled(ResetStartAct.isEnabled());
 }
 
 void TMainFrm::RunAction(QAction& action) {
@@ -504,7 +527,7 @@ void TMainFrm::RunAction(QAction& action) {
 
 std::vector<int> TMainFrm::SelectedRows() const {
     std::vector<int> rows;
-    const QModelIndexList selected = m_filesLvw.selectionModel()->selectedRows();
+    const QModelIndexList selected = m_filesLvw->selectionModel()->selectedRows();
     rows.reserve(size_t(selected.size()));
     for (const QModelIndex& index : selected) {
         rows.push_back(index.row());
@@ -524,7 +547,7 @@ void TMainFrm::SelectRows(const std::vector<int>& rows) {
                          m_model.index(rows[end - 1], PhotoListModel::ColumnCount - 1));
         i = end;
     }
-    m_filesLvw.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    m_filesLvw->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 void TMainFrm::AddPhotos(const AddRequest& request) {
@@ -580,7 +603,7 @@ void TMainFrm::MoveSelected(int position) {
     try {
         const std::vector<int> block = m_model.MoveSelected(position, selected);
         SelectRows(block);
-        m_filesLvw.scrollTo(m_model.index(block.front(), 0));
+        m_filesLvw->scrollTo(m_model.index(block.front(), 0));
     } catch (...) {
         m_selectItemDetached = false;
         throw;
@@ -616,23 +639,17 @@ void TMainFrm::GoActExecute() {
 }
 
 RunInputs TMainFrm::TakeRunInputs() const {
-    RunInputs inputs;
-    inputs.rows.reserve(size_t(m_fileList.Count()));
-    for (const TFileRow& row : m_fileList.Rows()) {
-        inputs.rows.push_back(*row.Record);
-    }
-    inputs.templateText = Utf8(m_templateEdt.text());
-    inputs.useShotTime = m_shotTimeRbt.isChecked();
-    inputs.startNumberText = Utf8(m_startNumberEdt.text());
-    inputs.targetDirectoryText = Utf8(m_targetDirectoryEdt.text());
-    return inputs;
+    return MakeRunInputs(m_fileList, {.templateText = Utf8(m_templateEdt->text()),
+                                      .useShotTime = m_shotTimeRbt->isChecked(),
+                                      .startNumberText = Utf8(m_startNumberEdt->text()),
+                                      .targetDirectoryText = Utf8(m_targetDirectoryEdt->text())});
 }
 
-void TMainFrm::Button1Click() {
+void TMainFrm::BrowseButtonClick() {
     const QString chosen =
-        PickFolder(QStringLiteral("Выберите директорию"), m_targetDirectoryEdt.text());
+        PickFolder(QStringLiteral("Выберите директорию"), m_targetDirectoryEdt->text());
     if (!chosen.isEmpty()) {
-        m_targetDirectoryEdt.setText(chosen);
+        m_targetDirectoryEdt->setText(chosen);
     }
 }
 
@@ -646,12 +663,12 @@ void TMainFrm::FilesLvwKeyUp(int key, Qt::KeyboardModifiers modifiers) {
     } else if (key == Qt::Key_Delete) {
         RunAction(DeleteAct);
     } else if (key == Qt::Key_A && modifiers.testFlag(Qt::ControlModifier)) {
-        m_filesLvw.selectAll();
+        m_filesLvw->selectAll();
     }
 }
 
 void TMainFrm::FilesLvwSelectItem() {
-    if (m_filesLvw.selectionModel()->selectedRows().size() != 1) {
+    if (m_filesLvw->selectionModel()->selectedRows().size() != 1) {
         ClearPreview();
         return;
     }
@@ -667,13 +684,13 @@ void TMainFrm::ShowPreview() {
     if (fileName == m_previewFileName) {
         return;
     }
-    const QSize box = m_previewImg.size() * m_previewImg.devicePixelRatioF();
-    m_previewImg.SetImage(LoadPreview(fileName, box));
+    const QSize box = m_previewImg->size() * m_previewImg->devicePixelRatioF();
+    m_previewImg->SetImage(LoadPreview(fileName, box));
     m_previewFileName = fileName;
 }
 
 void TMainFrm::ClearPreview() {
-    m_previewImg.ClearImage();
+    m_previewImg->ClearImage();
     m_previewFileName.clear();
 }
 
@@ -691,7 +708,7 @@ void TMainFrm::MetadataActExecute() {
     if (!m_metadataFrm) {
         m_metadataFrm = std::make_unique<TMetadataFrm>(this);
         // While it is open the window shows the one selected photo.
-        connect(m_filesLvw.selectionModel(), &QItemSelectionModel::selectionChanged,
+        connect(m_filesLvw->selectionModel(), &QItemSelectionModel::selectionChanged,
                 m_metadataFrm.get(), [this] {
                     const std::vector<int> selected = SelectedRows();
                     if (m_metadataFrm->isVisible() && selected.size() == 1) {
@@ -730,11 +747,11 @@ void TMainFrm::TimeShiftActExecute() {
     const auto remembered = m_cameraOffsets.find(photos.front()->Camera);
     const TDateTime suggested =
         remembered != m_cameraOffsets.end() ? remembered->second : photos.front()->TimeOffset;
-    m_timeShiftFrm.Prepare(photos, suggested);
-    if (m_timeShiftFrm.exec() != QDialog::Accepted) {
+    m_timeShiftFrm->Prepare(photos, suggested);
+    if (m_timeShiftFrm->exec() != QDialog::Accepted) {
         return;
     }
-    const TDateTime offset = m_timeShiftFrm.Offset();
+    const TDateTime offset = m_timeShiftFrm->Offset();
     for (const TFileInfo* photo : photos) {
         m_cameraOffsets[photo->Camera] = offset;
     }

@@ -7,9 +7,7 @@
 #include <vector>
 
 #include <QAction>
-#include <QBoxLayout>
 #include <QButtonGroup>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +34,6 @@ class RunController;
 class TAboutFrm;
 class TOptionsFrm;
 class TTemplateHelpFrm;
-class TFilesDropTarget;
 class TMetadataFrm;
 class TNamesPreviewFrm;
 class IFilesDropTarget;
@@ -56,17 +53,17 @@ class TMainFrm : public QMainWindow {
 
     TFileList& FileList() { return m_fileList; }
     PhotoListModel& Model() { return m_model; }
-    FilesListView& FilesLvw() { return m_filesLvw; }
+    FilesListView& FilesLvw() { return *m_filesLvw; }
     FileMaskList& FileMasks() { return m_fileMaskList; }
     std::string LastDirectory;
     const QString& PreviewFileName() const { return m_previewFileName; }
-    PreviewBox& PreviewImg() { return m_previewImg; }
+    PreviewBox& PreviewImg() { return *m_previewImg; }
 
-    QLineEdit& TargetDirectoryEdt() { return m_targetDirectoryEdt; }
-    QLineEdit& TemplateEdt() { return m_templateEdt; }
-    QLineEdit& StartNumberEdt() { return m_startNumberEdt; }
-    QRadioButton& FileTimeRbt() { return m_fileTimeRbt; }
-    QRadioButton& ShotTimeRbt() { return m_shotTimeRbt; }
+    QLineEdit& TargetDirectoryEdt() { return *m_targetDirectoryEdt; }
+    QLineEdit& TemplateEdt() { return *m_templateEdt; }
+    QLineEdit& StartNumberEdt() { return *m_startNumberEdt; }
+    QRadioButton& FileTimeRbt() { return *m_fileTimeRbt; }
+    QRadioButton& ShotTimeRbt() { return *m_shotTimeRbt; }
     RunController& Runs() { return *m_runs; }
     // Made on first use; null until then.
     TNamesPreviewFrm* NamesPreviewFrm() { return m_namesPreviewFrm.get(); }
@@ -115,7 +112,7 @@ class TMainFrm : public QMainWindow {
     QAction SelectCameraAct;
 
     // The clock offset dialog, shown by TimeShiftAct.
-    TTimeShiftFrm& TimeShiftFrm() { return m_timeShiftFrm; }
+    TTimeShiftFrm& TimeShiftFrm() { return *m_timeShiftFrm; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -146,7 +143,7 @@ class TMainFrm : public QMainWindow {
     void OpenActExecute();
     void GoActExecute();
     void MoveSelected(int position);
-    void Button1Click();
+    void BrowseButtonClick();
     void TargetDirectoryEdtChange();
     void FilesLvwSelectItem();
     void FilesLvwKeyUp(int key, Qt::KeyboardModifiers modifiers);
@@ -165,48 +162,36 @@ class TMainFrm : public QMainWindow {
     std::vector<Command> m_commands;
     // The last offset given to each camera while the program runs.
     std::map<std::string, TDateTime> m_cameraOffsets;
-    TTimeShiftFrm m_timeShiftFrm;
 
-    // Widgets, parents before their children: members are destroyed in reverse order.
-    QSplitter m_splitter;
-    QWidget m_listPnl;
-    QToolBar m_toolBar2;
-    FilesListView m_filesLvw;
-    QWidget m_panel2;
-    QWidget m_panel4;
-    PreviewBox m_previewImg;
-    QWidget m_panel3;
-    QLabel m_label1;
-    QLineEdit m_targetDirectoryEdt;
-    QPushButton m_button1;
-    QGroupBox m_groupBox1;
-    QLineEdit m_templateEdt;
-    QToolBar m_toolBar1;
-    QLabel m_label2;
-    QRadioButton m_fileTimeRbt;
-    QRadioButton m_shotTimeRbt;
-    QButtonGroup m_timeGroup;
-    QLabel m_label3;
-    QLineEdit m_startNumberEdt;
-    QPushButton m_button3;
-    QPushButton m_button2;
-    QStatusBar m_mainSbr;
-    QMenu m_fileMenu;
-    QMenu m_sortMenu;
-    QMenu m_helpMenu;
+    // Widgets, each owned by its Qt parent.
+    TTimeShiftFrm* m_timeShiftFrm = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QWidget* m_listPnl = nullptr;
+    QToolBar* m_listToolBar = nullptr;
+    FilesListView* m_filesLvw = nullptr;
+    QWidget* m_rightSidePnl = nullptr;
+    QWidget* m_previewPnl = nullptr;
+    PreviewBox* m_previewImg = nullptr;
+    QWidget* m_inputsPnl = nullptr;
+    QLabel* m_targetDirectoryLbl = nullptr;
+    QLineEdit* m_targetDirectoryEdt = nullptr;
+    QPushButton* m_browseButton = nullptr;
+    QGroupBox* m_templateGbx = nullptr;
+    QLineEdit* m_templateEdt = nullptr;
+    QToolBar* m_templateToolBar = nullptr;
+    QLabel* m_useTimeLbl = nullptr;
+    QRadioButton* m_fileTimeRbt = nullptr;
+    QRadioButton* m_shotTimeRbt = nullptr;
+    QButtonGroup* m_timeGroup = nullptr;
+    QLabel* m_startNumberLbl = nullptr;
+    QLineEdit* m_startNumberEdt = nullptr;
+    QPushButton* m_resetStartButton = nullptr;
+    QPushButton* m_goButton = nullptr;
+    QStatusBar* m_mainSbr = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_sortMenu = nullptr;
+    QMenu* m_helpMenu = nullptr;
 
-    // Layouts after the widgets, outer before inner, so that each goes before what it arranges.
-    QVBoxLayout m_listLayout;
-    QVBoxLayout m_previewLayout;
-    QGridLayout m_templateLayout;
-    QHBoxLayout m_templateRow;
-    QVBoxLayout m_inputsLayout;
-    QHBoxLayout m_directoryRow;
-    QHBoxLayout m_numberRow;
-    QHBoxLayout m_goRow;
-    QVBoxLayout m_rightSideLayout;
-
-    std::unique_ptr<TFilesDropTarget> m_dropTarget;
     std::unique_ptr<RunController> m_runs;
     std::unique_ptr<TNamesPreviewFrm> m_namesPreviewFrm;
     std::unique_ptr<TMetadataFrm> m_metadataFrm;

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -15,11 +14,8 @@
 namespace kadrum {
 
 RunController::RunController(QWidget& mainWindow, std::function<RunInputs()> takeInputs,
-                             QLineEdit& startNumberEdt, QObject* parent)
-    : QObject(parent),
-      m_mainWindow(mainWindow),
-      m_takeInputs(std::move(takeInputs)),
-      m_startNumberEdt(startNumberEdt) {}
+                             QObject* parent)
+    : QObject(parent), m_mainWindow(mainWindow), m_takeInputs(std::move(takeInputs)) {}
 
 RunController::~RunController() {
     if (m_worker) {
@@ -35,10 +31,16 @@ void RunController::GoActExecute() {
     if (m_worker) {
         return;
     }
-    m_worker = std::make_unique<TWorker>(m_takeInputs(), CurrentLocaleDateSettings(), m_waitFrm,
-                                         m_confirmClearFrm);
-    connect(m_worker.get(), &QThread::finished, this, &RunController::WorkerDone);
-    m_waitFrm.Start(*m_worker);
+    m_worker = std::make_unique<TWorker>(m_takeInputs(), CurrentLocaleDateSettings());
+    TWorker* const worker = m_worker.get();
+    connect(worker, &TWorker::statusChanged, &m_waitFrm, &TWaitFrm::SetMessage);
+    connect(worker, &TWorker::progressChanged, &m_waitFrm, &TWaitFrm::SetProgress);
+    connect(worker, &TWorker::clearConfirmationRequested, this, [this, worker] {
+        worker->SetClearConfirmed(m_confirmClearFrm.exec() == QDialog::Accepted);
+    });
+    connect(&m_waitFrm, &TWaitFrm::stopRequested, worker, &TWorker::RequestStop);
+    connect(worker, &QThread::finished, this, &RunController::WorkerDone);
+    m_waitFrm.Start();
     m_mainWindow.setEnabled(false);
     m_worker->start();
 }
@@ -55,9 +57,11 @@ void RunController::WorkerDone() {
         try {
             nextStartNumber = NextStartNumberText(m_worker->Inputs());
         } catch (const Exception&) {
-            // A run over no rows reads no start number; the field then stays as it is.
+            // A run over no rows reads no start number, so it gives no next one.
         }
     }
+    // A stop command from now on belongs to no run.
+    disconnect(&m_waitFrm, nullptr, m_worker.get(), nullptr);
     // This handler runs on the worker's own signal; free the worker after it.
     m_endedWorker = std::move(m_worker);
     QMetaObject::invokeMethod(
@@ -70,7 +74,7 @@ void RunController::WorkerDone() {
     } else if (!stopped) {
         m_waitFrm.Finish();
         if (!nextStartNumber.empty()) {
-            m_startNumberEdt.setText(QString::fromStdString(nextStartNumber));
+            Q_EMIT finished(QString::fromStdString(nextStartNumber));
         }
     } else {
         m_waitFrm.hide();

@@ -10,22 +10,20 @@
 #include "app/WaitFrm.h"
 #include "renamer/RunInputs.h"
 
-class QLineEdit;
 class QWidget;
 
 namespace kadrum {
 
 class TWorker;
 
-// Starts copy runs on a worker thread and handles their end on the main thread. Owns the two
-// windows of a run, which live hidden between runs.
+// Starts copy runs on a worker thread, connects the worker to the two windows of a run, and
+// handles the end of a run on the main thread. Owns the windows, which live hidden between runs.
 class RunController : public QObject {
     Q_OBJECT
   public:
-    // `mainWindow` is disabled while a run lasts; `takeInputs` copies what the run reads from it;
-    // `startNumberEdt` receives the next start number after a complete run.
+    // `mainWindow` is disabled while a run lasts; `takeInputs` copies what the run reads from it.
     RunController(QWidget& mainWindow, std::function<RunInputs()> takeInputs,
-                  QLineEdit& startNumberEdt, QObject* parent = nullptr);
+                  QObject* parent = nullptr);
     ~RunController() override;
 
     // Takes the inputs, shows the progress window, disables the main window, starts the worker.
@@ -36,7 +34,10 @@ class RunController : public QObject {
     TConfirmClearFrm& ConfirmClearFrm() { return m_confirmClearFrm; }
 
   Q_SIGNALS:
-    // After WorkerDone has shown the end of a run.
+    // A run has copied every row; the next run into the same directory continues the numbering
+    // from `nextStartNumber`. Not emitted when the run read no valid start number (no rows).
+    void finished(const QString& nextStartNumber);
+    // After WorkerDone has shown the end of a run, whichever it was.
     void RunEnded();
 
   private:
@@ -45,7 +46,6 @@ class RunController : public QObject {
 
     QWidget& m_mainWindow;
     std::function<RunInputs()> m_takeInputs;
-    QLineEdit& m_startNumberEdt;
     TWaitFrm m_waitFrm;
     TConfirmClearFrm m_confirmClearFrm;
     std::unique_ptr<TWorker> m_worker;

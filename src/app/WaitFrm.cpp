@@ -1,68 +1,66 @@
 #include "app/WaitFrm.h"
 
 #include <QCloseEvent>
+#include <QVBoxLayout>
 
-#include "app/Worker.h"
+#include "app/ChildObjects.h"
 
 namespace kadrum {
 
 TWaitFrm::TWaitFrm(QWidget* parent)
     : QDialog(parent),
-      m_layout(this),
-      m_messageLbl(this),
-      m_workPbr(this),
-      m_button1(this),
-      m_stopAct(QStringLiteral("Отмена"), this),
-      m_okAct(QStringLiteral("Закрыть"), this) {
+      m_messageLbl(MakeChild<QLabel>(this)),
+      m_workPbr(MakeChild<QProgressBar>(this)),
+      m_commandButton(MakeChild<QPushButton>(this)),
+      m_stopAct(MakeChild<QAction>(QStringLiteral("Отмена"), this)),
+      m_okAct(MakeChild<QAction>(QStringLiteral("Закрыть"), this)) {
     setObjectName(QStringLiteral("WaitFrm"));
     setWindowTitle(QStringLiteral("Выполнение..."));
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    m_messageLbl.setObjectName(QStringLiteral("MessageLbl"));
-    m_workPbr.setObjectName(QStringLiteral("WorkPbr"));
-    m_button1.setObjectName(QStringLiteral("Button1"));
-    m_stopAct.setObjectName(QStringLiteral("StopAct"));
-    m_okAct.setObjectName(QStringLiteral("OkAct"));
+    m_messageLbl->setObjectName(QStringLiteral("MessageLbl"));
+    m_workPbr->setObjectName(QStringLiteral("WorkPbr"));
+    m_commandButton->setObjectName(QStringLiteral("Button1"));
+    m_stopAct->setObjectName(QStringLiteral("StopAct"));
+    m_okAct->setObjectName(QStringLiteral("OkAct"));
 
-    m_messageLbl.setMinimumHeight(m_messageLbl.fontMetrics().height());
-    m_workPbr.setMinimum(0);
-    m_workPbr.setTextVisible(false);
-    m_workPbr.setMinimumSize(323, 17);
-    m_button1.setMinimumSize(75, 25);
+    m_messageLbl->setMinimumHeight(m_messageLbl->fontMetrics().height());
+    m_workPbr->setMinimum(0);
+    m_workPbr->setTextVisible(false);
+    m_workPbr->setMinimumSize(323, 17);
+    m_commandButton->setMinimumSize(75, 25);
 
     // Label at the top, the bar below it, the button at the bottom right.
-    m_layout.setContentsMargins(16, 16, 16, 13);
-    m_layout.setSpacing(0);
-    m_layout.addWidget(&m_messageLbl);
-    m_layout.addSpacing(16);
-    m_layout.addWidget(&m_workPbr);
-    m_layout.addSpacing(15);
-    m_layout.addWidget(&m_button1, 0, Qt::AlignRight);
-    m_layout.setSizeConstraint(QLayout::SetFixedSize);
+    auto* const layout = MakeChild<QVBoxLayout>(this);
+    layout->setContentsMargins(16, 16, 16, 13);
+    layout->setSpacing(0);
+    layout->addWidget(m_messageLbl);
+    layout->addSpacing(16);
+    layout->addWidget(m_workPbr);
+    layout->addSpacing(15);
+    layout->addWidget(m_commandButton, 0, Qt::AlignRight);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(&m_stopAct, &QAction::triggered, this, &TWaitFrm::StopActExecute);
-    connect(&m_okAct, &QAction::triggered, this, &TWaitFrm::OkActExecute);
-    BindButtonTo(m_stopAct);
+    connect(m_stopAct, &QAction::triggered, this, &TWaitFrm::StopActExecute);
+    connect(m_okAct, &QAction::triggered, this, &TWaitFrm::OkActExecute);
+    BindButtonTo(*m_stopAct);
 }
 
-void TWaitFrm::Start(TWorker& worker) {
-    m_worker = &worker;
-    m_messageLbl.setText(QString());
-    m_workPbr.setValue(0);
-    m_workPbr.setMaximum(0);
-    BindButtonTo(m_stopAct);
+void TWaitFrm::Start() {
+    m_messageLbl->setText(QString());
+    m_workPbr->setValue(0);
+    m_workPbr->setMaximum(0);
+    BindButtonTo(*m_stopAct);
     show();
 }
 
 void TWaitFrm::Finish() {
-    m_messageLbl.setText(QStringLiteral("Готово"));
-    m_workPbr.setValue(m_workPbr.maximum());
-    BindButtonTo(m_okAct);
+    m_messageLbl->setText(QStringLiteral("Готово"));
+    m_workPbr->setValue(m_workPbr->maximum());
+    BindButtonTo(*m_okAct);
 }
 
 void TWaitFrm::StopActExecute() {
-    if (m_worker) {
-        m_worker->RequestStop();
-    }
+    Q_EMIT stopRequested();
 }
 
 void TWaitFrm::OkActExecute() {
@@ -70,12 +68,12 @@ void TWaitFrm::OkActExecute() {
 }
 
 void TWaitFrm::SetMessage(const QString& text) {
-    m_messageLbl.setText(text);
+    m_messageLbl->setText(text);
 }
 
 void TWaitFrm::SetProgress(int position, int max) {
-    m_workPbr.setMaximum(max);
-    m_workPbr.setValue(position);
+    m_workPbr->setMaximum(max);
+    m_workPbr->setValue(position);
 }
 
 void TWaitFrm::closeEvent(QCloseEvent* event) {
@@ -86,8 +84,9 @@ void TWaitFrm::closeEvent(QCloseEvent* event) {
 
 void TWaitFrm::BindButtonTo(QAction& action) {
     disconnect(m_buttonConnection);
-    m_button1.setText(action.text());
-    m_buttonConnection = connect(&m_button1, &QPushButton::clicked, &action, &QAction::trigger);
+    m_commandButton->setText(action.text());
+    m_buttonConnection =
+        connect(m_commandButton, &QPushButton::clicked, &action, &QAction::trigger);
 }
 
 }  // namespace kadrum

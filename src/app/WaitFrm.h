@@ -3,24 +3,20 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kadrum {
 
-class TWorker;
-
-// The progress window of a copy run: the phase, a bar, and one button that stops the run while
-// it lasts and closes the window when it has finished. Closing the window only hides it.
+// The progress window of a copy run: the phase, a bar, and one button that asks to stop the run
+// while it lasts and closes the window when it has finished. Closing the window only hides it.
 class TWaitFrm : public QDialog {
     Q_OBJECT
   public:
     explicit TWaitFrm(QWidget* parent = nullptr);
 
-    // Binds the window to the run's worker, resets it and shows it, not modally.
-    void Start(TWorker& worker);
+    // Resets the window and shows it, not modally, with the stop command on its button.
+    void Start();
     // The finished state: "Готово", a full bar, the close command on the button.
     void Finish();
     void StopActExecute();
@@ -30,20 +26,22 @@ class TWaitFrm : public QDialog {
     // The maximum first, then the position.
     void SetProgress(int position, int max);
 
+  Q_SIGNALS:
+    // The stop command; the window itself changes nothing.
+    void stopRequested();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
     void BindButtonTo(QAction& action);
 
-    QVBoxLayout m_layout;
-    QLabel m_messageLbl;
-    QProgressBar m_workPbr;
-    QPushButton m_button1;
-    QAction m_stopAct;
-    QAction m_okAct;
+    QLabel* m_messageLbl;
+    QProgressBar* m_workPbr;
+    QPushButton* m_commandButton;
+    QAction* m_stopAct;
+    QAction* m_okAct;
     QMetaObject::Connection m_buttonConnection;
-    QPointer<TWorker> m_worker;
 };
 
 }  // namespace kadrum

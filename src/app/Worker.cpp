@@ -2,16 +2,10 @@
 
 #include <utility>
 
-#include "app/ConfirmClearFrm.h"
-#include "app/WaitFrm.h"
-
 namespace kadrum {
 
-TWorker::TWorker(RunInputs inputs, LocaleSnapshot locale, TWaitFrm& waitFrm,
-                 TConfirmClearFrm& confirmFrm)
-    : m_waitFrm(waitFrm),
-      m_confirmFrm(confirmFrm),
-      m_run(std::move(inputs), std::move(locale), *this) {}
+TWorker::TWorker(RunInputs inputs, LocaleSnapshot locale, QObject* parent)
+    : QThread(parent), m_run(std::move(inputs), std::move(locale), *this) {}
 
 TWorker::~TWorker() {
     wait();
@@ -21,25 +15,25 @@ void TWorker::run() {
     m_run.Execute();
 }
 
+template <typename Emit>
+void TWorker::EmitOnOwnThread(Emit emit) {
+    // Receivers on the main thread run at once, one call at a time, as the run needs them to.
+    QMetaObject::invokeMethod(this, std::move(emit), Qt::BlockingQueuedConnection);
+}
+
 void TWorker::SetStatus(const std::string& text) {
-    const QString status = QString::fromStdString(text);
-    QMetaObject::invokeMethod(
-        &m_waitFrm, [this, &status] { m_waitFrm.SetMessage(status); },
-        Qt::BlockingQueuedConnection);
+    EmitOnOwnThread(
+        [this, status = QString::fromStdString(text)] { Q_EMIT statusChanged(status); });
 }
 
 void TWorker::SetProgress(int position, int max) {
-    QMetaObject::invokeMethod(
-        &m_waitFrm, [this, position, max] { m_waitFrm.SetProgress(position, max); },
-        Qt::BlockingQueuedConnection);
+    EmitOnOwnThread([this, position, max] { Q_EMIT progressChanged(position, max); });
 }
 
 bool TWorker::ConfirmClear() {
-    bool confirmed = false;
-    QMetaObject::invokeMethod(
-        &m_confirmFrm, [this, &confirmed] { confirmed = m_confirmFrm.exec() == QDialog::Accepted; },
-        Qt::BlockingQueuedConnection);
-    return confirmed;
+    m_clearConfirmed = false;
+    EmitOnOwnThread([this] { Q_EMIT clearConfirmationRequested(); });
+    return m_clearConfirmed;
 }
 
 }  // namespace kadrum

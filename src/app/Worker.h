@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include <QString>
 #include <QThread>
 
 #include "datetime/LocaleDateSettings.h"
@@ -10,23 +11,31 @@
 
 namespace kadrum {
 
-class TConfirmClearFrm;
-class TWaitFrm;
-
-// The thread of one copy run. What the run shows and asks is done on the main thread, with the
-// worker waiting for each call.
+// The thread of one copy run. It knows no window: what the run shows and asks leaves as
+// signals, each emitted on the thread this object lives on (the main thread) while the worker
+// waits for the receivers to return.
 class TWorker : public QThread, private IRunObserver {
     Q_OBJECT
   public:
-    TWorker(RunInputs inputs, LocaleSnapshot locale, TWaitFrm& waitFrm,
-            TConfirmClearFrm& confirmFrm);
+    TWorker(RunInputs inputs, LocaleSnapshot locale, QObject* parent = nullptr);
     ~TWorker() override;
 
+    // From any thread.
     void RequestStop() { m_run.RequestStop(); }
     bool StopRequested() const { return m_run.StopRequested(); }
+    // The answer to clearConfirmationRequested, given by a receiver before it returns.
+    void SetClearConfirmed(bool confirmed) { m_clearConfirmed = confirmed; }
     // Read once the thread has finished.
     const std::string& ErrorMessage() const { return m_run.ErrorMessage(); }
     const RunInputs& Inputs() const { return m_run.Inputs(); }
+
+  Q_SIGNALS:
+    void statusChanged(const QString& text);
+    // Copying has reached `position` of `max`.
+    void progressChanged(int position, int max);
+    // Whether the target directory, which already holds some target names, may be cleared.
+    // Unanswered, it stays.
+    void clearConfirmationRequested();
 
   protected:
     void run() override;
@@ -35,10 +44,11 @@ class TWorker : public QThread, private IRunObserver {
     void SetStatus(const std::string& text) override;
     void SetProgress(int position, int max) override;
     bool ConfirmClear() override;
+    template <typename Emit>
+    void EmitOnOwnThread(Emit emit);
 
-    TWaitFrm& m_waitFrm;
-    TConfirmClearFrm& m_confirmFrm;
     TCopyRun m_run;
+    bool m_clearConfirmed = false;  // written and read while the worker waits
 };
 
 }  // namespace kadrum

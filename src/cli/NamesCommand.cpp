@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/ExitCodes.h"
+#include "datetime/Exception.h"
 #include "datetime/LocaleDateSettings.h"
 #include "renamer/TargetNames.h"
 
@@ -14,7 +15,7 @@ int RunNamesCommand(const PhotoListOptions& options, std::FILE* out, std::FILE* 
     try {
         inputs = CollectRunInputs(options);
     } catch (const std::exception& failure) {
-        std::fprintf(err, "%s\n", ErrorBoxMessage(failure.what()).c_str());
+        std::fprintf(err, "%s\n", WithFullStop(failure.what()).c_str());
         return exitFailure;
     }
     // All names first, so that a failure prints no half list; the run meets the same failure

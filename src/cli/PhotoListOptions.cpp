@@ -17,24 +17,10 @@ RunInputs CollectRunInputs(const PhotoListOptions& options,
         list.SortList(*options.sort);
     }
 
-    RunInputs inputs;
-    inputs.rows.reserve(static_cast<std::size_t>(list.Count()));
-    for (const TFileRow& row : list.Rows()) {
-        inputs.rows.push_back(*row.Record);
-    }
-    inputs.templateText = options.templateText;
-    inputs.useShotTime = options.useShotTime;
-    inputs.startNumberText = options.start;
-    inputs.targetDirectoryText = options.target;
-    return inputs;
-}
-
-std::string ErrorBoxMessage(std::string message) {
-    // Any byte of a multi-byte UTF-8 character stands for a character beyond ".".
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
-        message += '.';
-    }
-    return message;
+    return MakeRunInputs(list, {.templateText = options.templateText,
+                                .useShotTime = options.useShotTime,
+                                .startNumberText = options.start,
+                                .targetDirectoryText = options.target});
 }
 
 }  // namespace kadrum

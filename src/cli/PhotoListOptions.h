@@ -27,8 +27,4 @@ struct PhotoListOptions {
 RunInputs CollectRunInputs(const PhotoListOptions& options,
                            const StopRequestedFunction& stopRequested = {});
 
-// The message as the program's error box words it: a full stop is added when the last
-// character sorts after ".".
-std::string ErrorBoxMessage(std::string message);
-
 }  // namespace kadrum

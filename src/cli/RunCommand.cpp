@@ -9,6 +9,7 @@
 #include "cli/ExitCodes.h"
 #include "cli/InterruptWatch.h"
 #include "cli/RunProgress.h"
+#include "datetime/Exception.h"
 #include "datetime/LocaleDateSettings.h"
 #include "photolist/DirectoryScan.h"
 #include "renamer/CopyRun.h"
@@ -25,7 +26,7 @@ int RunCopyCommand(const PhotoListOptions& options, bool clear, std::FILE* out, 
     } catch (const AddCancelled&) {
         return exitInterrupted;
     } catch (const std::exception& failure) {
-        std::fprintf(err, "%s\n", ErrorBoxMessage(failure.what()).c_str());
+        std::fprintf(err, "%s\n", WithFullStop(failure.what()).c_str());
         return exitFailure;
     }
 

@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "cli/ExitCodes.h"
-#include "renamer/RunInputs.h"
+#include "datetime/LocaleDateSettings.h"
 #include "renamer/TargetNames.h"
 
 namespace kadrum {
@@ -67,29 +67,10 @@ TDateTime CurrentMoment() {
         EncodeTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), millisecond));
 }
 
-std::string TemplateDatePart(const std::string& templateText, TDateTime moment,
-                             const LocaleDateSettings& locale) {
-    // A one-row run whose name is "d/" + date part + "001": the very code that names the
-    // copies, so that the two can never differ.
-    RunInputs inputs;
-    TFileInfo record;
-    record.FileName = "x";
-    record.FileTime = moment;
-    inputs.rows.push_back(record);
-    inputs.templateText = templateText;
-    inputs.startNumberText = "1";
-    inputs.targetDirectoryText = "d";
-    const std::string name = TargetFileName(inputs, 0, locale);
-    constexpr std::string_view prefix = "d/";
-    constexpr std::string_view suffix = "001";
-    return name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-}
-
 int RunTemplateCommand(const std::string& templateText, TDateTime moment, std::FILE* out,
                        std::FILE* err) {
     try {
-        const std::string part =
-            TemplateDatePart(templateText, moment, *CurrentLocaleDateSettings());
+        const std::string part = TargetDatePart(templateText, moment, *CurrentLocaleDateSettings());
         std::fprintf(out, "%s\n", part.c_str());
     } catch (const std::exception& failure) {
         std::fprintf(err, "%s\n", failure.what());

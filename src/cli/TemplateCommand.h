@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "datetime/DateTime.h"
-#include "datetime/LocaleDateSettings.h"
 
 namespace kadrum {
 
@@ -16,11 +15,7 @@ std::optional<TDateTime> ParseMoment(std::string_view text);
 // The local time now, to the millisecond.
 TDateTime CurrentMoment();
 
-// The date part that a target name gets from the template at this moment.
-std::string TemplateDatePart(const std::string& templateText, TDateTime moment,
-                             const LocaleDateSettings& locale);
-
-// Prints the date part of the template for the moment.
+// Prints the date part that a target name gets from the template at the moment.
 int RunTemplateCommand(const std::string& templateText, TDateTime moment, std::FILE* out,
                        std::FILE* err);
 

@@ -11,6 +11,10 @@ class Exception : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A failure's message as the user is shown it: a full stop is added when the last character
+// sorts after ".".
+std::string WithFullStop(std::string message);
+
 // Failures of conversions between texts, file times and date-time values.
 class EConvertError : public Exception {
   public:

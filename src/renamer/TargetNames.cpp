@@ -20,19 +20,6 @@ std::string Extension(std::string_view fileName) {
     return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot));
 }
 
-std::string DatePart(const RunInputs& inputs, const TFileInfo& record,
-                     const LocaleDateSettings& locale) {
-    // An empty format would give the full default date-time text, not an empty date part.
-    if (inputs.templateText.empty()) {
-        return {};
-    }
-    const TDateTime time = inputs.useShotTime && record.ShotTime != 0 ? record.ShiftedShotTime()
-                                                                      : record.ShiftedFileTime();
-    std::string part = FormatByTemplate(inputs.templateText, time, locale);
-    std::replace(part.begin(), part.end(), '\\', '/');
-    return part;
-}
-
 std::string NumberText(std::int64_t number) {
     std::string text = std::to_string(number);
     if (text.size() < 3) {
@@ -42,6 +29,17 @@ std::string NumberText(std::int64_t number) {
 }
 
 }  // namespace
+
+std::string TargetDatePart(const std::string& templateText, TDateTime time,
+                           const LocaleDateSettings& locale) {
+    // An empty format would give the full default date-time text, not an empty date part.
+    if (templateText.empty()) {
+        return {};
+    }
+    std::string part = FormatByTemplate(templateText, time, locale);
+    std::replace(part.begin(), part.end(), '\\', '/');
+    return part;
+}
 
 std::string TargetDirectory(const RunInputs& inputs) {
     std::string directory = inputs.targetDirectoryText;
@@ -64,7 +62,9 @@ std::int32_t StartNumber(const RunInputs& inputs) {
 
 std::string TargetFileName(const RunInputs& inputs, int row, const LocaleDateSettings& locale) {
     const TFileInfo& record = inputs.rows.at(static_cast<std::size_t>(row));
-    const std::string datePart = DatePart(inputs, record, locale);
+    const TDateTime time = inputs.useShotTime && record.ShotTime != 0 ? record.ShiftedShotTime()
+                                                                      : record.ShiftedFileTime();
+    const std::string datePart = TargetDatePart(inputs.templateText, time, locale);
     // 64 bits: the largest start number plus a row index must not wrap to a negative name.
     const std::string number = NumberText(std::int64_t{StartNumber(inputs)} + row);
     const std::string directory = TargetDirectory(inputs);

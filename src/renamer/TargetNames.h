@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "datetime/DateTime.h"
 #include "datetime/LocaleDateSettings.h"
 #include "renamer/RunInputs.h"
 
@@ -15,6 +16,12 @@ std::string TargetDirectory(const RunInputs& inputs);
 // The start number, at least 1. Throws kadrum::Exception
 // "Стартовый номер должен быть положительным числом" otherwise.
 std::int32_t StartNumber(const RunInputs& inputs);
+
+// The date part of a target name: the template applied to the time, each backslash made a
+// subdirectory separator ("/"). An empty template gives an empty part, not the default
+// date-time text.
+std::string TargetDatePart(const std::string& templateText, TDateTime time,
+                           const LocaleDateSettings& locale);
 
 // Target directory, "/", date part, number of at least three digits, the source's extension.
 // A backslash in the date part is a subdirectory level. The start number is checked before the

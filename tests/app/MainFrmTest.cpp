@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
@@ -208,6 +209,21 @@ class MainFrmTest : public QObject {
         m_frm->StartNumberEdt().setText(QStringLiteral("25"));
         QTest::keyClick(&m_frm->TargetDirectoryEdt(), Qt::Key_X);
         QCOMPARE(m_frm->StartNumberEdt().text(), QStringLiteral("1"));
+    }
+
+    void theStartNumberFieldTakesTheNumberAFinishedRunGives() {
+        AddRows(QStringLiteral("ABC"));
+        const QString target = Path(QStringLiteral("target"));
+        m_frm->TargetDirectoryEdt().setText(target);
+        m_frm->TemplateEdt().setText(QString());
+        Q_EMIT m_frm->Runs().finished(QStringLiteral("42"));
+        QCOMPARE(m_frm->StartNumberEdt().text(), QStringLiteral("42"));
+
+        m_frm->RunAction(m_frm->GoAct);
+        QVERIFY(m_frm->Runs().Running());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_frm->Runs().Running(), 10000);
+        QVERIFY(QFileInfo::exists(target + QStringLiteral("/044.mov")));
+        QCOMPARE(m_frm->StartNumberEdt().text(), QStringLiteral("45"));
     }
 
     void previewShowsOneSelectedPicture() {

@@ -49,6 +49,7 @@ class RunWindowsTest : public QObject {
 
     void waitFrmResetsAndFinishes();
     void waitFrmCloseBoxOnlyHides();
+    void waitFrmStopCommandOnlyAsksForTheStop();
     void confirmClearFrmAcceptsOnlyWithItsFirstButton_data();
     void confirmClearFrmAcceptsOnlyWithItsFirstButton();
 
@@ -75,6 +76,7 @@ class RunWindowsTest : public QObject {
     TWaitFrm* m_waitFrm = nullptr;
     TConfirmClearFrm* m_confirmFrm = nullptr;
     QStringList m_sources;
+    QStringList m_finished;  // what the finished signals carried
     QTimer m_modalPoll;
     std::function<void(QWidget&)> m_answer;
 };
@@ -103,18 +105,21 @@ void RunWindowsTest::init() {
     m_mainWindow = std::make_unique<QWidget>();
     m_startNumberEdt = std::make_unique<QLineEdit>(u"1"_s, m_mainWindow.get());
     m_mainWindow->show();
-    m_controller = std::make_unique<RunController>(
-        *m_mainWindow,
-        [this] {
-            RunInputs inputs;
-            for (const QString& source : m_sources) {
-                inputs.rows.push_back(TFileInfo{.FileName = source.toStdString()});
-            }
-            inputs.startNumberText = m_startNumberEdt->text().toStdString();
-            inputs.targetDirectoryText = Target().toStdString();
-            return inputs;
-        },
-        *m_startNumberEdt);
+    m_controller = std::make_unique<RunController>(*m_mainWindow, [this] {
+        RunInputs inputs;
+        for (const QString& source : m_sources) {
+            inputs.rows.push_back(TFileInfo{.FileName = source.toStdString()});
+        }
+        inputs.startNumberText = m_startNumberEdt->text().toStdString();
+        inputs.targetDirectoryText = Target().toStdString();
+        return inputs;
+    });
+    // The main window's part: the field takes the next start number.
+    connect(m_controller.get(), &RunController::finished, m_startNumberEdt.get(),
+            &QLineEdit::setText);
+    m_finished.clear();
+    connect(m_controller.get(), &RunController::finished, this,
+            [this](const QString& nextStartNumber) { m_finished << nextStartNumber; });
     m_waitFrm = &m_controller->WaitFrm();
     m_confirmFrm = &m_controller->ConfirmClearFrm();
 }
@@ -170,6 +175,23 @@ void RunWindowsTest::waitFrmCloseBoxOnlyHides() {
     QVERIFY(m_waitFrm->isHidden());
 }
 
+void RunWindowsTest::waitFrmStopCommandOnlyAsksForTheStop() {
+    QSignalSpy stopRequested(m_waitFrm, &TWaitFrm::stopRequested);
+    m_waitFrm->Start();
+    m_waitFrm->SetMessage(u"Переименование..."_s);
+    QTest::mouseClick(WaitButton(), Qt::LeftButton);
+    QCOMPARE(stopRequested.count(), 1);
+    QVERIFY(m_waitFrm->isVisible());
+    QCOMPARE(WaitButton()->text(), u"Отмена"_s);
+    QCOMPARE(m_waitFrm->findChild<QLabel*>(u"MessageLbl"_s)->text(), u"Переименование..."_s);
+
+    // The finished window's button closes it and asks for nothing.
+    m_waitFrm->Finish();
+    QTest::mouseClick(WaitButton(), Qt::LeftButton);
+    QCOMPARE(stopRequested.count(), 1);
+    QVERIFY(!m_waitFrm->isVisible());
+}
+
 void RunWindowsTest::confirmClearFrmAcceptsOnlyWithItsFirstButton_data() {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<int>("result");
@@ -211,6 +233,7 @@ void RunWindowsTest::successfulRunLeavesTheFinishedWindowOpen() {
     startRunAndWait();
 
     QCOMPARE(Entries(Target()), (QStringList{u"001.JPG"_s, u"002.JPG"_s, u"003.mov"_s}));
+    QCOMPARE(m_finished, QStringList{u"4"_s});
     QCOMPARE(m_startNumberEdt->text(), u"4"_s);
     QVERIFY(m_waitFrm->isVisible());
     QCOMPARE(m_waitFrm->findChild<QLabel*>(u"MessageLbl"_s)->text(), u"Готово"_s);
@@ -227,6 +250,7 @@ void RunWindowsTest::successfulRunLeavesTheFinishedWindowOpen() {
     QCOMPARE(WaitButton()->text(), u"Отмена"_s);
     QVERIFY(ended.wait(10000));
     QCOMPARE(Entries(Target()).size(), 6);
+    QCOMPARE(m_finished, (QStringList{u"4"_s, u"7"_s}));
     QCOMPARE(m_startNumberEdt->text(), u"7"_s);
 }
 
@@ -243,6 +267,7 @@ void RunWindowsTest::refusedQuestionChangesNothing() {
 
     QVERIFY(asked);
     QCOMPARE(Entries(Target()), (QStringList{u"002.JPG"_s, u"notes.txt"_s}));
+    QVERIFY(m_finished.isEmpty());
     QCOMPARE(m_startNumberEdt->text(), u"1"_s);
     QVERIFY(!m_waitFrm->isVisible());
 }
@@ -272,6 +297,7 @@ void RunWindowsTest::stopDuringTheQuestionCopiesNothing() {
 
     // The clearing is not interrupted; the copying sees the stop before its first file.
     QVERIFY(!QFileInfo::exists(Target()));
+    QVERIFY(m_finished.isEmpty());
     QCOMPARE(m_startNumberEdt->text(), u"1"_s);
     QVERIFY(!m_waitFrm->isVisible());
 }
@@ -299,6 +325,7 @@ void RunWindowsTest::failureIsShownInTheErrorDialog() {
     QCOMPARE(text, u"Стартовый номер должен быть положительным числом"_s);
     QVERIFY(mainWindowEnabled);
     QVERIFY(!waitFrmVisible);
+    QVERIFY(m_finished.isEmpty());
     QCOMPARE(m_startNumberEdt->text(), u"abc"_s);
     QVERIFY(!QFileInfo::exists(Target()));
 }

@@ -36,14 +36,5 @@ TEST(TemplateMomentTest, ReadsOnlyTheIsoForm) {
     }
 }
 
-TEST(TemplateMomentTest, DatePartIsWhatATargetNameGets) {
-    const LocaleDateSettings locale;
-    const TDateTime moment = *ParseMoment("2006-01-02T03:04:05");
-    EXPECT_EQ(TemplateDatePart("yyyy-mm-dd_", moment, locale), "2006-01-02_");
-    EXPECT_EQ(TemplateDatePart("yyyy\\mm\\", moment, locale), "2006/01/");
-    // An empty template gives no date part, not the default date-time text.
-    EXPECT_EQ(TemplateDatePart("", moment, locale), "");
-}
-
 }  // namespace
 }  // namespace kadrum

@@ -115,6 +115,31 @@ TEST(TargetFileName, NamesUseTheTimesWithTheCameraOffset) {
     EXPECT_EQ(TargetFileName(inputs, 0, locale), "/tmp/out/2006-01-02_0010_001.jpg");
 }
 
+TEST(TargetDatePart, AppliesTheTemplateWithBackslashesAsSeparators) {
+    const LocaleDateSettings locale;
+    const TDateTime moment = CombineDateAndTime(EncodeDate(2006, 1, 2), EncodeTime(3, 4, 5, 678));
+    EXPECT_EQ(TargetDatePart("yyyy-mm-dd_", moment, locale), "2006-01-02_");
+    EXPECT_EQ(TargetDatePart("yyyy\\mm\\dd hh-nn-ss.zzz", moment, locale),
+              "2006/01/02 03-04-05.678");
+    // An empty template gives no date part, not the default date-time text.
+    EXPECT_EQ(TargetDatePart("", moment, locale), "");
+}
+
+TEST(TargetDatePart, IsThePartOfTheTargetFileName) {
+    const LocaleDateSettings locale;
+    const TDateTime moment = CombineDateAndTime(EncodeDate(2006, 1, 2), EncodeTime(3, 4, 5, 0));
+    RunInputs inputs;
+    inputs.targetDirectoryText = "/tmp/Фото";
+    inputs.startNumberText = "1";
+    inputs.rows.push_back(TFileInfo{.FileName = "/in/a.jpg", .FileTime = moment});
+    for (const char* templateText : {"yyyy-mm-dd_", "yyyy\\mm\\", "d.m.yy.", "", "ddd mmmm"}) {
+        SCOPED_TRACE(templateText);
+        inputs.templateText = templateText;
+        EXPECT_EQ(TargetFileName(inputs, 0, locale),
+                  "/tmp/Фото/" + TargetDatePart(templateText, moment, locale) + "001.jpg");
+    }
+}
+
 TEST(TargetDirectory, StripsTrailingSeparatorsOnly) {
     struct DirectoryCase {
         std::string text;
