@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -642,7 +643,10 @@ RunInputs TMainFrm::TakeRunInputs() const {
     return MakeRunInputs(m_fileList, {.templateText = Utf8(m_templateEdt->text()),
                                       .useShotTime = m_shotTimeRbt->isChecked(),
                                       .startNumberText = Utf8(m_startNumberEdt->text()),
-                                      .targetDirectoryText = Utf8(m_targetDirectoryEdt->text())});
+                                      .targetDirectoryText = Utf8(m_targetDirectoryEdt->text()),
+                                      // A window has no working directory a user would know of.
+                                      .baseDirectory = Utf8(QDir::homePath()),
+                                      .homeDirectory = Utf8(QDir::homePath())});
 }
 
 void TMainFrm::BrowseButtonClick() {

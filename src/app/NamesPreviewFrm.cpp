@@ -40,7 +40,7 @@ const NamesPreviewModel::Name& NamesPreviewModel::NameOf(int row) const {
         name.made = true;
         try {
             name.text = TargetFileName(m_inputs, row, *m_locale);
-            name.exists = FileExists(name.text);
+            name.exists = EntryExists(name.text);
         } catch (const std::exception& failure) {
             name.text = failure.what();
         }

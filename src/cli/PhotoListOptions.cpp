@@ -20,7 +20,10 @@ RunInputs CollectRunInputs(const PhotoListOptions& options,
     return MakeRunInputs(list, {.templateText = options.templateText,
                                 .useShotTime = options.useShotTime,
                                 .startNumberText = options.start,
-                                .targetDirectoryText = options.target});
+                                .targetDirectoryText = options.target,
+                                // A relative target is taken from the working directory.
+                                .baseDirectory = {},
+                                .homeDirectory = {}});
 }
 
 }  // namespace kadrum

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <system_error>
 
 #include "datetime/Exception.h"
@@ -48,6 +49,10 @@ fs::path EntryLocation(const std::string& path) {
     return error ? entry : parent / entry.filename();
 }
 
+struct DirectoryCloser {
+    void operator()(DIR* listing) const { ::closedir(listing); }
+};
+
 bool LiesWithin(const fs::path& entry, const fs::path& directory) {
     auto entryPart = entry.begin();
     for (const fs::path& part : directory) {
@@ -62,16 +67,97 @@ bool LiesWithin(const fs::path& entry, const fs::path& directory) {
     return true;
 }
 
-bool HoldsAnyOf(const std::string& directory, const std::vector<std::string>& paths) {
-    const fs::path location = EntryLocation(directory);
-    return std::any_of(paths.begin(), paths.end(), [&](const std::string& path) {
-        return LiesWithin(EntryLocation(path), location);
-    });
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    auto operator<=>(const FileIdentity&) const = default;
+};
+
+// What each source is on the disk, links followed; sources that do not exist have none.
+std::set<FileIdentity> IdentitiesOf(const std::vector<std::string>& paths) {
+    std::set<FileIdentity> identities;
+    for (const std::string& path : paths) {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) == 0) {
+            identities.insert({status.st_dev, status.st_ino});
+        }
+    }
+    return identities;
 }
 
-struct DirectoryCloser {
-    void operator()(DIR* listing) const { ::closedir(listing); }
-};
+// True when an entry of the tree below the open directory `fd` is one of `sources`; the tree
+// is walked as clearing would walk it, links not followed.
+bool TreeHoldsAnyOf(int fd, const std::set<FileIdentity>& sources, int depth = 0) {
+    const int own = ::dup(fd);
+    if (own < 0) {
+        return false;
+    }
+    const std::unique_ptr<DIR, DirectoryCloser> listing(::fdopendir(own));
+    if (!listing) {
+        ::close(own);
+        return false;
+    }
+    const int directory = ::dirfd(listing.get());
+    while (const dirent* entry = ::readdir(listing.get())) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) {
+            continue;
+        }
+        struct stat status {};
+        if (::fstatat(directory, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            continue;
+        }
+        if (sources.contains({status.st_dev, status.st_ino})) {
+            return true;
+        }
+        if (S_ISDIR(status.st_mode) && depth < 256) {
+            const int sub =
+                ::openat(directory, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub >= 0) {
+                const bool held = TreeHoldsAnyOf(sub, sources, depth + 1);
+                ::close(sub);
+                if (held) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// Whether clearing `directory` would delete a source: by the path of the source's own entry,
+// by the canonical path it leads to (a link into the target), and by device and inode against
+// every entry of the tree (a hard link, a bind mount, a path that names the tree otherwise).
+bool HoldsAnyOf(const std::string& directory, const std::vector<std::string>& paths) {
+    const fs::path location = EntryLocation(directory);
+    std::error_code error;
+    const fs::path canonicalLocation = fs::weakly_canonical(location, error);
+    const bool byPath = std::any_of(paths.begin(), paths.end(), [&](const std::string& path) {
+        if (LiesWithin(EntryLocation(path), location)) {
+            return true;
+        }
+        std::error_code pathError;
+        const fs::path target = fs::weakly_canonical(fs::path(path), pathError);
+        return !pathError && !error && LiesWithin(target, canonicalLocation);
+    });
+    if (byPath) {
+        return true;
+    }
+    const std::set<FileIdentity> sources = IdentitiesOf(paths);
+    struct stat status {};
+    if (sources.empty() || ::lstat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        return false;  // a link as the target is removed as a link, nothing below it
+    }
+    if (sources.contains({status.st_dev, status.st_ino})) {
+        return true;
+    }
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool held = TreeHoldsAnyOf(fd, sources);
+    ::close(fd);
+    return held;
+}
 
 void RemoveDirectoryAt(int parent, const char* name);
 

@@ -1,6 +1,8 @@
 #include "renamer/CopyRun.h"
 
 #include <exception>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -51,7 +53,8 @@ void TCopyRun::Run() {
 
 bool TCopyRun::FindConflict() {
     for (int n = 0; !StopRequested() && n < RowCount(); ++n) {
-        if (FileExists(TargetFileName(m_inputs, n, *m_locale))) {
+        // Any entry at the name is a conflict, a dangling link too: the copy could not be made.
+        if (EntryExists(TargetFileName(m_inputs, n, *m_locale))) {
             return true;
         }
     }
@@ -59,13 +62,23 @@ bool TCopyRun::FindConflict() {
 }
 
 void TCopyRun::CopyAll() {
+    std::set<std::string> directoriesSeen;
     for (int n = 0; !StopRequested() && n < RowCount(); ++n) {
         const std::string& source = m_inputs.rows[static_cast<std::size_t>(n)].FileName;
         const std::string target = TargetFileName(m_inputs, n, *m_locale);
-        ForceDirectories(DirectoryPart(target));
+        const std::string directory = DirectoryPart(target);
+        if (directoriesSeen.insert(directory).second) {
+            ForceDirectories(directory);
+            // What an interrupted run into this directory may have left.
+            RemoveLeftoverCopies(directory);
+        }
         CopyFileExclusive(source, target);
         // The position after row n is n; only the finished window fills the bar.
         m_observer.SetProgress(n, RowCount());
+    }
+    // The run says it is done only once the copies are on the disk: cards get formatted next.
+    if (!directoriesSeen.empty()) {
+        SyncFileSystemOf(TargetDirectory(m_inputs));
     }
 }
 

@@ -4,9 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <random>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -99,10 +103,79 @@ int FillTarget(int source, const struct stat& sourceStat, FileDescriptor& target
     if (::futimens(target.get(), times.data()) != 0) {
         return errno;
     }
+    // The data is on the disk before the copy gets its name.
+    if (::fdatasync(target.get()) != 0) {
+        return errno;
+    }
     return target.close();
 }
 
+constexpr std::string_view leftoverPrefix = ".kadrum-copy-";
+constexpr std::size_t leftoverLetters = 6;
+
+// A free temporary name in `directory`, created exclusively; -1 with errno on failure.
+int CreateTemporary(const std::string& directory, std::string& path) {
+    static constexpr std::string_view letters =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name(leftoverPrefix);
+        for (std::size_t i = 0; i < leftoverLetters; ++i) {
+            name += letters[pick(random)];
+        }
+        path = (directory.empty() ? std::string(".") : directory) + '/' + name;
+        const int fd =
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Gives the finished temporary copy the target name without ever replacing one: 0, or the
+// errno; ENOTSUP when this file system offers no way to do so.
+int PutInPlace(const std::string& temporary, const std::string& target) {
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        return errno;
+    }
+    // No exclusive rename here: a link fails on an existing name just as well.
+    if (::link(temporary.c_str(), target.c_str()) == 0) {
+        ::unlink(temporary.c_str());
+        return 0;
+    }
+    if (errno == EPERM || errno == ENOTSUP || errno == ENOSYS) {
+        return ENOTSUP;
+    }
+    return errno;
+}
+
+// The source's content written straight to an exclusively created target.
+void CopyUnderTargetName(int input, const struct stat& sourceStat, const std::string& target) {
+    // O_EXCL: an existing name, a dangling link included, is never opened for writing.
+    FileDescriptor output(
+        ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    if (!output.valid()) {
+        RaiseOsError(errno);
+    }
+    if (const int error = FillTarget(input, sourceStat, output); error != 0) {
+        // This call created the file, so removing it takes nothing that was there before.
+        ::unlink(target.c_str());
+        RaiseOsError(error);
+    }
+}
+
 }  // namespace
+
+bool EntryExists(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
 
 bool FileExists(const std::string& path) {
     struct stat status {};
@@ -139,16 +212,62 @@ void CopyFileExclusive(const std::string& source, const std::string& target) {
     if (!S_ISREG(sourceStat.st_mode)) {
         RaiseOsError(EOPNOTSUPP);
     }
-    // O_EXCL: an existing name, a dangling link included, is never opened for writing.
-    FileDescriptor output(
-        ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    // An existing name is refused before anything is written.
+    if (EntryExists(target)) {
+        RaiseOsError(EEXIST);
+    }
+    std::string temporary;
+    FileDescriptor output(CreateTemporary(DirectoryPart(target), temporary));
     if (!output.valid()) {
         RaiseOsError(errno);
     }
     if (const int error = FillTarget(input.get(), sourceStat, output); error != 0) {
-        // This call created the file, so removing it takes nothing that was there before.
-        ::unlink(target.c_str());
+        ::unlink(temporary.c_str());
         RaiseOsError(error);
+    }
+    const int placed = PutInPlace(temporary, target);
+    if (placed == ENOTSUP) {
+        ::unlink(temporary.c_str());
+        if (::lseek(input.get(), 0, SEEK_SET) != 0) {
+            RaiseOsError(errno);
+        }
+        CopyUnderTargetName(input.get(), sourceStat, target);
+    } else if (placed != 0) {
+        ::unlink(temporary.c_str());
+        RaiseOsError(placed);
+    }
+}
+
+bool IsLeftoverCopyName(std::string_view name) {
+    if (name.size() != leftoverPrefix.size() + leftoverLetters ||
+        !name.starts_with(leftoverPrefix)) {
+        return false;
+    }
+    return std::all_of(
+        name.begin() + static_cast<std::ptrdiff_t>(leftoverPrefix.size()), name.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        });
+}
+
+void RemoveLeftoverCopies(const std::string& directory) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+        struct stat status {};
+        const std::string path = entry.path().string();
+        if (IsLeftoverCopyName(entry.path().filename().string()) &&
+            ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+            ::unlink(path.c_str());
+        }
+    }
+}
+
+void SyncFileSystemOf(const std::string& path) {
+    const FileDescriptor directory(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!directory.valid()) {
+        RaiseOsError(errno);
+    }
+    if (::syncfs(directory.get()) != 0) {
+        RaiseOsError(errno);
     }
 }
 

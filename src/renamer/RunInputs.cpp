@@ -16,6 +16,8 @@ RunInputs MakeRunInputs(const TFileList& list, RunSettings settings) {
     inputs.useShotTime = settings.useShotTime;
     inputs.startNumberText = std::move(settings.startNumberText);
     inputs.targetDirectoryText = std::move(settings.targetDirectoryText);
+    inputs.baseDirectory = std::move(settings.baseDirectory);
+    inputs.homeDirectory = std::move(settings.homeDirectory);
     return inputs;
 }
 

@@ -17,6 +17,10 @@ struct RunInputs {
     bool useShotTime = false;
     std::string startNumberText;
     std::string targetDirectoryText;
+    // Where a relative target directory lies; empty: the working directory.
+    std::string baseDirectory;
+    // What a leading "~" of the target directory stands for; empty: "~" is a plain name.
+    std::string homeDirectory;
 };
 
 // The inputs of a run besides its rows, as the user typed and chose them.
@@ -25,6 +29,8 @@ struct RunSettings {
     bool useShotTime = false;
     std::string startNumberText;
     std::string targetDirectoryText;
+    std::string baseDirectory;
+    std::string homeDirectory;
 };
 
 // A run's snapshot of the list: copies of its records in list order, with the settings.

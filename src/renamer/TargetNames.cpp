@@ -1,7 +1,9 @@
 #include "renamer/TargetNames.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "datetime/DateTimeFormats.h"
 #include "datetime/Exception.h"
@@ -37,6 +39,10 @@ std::string TargetDatePart(const std::string& templateText, TDateTime time,
         return {};
     }
     std::string part = FormatByTemplate(templateText, time, locale);
+    if (part.find('/') != std::string::npos) {
+        throw Exception("Дата в имени файла содержит \"/\": \"" + part +
+                        "\". Подкаталоги задаются только знаком \"\\\"");
+    }
     std::replace(part.begin(), part.end(), '\\', '/');
     return part;
 }
@@ -48,6 +54,21 @@ std::string TargetDirectory(const RunInputs& inputs) {
     }
     if (directory.empty()) {
         throw Exception("Целевая директория не указана");
+    }
+    namespace fs = std::filesystem;
+    if (!inputs.homeDirectory.empty() && (directory == "~" || directory.starts_with("~/"))) {
+        directory = inputs.homeDirectory + directory.substr(1);
+    }
+    fs::path path(directory);
+    if (path.is_relative()) {
+        std::error_code error;
+        const fs::path base =
+            inputs.baseDirectory.empty() ? fs::current_path(error) : fs::path(inputs.baseDirectory);
+        path = base / path;
+    }
+    directory = path.lexically_normal().string();
+    while (directory.size() > 1 && directory.back() == '/') {
+        directory.pop_back();
     }
     return directory;
 }

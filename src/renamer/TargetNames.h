@@ -9,8 +9,11 @@
 
 namespace kadrum {
 
-// The target directory text without its trailing separators ("/" or "\"). Throws
-// kadrum::Exception "Целевая директория не указана" when nothing is left.
+// The target directory: its text without its trailing separators ("/" or "\"), a leading "~"
+// taken as the home directory and a relative one taken from the base directory when the
+// inputs name them, made absolute and lexically normal ("a/./b/.." is "a"), so that the
+// conflict check, the clearing and the copies all see the same directory. Throws
+// kadrum::Exception "Целевая директория не указана" when nothing is left of the text.
 std::string TargetDirectory(const RunInputs& inputs);
 
 // The start number, at least 1. Throws kadrum::Exception
@@ -19,7 +22,8 @@ std::int32_t StartNumber(const RunInputs& inputs);
 
 // The date part of a target name: the template applied to the time, each backslash made a
 // subdirectory separator ("/"). An empty template gives an empty part, not the default
-// date-time text.
+// date-time text. A "/" that the template itself gives (a locale's date separator, say) would
+// make directories nobody asked for: it throws kadrum::Exception.
 std::string TargetDatePart(const std::string& templateText, TDateTime time,
                            const LocaleDateSettings& locale);
 

@@ -81,13 +81,14 @@ std::unique_ptr<TWorker> WorkerTest::MakeWorker() {
     for (const QString& source : m_sources) {
         rows.push_back(TFileInfo{.FileName = source.toStdString()});
     }
-    auto worker =
-        std::make_unique<TWorker>(RunInputs{.rows = std::move(rows),
-                                            .templateText = {},
-                                            .useShotTime = false,
-                                            .startNumberText = "1",
-                                            .targetDirectoryText = Target().toStdString()},
-                                  CurrentLocaleDateSettings());
+    auto worker = std::make_unique<TWorker>(RunInputs{.rows = std::move(rows),
+                                                      .templateText = {},
+                                                      .useShotTime = false,
+                                                      .startNumberText = "1",
+                                                      .targetDirectoryText = Target().toStdString(),
+                                                      .baseDirectory = {},
+                                                      .homeDirectory = {}},
+                                            CurrentLocaleDateSettings());
     const auto onMainThread = [this] {
         m_allOnMainThread = m_allOnMainThread && QThread::currentThread() == thread();
     };

@@ -14,6 +14,7 @@
 namespace kadrum {
 namespace {
 
+using test::ReadFile;
 using test::TempDirectory;
 using test::Tree;
 using test::WriteFile;
@@ -49,6 +50,27 @@ TEST(ClearDirectory, RemovesEveryEntryAndTheDirectory) {
 
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_TRUE(Tree(dir.path()).empty());
+}
+
+// A source that reaches the target some other way than by its own path would be lost with
+// it: a link into the target, a path through a linked directory, a second hard link.
+TEST(ClearDirectory, RefusesWhenASourceReachesTheTargetOtherwise) {
+    const TempDirectory dir;
+    const std::string target = dir / "sl/target";
+    WriteFile(target + "/precious.jpg", "precious");
+    WriteFile(target + "/001.jpg", "x");
+    std::filesystem::create_directories(dir / "sl/src");
+    std::filesystem::create_symlink(target + "/precious.jpg", dir / "sl/src/link.jpg");
+    std::filesystem::create_directory_symlink(target, dir / "sl/target-again");
+    std::filesystem::create_hard_link(target + "/precious.jpg", dir / "sl/src/hard.jpg");
+    const std::string refused =
+        "Can't clear directory \"" + target + "\": it holds source files of the list";
+    for (const std::string& source :
+         {dir / "sl/src/link.jpg", dir / "sl/target-again/001.jpg", dir / "sl/src/hard.jpg"}) {
+        SCOPED_TRACE(source);
+        EXPECT_EQ(ClearFailure(target, {dir / "elsewhere.jpg", source}), refused);
+        EXPECT_EQ(ReadFile(target + "/precious.jpg"), "precious");
+    }
 }
 
 TEST(ClearDirectory, RemovesLinksWithoutFollowingThem) {

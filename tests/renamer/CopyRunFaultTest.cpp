@@ -153,11 +153,18 @@ TEST(CopyRunFaults, NothingIsLost) {
              limits.unprivileged = true;
          },
          0, "Code: " + std::to_string(EACCES) + ".", false},
-        {"a directory has a target name",
+        // Any entry at a target name is a conflict, found before anything is copied.
+        {"a directory has a target name, the user declines to clear",
          [](Scene& scene, FaultObserver&, ChildLimits&) {
              fs::create_directories(scene.Out("002.jpg"));
          },
-         1, "Code: " + std::to_string(EEXIST) + ".", false},
+         0, "", true},
+        {"a dangling link has a target name, the user declines to clear",
+         [](Scene& scene, FaultObserver&, ChildLimits&) {
+             fs::create_directories(scene.Out(""));
+             fs::create_symlink(scene.Out("nowhere"), scene.Out("003.jpg"));
+         },
+         0, "", true},
         {"a source deleted after it was added",
          [](Scene& scene, FaultObserver&, ChildLimits&) { fs::remove(scene.Source(1)); }, 1,
          "Code: " + std::to_string(ENOENT) + ".", false},

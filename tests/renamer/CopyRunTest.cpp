@@ -87,7 +87,9 @@ class CopyRunTest : public testing::Test {
                        .templateText = "",
                        .useShotTime = false,
                        .startNumberText = "1",
-                       .targetDirectoryText = m_dir / "Фото"};
+                       .targetDirectoryText = m_dir / "Фото",
+                       .baseDirectory = {},
+                       .homeDirectory = {}};
     ScriptedObserver m_observer;
     TCopyRun* m_run = nullptr;
     std::string m_error;
@@ -282,6 +284,20 @@ TEST_F(CopyRunTest, InputFailuresComeBeforeAnythingOnDisk) {
     }
 }
 
+// A crash or a power cut can leave a temporary copy behind, never a partial file under a
+// target name; the next run into the directory removes what is ours and nothing else.
+TEST_F(CopyRunTest, LeftoversOfAnInterruptedRunGoAtTheNextRun) {
+    AddPhoto("a.jpg");
+    WriteFile(Target() + "/.kadrum-copy-Ab12Cd", "half a photo");
+    WriteFile(Target() + "/.kadrum-copy-notes", "mine");
+    Run();
+    EXPECT_EQ(m_error, "");
+    EXPECT_EQ(m_observer.questions, 0);
+    EXPECT_FALSE(std::filesystem::exists(Target() + "/.kadrum-copy-Ab12Cd"));
+    EXPECT_EQ(ReadFile(Target() + "/.kadrum-copy-notes"), "mine");
+    EXPECT_EQ(ReadFile(Target() + "/001.jpg"), "photo a.jpg");
+}
+
 TEST_F(CopyRunTest, AnExistingTargetIsNeverOverwritten) {
     AddPhoto("a.jpg");
     AddPhoto("b.jpg");
@@ -299,14 +315,23 @@ TEST_F(CopyRunTest, AnExistingTargetIsNeverOverwritten) {
     EXPECT_EQ(ReadFile(Target() + "/001.jpg"), "photo a.jpg");
 }
 
-TEST_F(CopyRunTest, ADirectoryWithATargetNameFailsTheCopy) {
+// Whatever stands at a target name, a directory or a dangling link too, is a conflict: the
+// question comes before anything is copied.
+TEST_F(CopyRunTest, AnyEntryAtATargetNameIsAConflict) {
     AddPhoto("a.jpg");
-    std::filesystem::create_directories(Target() + "/001.jpg");
-
+    AddPhoto("b.jpg");
+    std::filesystem::create_directories(Target());
+    std::filesystem::create_symlink(Target() + "/nowhere", Target() + "/002.jpg");
     Run();
+    EXPECT_EQ(m_observer.questions, 1);
+    EXPECT_EQ(m_error, "");
+    EXPECT_FALSE(std::filesystem::exists(Target() + "/001.jpg"));
 
-    EXPECT_EQ(m_observer.questions, 0);
-    EXPECT_EQ(m_error, OsErrorMessage(EEXIST));
+    std::filesystem::remove(Target() + "/002.jpg");
+    std::filesystem::create_directories(Target() + "/001.jpg");
+    Run();
+    EXPECT_EQ(m_observer.questions, 2);
+    EXPECT_FALSE(std::filesystem::exists(Target() + "/002.jpg"));
 }
 
 }  // namespace

@@ -106,7 +106,50 @@ TEST(CopyFileExclusive, RemovesTheTargetOfACopyThatFailsHalfWay) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_EQ(failure, OsErrorMessage(EFBIG));
-    EXPECT_FALSE(std::filesystem::exists(dir / "001.jpg"));
+    // Neither the target nor the temporary copy stays.
+    EXPECT_EQ(Tree(dir.path()), (std::set<std::string>{"big.jpg"}));
+}
+
+// A copy is written under a temporary name and only then given its name, so that nothing but
+// a whole copy ever stands under a target name; that name is never one a user's file has.
+TEST(CopyFileExclusive, LeavesOnlyTheWholeCopy) {
+    const TempDirectory dir;
+    WriteFile(dir / "a.jpg", "photo");
+    CopyFileExclusive(dir / "a.jpg", dir / "001.jpg");
+    EXPECT_EQ(Tree(dir.path()), (std::set<std::string>{"a.jpg", "001.jpg"}));
+}
+
+TEST(LeftoverCopies, OnlyOurOwnTemporaryNamesAreRemoved) {
+    struct NameCase {
+        const char* name;
+        bool leftover;
+    };
+    const NameCase cases[] = {
+        {".kadrum-copy-a1B2c3", true},  {".kadrum-copy-", false},
+        {".kadrum-copy-a1B2c", false},  {".kadrum-copy-a1B2c34", false},
+        {".kadrum-copy-a1B2c.", false}, {"kadrum-copy-a1B2c3", false},
+        {".kadrum-copy-ab/cd1", false}, {"001.jpg", false},
+    };
+    const TempDirectory dir;
+    std::set<std::string> kept;
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsLeftoverCopyName(c.name), c.leftover);
+        if (std::string(c.name).find('/') == std::string::npos) {
+            WriteFile(dir / c.name, "x");
+            if (!c.leftover) {
+                kept.insert(c.name);
+            }
+        }
+    }
+    // A directory or a link of that name is not ours to remove.
+    std::filesystem::create_directory(dir / ".kadrum-copy-dir000");
+    std::filesystem::create_symlink(dir / "001.jpg", dir / ".kadrum-copy-lnk000");
+    kept.insert(".kadrum-copy-dir000/");
+
+    RemoveLeftoverCopies(dir.path());
+    EXPECT_EQ(Tree(dir.path()), kept);
+    EXPECT_TRUE(EntryExists(dir / ".kadrum-copy-lnk000"));
 }
 
 TEST(FileExists, IsTrueOnlyForExistingNonDirectories) {

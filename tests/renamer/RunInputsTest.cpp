@@ -32,7 +32,9 @@ TEST(MakeRunInputs, CopiesTheRecordsInListOrderWithTheSettings) {
     const RunInputs inputs = MakeRunInputs(list, {.templateText = "yyyy\\",
                                                   .useShotTime = true,
                                                   .startNumberText = " 7",
-                                                  .targetDirectoryText = "/out/"});
+                                                  .targetDirectoryText = "/out/",
+                                                  .baseDirectory = {},
+                                                  .homeDirectory = {}});
 
     EXPECT_EQ(FileNames(inputs), (std::vector<std::string>{"/in/c.jpg", "/in/a.jpg", "/in/b.jpg"}));
     EXPECT_EQ(inputs.templateText, "yyyy\\");
@@ -52,7 +54,9 @@ TEST(MakeRunInputs, AnEmptyListGivesNoRows) {
     const RunInputs inputs = MakeRunInputs(list, {.templateText = "dd_",
                                                   .useShotTime = false,
                                                   .startNumberText = "1",
-                                                  .targetDirectoryText = "/out"});
+                                                  .targetDirectoryText = "/out",
+                                                  .baseDirectory = {},
+                                                  .homeDirectory = {}});
     EXPECT_TRUE(inputs.rows.empty());
     EXPECT_EQ(inputs.templateText, "dd_");
     EXPECT_EQ(inputs.startNumberText, "1");

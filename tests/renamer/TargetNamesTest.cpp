@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -125,6 +127,25 @@ TEST(TargetDatePart, AppliesTheTemplateWithBackslashesAsSeparators) {
     EXPECT_EQ(TargetDatePart("", moment, locale), "");
 }
 
+// A locale whose date separator is "/" ("1/1/06_") would silently make month and day folders:
+// only a backslash makes a subdirectory, so the name is refused before anything is copied.
+TEST(TargetDatePart, RefusesASlashTheTemplateGives) {
+    LocaleDateSettings locale;
+    locale.dateSeparator = "/";
+    locale.shortDatePattern = "M/d/yy";
+    const TDateTime moment = EncodeDate(2006, 1, 1);
+    for (const char* templateText : {"ddddd_", "yyyy/mm_", "\"/\""}) {
+        SCOPED_TRACE(templateText);
+        try {
+            TargetDatePart(templateText, moment, locale);
+            ADD_FAILURE() << "no failure";
+        } catch (const Exception& failure) {
+            EXPECT_NE(std::string(failure.what()).find("\"/\""), std::string::npos);
+        }
+    }
+    EXPECT_EQ(TargetDatePart("yyyy\\mm_", moment, locale), "2006/01_");
+}
+
 TEST(TargetDatePart, IsThePartOfTheTargetFileName) {
     const LocaleDateSettings locale;
     const TDateTime moment = CombineDateAndTime(EncodeDate(2006, 1, 2), EncodeTime(3, 4, 5, 0));
@@ -140,24 +161,41 @@ TEST(TargetDatePart, IsThePartOfTheTargetFileName) {
     }
 }
 
-TEST(TargetDirectory, StripsTrailingSeparatorsOnly) {
+// The conflict check, the clearing and the copies must all see one absolute directory: a
+// trailing "/." once emptied the target and then failed the run.
+TEST(TargetDirectory, IsAbsoluteAndLexicallyNormal) {
     struct DirectoryCase {
         std::string text;
+        std::string base;
+        std::string home;
         std::string expected;
     };
     const DirectoryCase cases[] = {
-        {"/tmp/Фото", "/tmp/Фото"},
-        {"/tmp/Фото/", "/tmp/Фото"},
-        {"/tmp/Фото/\\/", "/tmp/Фото"},
-        {"/tmp/Фото ", "/tmp/Фото "},
-        {"a\\b", "a\\b"},
+        {"/tmp/Фото", "", "", "/tmp/Фото"},
+        {"/tmp/Фото/", "", "", "/tmp/Фото"},
+        {"/tmp/Фото/\\/", "", "", "/tmp/Фото"},
+        {"/tmp/Фото ", "", "", "/tmp/Фото "},
+        {"/tmp/Фото/.", "", "", "/tmp/Фото"},
+        {"/tmp/./a/../Фото/./", "", "", "/tmp/Фото"},
+        {"a\\b", "/base", "", "/base/a\\b"},
+        {"Фото/2006", "/home/user", "/home/user", "/home/user/Фото/2006"},
+        {"~/Фото", "/home/user", "/home/user", "/home/user/Фото"},
+        {"~", "/somewhere", "/home/user", "/home/user"},
+        // Without a home directory "~" is a name like any other.
+        {"~/Фото", "/work", "", "/work/~/Фото"},
+        {"~user/Фото", "/home/user", "/home/user", "/home/user/~user/Фото"},
     };
     for (const DirectoryCase& c : cases) {
         SCOPED_TRACE(c.text);
         RunInputs inputs;
         inputs.targetDirectoryText = c.text;
+        inputs.baseDirectory = c.base;
+        inputs.homeDirectory = c.home;
         EXPECT_EQ(TargetDirectory(inputs), c.expected);
     }
+    RunInputs relative;
+    relative.targetDirectoryText = "out";
+    EXPECT_EQ(TargetDirectory(relative), (std::filesystem::current_path() / "out").string());
 }
 
 }  // namespace
