@@ -85,6 +85,10 @@ std::string translateShutterSpeedValue(const std::string& text) {
     return result;
 }
 
+std::string translateApertureValue(const std::string& text) {
+    return formatted("F%0.1f", std::pow(2.0, FractionValue(text) / 2));
+}
+
 std::string translateFlash(const std::string& text) {
     const int value = textToInt(text);
     std::string result = (value & 1) != 0 ? "On" : "Off";

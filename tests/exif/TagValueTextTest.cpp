@@ -229,6 +229,11 @@ TEST(TagTranslations, Others) {
     EXPECT_EQ(translateShutterSpeedValue("5906891/1000000"), "0.0167 sec (1/60)");
     EXPECT_EQ(translateShutterSpeedValue("0/1"), "1.0000 sec");
     EXPECT_EQ(translateShutterSpeedValue("1/1"), "0.5000 sec (1/2)");
+    // Aperture values are APEX: the F-number is 2^(v/2).
+    EXPECT_EQ(translateApertureValue("5660964/1000000"), "F7.1");
+    EXPECT_EQ(translateApertureValue("3/1"), "F2.8");
+    EXPECT_EQ(translateApertureValue("8/1"), "F16.0");
+    EXPECT_EQ(translateApertureValue("0/1"), "F1.0");
     EXPECT_EQ(translateUserComment("ASCII...Hello"), "Hello");
     EXPECT_EQ(translateUserComment("short"), "");
     EXPECT_EQ(translateXpText("84, 0, 101, 0, 115, 0, 116, 0"), "Test");

@@ -50,6 +50,8 @@ TEST(ValueTextWalk, DictionaryExamples) {
          "YCbCr"},
         {"ShutterSpeedValue", [](TiffBuilder& b) { b.rational(0x9201, 5906891, 1000000, 10); },
          "0.0167 sec (1/60)"},
+        {"ApertureValue", [](TiffBuilder& b) { b.rational(0x9202, 5660964, 1000000); }, "F7.1"},
+        {"MaxApertureValue", [](TiffBuilder& b) { b.rational(0x9205, 3, 1); }, "F2.8"},
         {"Title",
          [](TiffBuilder& b) {
              b.entry(0x9C9B, 1, 8, {84, 0, 101, 0, 115, 0, 116, 0});
