@@ -47,6 +47,26 @@ std::string textFromBytes(std::span<const std::uint8_t> bytes) {
     return text;
 }
 
+std::string textFromUtf16(std::u16string_view units) {
+    std::string text;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char32_t unit = units[i];
+        const bool lead = unit >= 0xD800 && unit <= 0xDBFF;
+        const bool trailNext =
+            i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
+        if (lead && trailNext) {
+            utf8::AppendCodePoint(text,
+                                  0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            ++i;
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            utf8::AppendCodePoint(text, 0xFFFD);
+        } else {
+            utf8::AppendCodePoint(text, unit);
+        }
+    }
+    return text;
+}
+
 std::span<const std::uint8_t> untilZero(std::span<const std::uint8_t> bytes) noexcept {
     const auto zero = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
     return bytes.first(static_cast<std::size_t>(zero - bytes.begin()));

@@ -13,6 +13,9 @@ namespace kadrum {
 // character and the result is always valid UTF-8.
 std::string textFromBytes(std::span<const std::uint8_t> bytes);
 
+// UTF-16 code units as UTF-8; a lone surrogate becomes U+FFFD, so the result is always valid.
+std::string textFromUtf16(std::u16string_view units);
+
 // The bytes up to, not including, the first zero byte.
 std::span<const std::uint8_t> untilZero(std::span<const std::uint8_t> bytes) noexcept;
 
