@@ -23,7 +23,7 @@ namespace kadrum {
 
 namespace {
 
-// Texts from a file that are not valid UTF-8 read as Windows-1251.
+// Texts from a file that are not valid UTF-8 read in the code page their words show.
 QString Readable(const std::string& text) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     return QString::fromStdString(textFromBytes(std::span(bytes, text.size())));

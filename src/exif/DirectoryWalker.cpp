@@ -1,11 +1,13 @@
 #include "exif/DirectoryWalker.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "exif/ByteReader.h"
 #include "exif/ImageInfo.h"
 #include "exif/ImgData.h"
 #include "exif/MakerNotes.h"
@@ -62,20 +64,41 @@ std::string quoted(std::span<const std::uint8_t> bytes) {
     return "\"" + textFromBytes(untilZero(bytes)) + "\"";
 }
 
-std::string trimmedComment(std::span<const std::uint8_t> raw, std::uint64_t byteCount) {
-    if (byteCount <= commentPrefixLength + 1 || raw.size() <= commentPrefixLength) {
+constexpr std::array<std::uint8_t, commentPrefixLength> unicodeCode = {'U', 'N', 'I', 'C',
+                                                                       'O', 'D', 'E', 0};
+
+// UTF-16 code units up to the first zero unit; an odd last byte belongs to none.
+std::u16string utf16UntilZero(std::span<const std::uint8_t> bytes, bool bigEndian) {
+    const ByteReader reader(bytes, bigEndian ? ByteOrder::bigEndian : ByteOrder::littleEndian);
+    std::u16string units;
+    for (std::size_t pos = 0; reader.contains(pos, 2); pos += 2) {
+        const char16_t unit = reader.read16(pos);
+        if (unit == 0) {
+            break;
+        }
+        units.push_back(unit);
+    }
+    return units;
+}
+
+// The comment after its character-code prefix, as that code says: UNICODE is UTF-16 in the
+// block's byte order; ASCII and every other code are single bytes, read as any stored text
+// (cameras put 8-bit letters under ASCII too). The comment ends at its first zero and loses
+// its leading and trailing blanks.
+std::string commentText(std::span<const std::uint8_t> raw, std::uint64_t byteCount,
+                        bool bigEndian) {
+    const std::size_t length =
+        static_cast<std::size_t>(std::min<std::uint64_t>(byteCount, raw.size()));
+    if (length <= commentPrefixLength) {
         return {};
     }
-    const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(
-        byteCount - commentPrefixLength - 1, raw.size() - commentPrefixLength));
-    std::span<const std::uint8_t> comment = raw.subspan(commentPrefixLength, length);
-    while (!comment.empty() && comment.front() <= ' ') {
-        comment = comment.subspan(1);
+    const std::span<const std::uint8_t> code = raw.first(commentPrefixLength);
+    const std::span<const std::uint8_t> comment =
+        raw.subspan(commentPrefixLength, length - commentPrefixLength);
+    if (std::ranges::equal(code, unicodeCode)) {
+        return std::string(trimBlanks(textFromUtf16(utf16UntilZero(comment, bigEndian))));
     }
-    while (!comment.empty() && comment.back() <= ' ') {
-        comment = comment.first(comment.size() - 1);
-    }
-    return textFromBytes(comment);
+    return std::string(trimBlanks(textFromBytes(untilZero(comment))));
 }
 
 // Keeps a directory start on the list of those being walked for the time of its walk.
@@ -200,7 +223,7 @@ void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t dirStart, std::
             text = PrintableText(text);
         }
         if (entry.tag == tagUserComment) {
-            m_info.CommentText = trimmedComment(textBytes, entry.byteCount);
+            m_info.CommentText = commentText(textBytes, entry.byteCount, m_info.BigEndian);
             text = m_info.CommentText;
             m_info.CommentPos = statedPosition(valuePos);
             m_info.CommentSize = static_cast<std::int64_t>(entry.byteCount) - 9;

@@ -1,6 +1,7 @@
 #include "exif/IptcData.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "exif/ByteReader.h"
@@ -29,9 +30,21 @@ std::size_t signatureIndex(std::span<const std::uint8_t> data) {
                                : static_cast<std::size_t>(found - data.begin());
 }
 
+// Whether an envelope dataset 1:90 (coded character set) in [from, to) holds the escape
+// ESC % G, which declares the texts of the record UTF-8.
+bool declaresUtf8(const ByteReader& data, std::size_t from, std::size_t to) {
+    constexpr std::array<std::uint8_t, 3> utf8Escape = {0x1B, '%', 'G'};
+    for (std::size_t i = from; i < to && data.contains(i, 5); ++i) {
+        if (data.read8(i) == tagMarker && data.read8(i + 1) == 1 && data.read8(i + 2) == 90) {
+            return std::ranges::equal(data.sliceClamped(i + 5, data.read16(i + 3)), utf8Escape);
+        }
+    }
+    return false;
+}
+
 // One dataset at the 0-based `pos` (its record number; the tag marker lies in front of it),
 // which it moves on past the dataset and the next tag marker.
-TTagEntry readDataset(const ByteReader& data, std::size_t& pos) {
+TTagEntry readDataset(const ByteReader& data, std::size_t& pos, bool utf8Texts) {
     const std::uint8_t record = data.read8(pos);
     const std::uint8_t dataset = data.read8(pos + 1);
     const std::size_t length = std::size_t{data.read8(pos + 2)} * 256 + data.read8(pos + 3);
@@ -57,7 +70,7 @@ TTagEntry readDataset(const ByteReader& data, std::size_t& pos) {
         entry.RecordNumber = record;
         entry.Size = customSize;
     }
-    entry.Text = textFromBytes(bytes);
+    entry.Text = utf8Texts ? textFromUtf8(bytes) : textFromBytes(bytes);
     return entry;
 }
 
@@ -160,10 +173,12 @@ void TIPTCdata::ParseIptc(std::span<const std::uint8_t> data) {
             break;
         }
     }
+    // Without a declared character set each text is read as its bytes show.
+    const bool utf8Texts = declaresUtf8(reader, scanFrom, first);
     std::size_t pos = first + 1;
     // Positions 1-based in pos + 1: a dataset header needs pos + 1 < size - 2.
     while (pos + 3 < data.size()) {
-        TTagEntry entry = readDataset(reader, pos);
+        TTagEntry entry = readDataset(reader, pos, utf8Texts);
         if (isRepeatable(entry.Tag)) {
             AppendTag(entry.Name, entry.Text);
         } else {

@@ -8,34 +8,12 @@
 #include <vector>
 
 #include "datetime/Exception.h"
-#include "datetime/Utf8Text.h"
 #include "exif/TagValueText.h"
 #include "exif/TextBytes.h"
 
 namespace kadrum {
 
 namespace {
-
-// A lone surrogate becomes U+FFFD, so the result is always valid UTF-8.
-std::string utf16ToUtf8(const std::u16string& units) {
-    std::string text;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const char32_t unit = units[i];
-        const bool lead = unit >= 0xD800 && unit <= 0xDBFF;
-        const bool trailNext =
-            i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
-        if (lead && trailNext) {
-            utf8::AppendCodePoint(text,
-                                  0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00));
-            ++i;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            utf8::AppendCodePoint(text, 0xFFFD);
-        } else {
-            utf8::AppendCodePoint(text, unit);
-        }
-    }
-    return text;
-}
 
 constexpr std::size_t maxPartLength = 64;
 
@@ -83,6 +61,10 @@ std::string translateShutterSpeedValue(const std::string& text) {
         result += formatted(" (1/%d)", roundHalfEven(1 / seconds));
     }
     return result;
+}
+
+std::string translateApertureValue(const std::string& text) {
+    return formatted("F%0.1f", std::pow(2.0, FractionValue(text) / 2));
 }
 
 std::string translateFlash(const std::string& text) {
@@ -158,7 +140,7 @@ std::string translateXpText(const std::string& text) {
             units.push_back(unit);
         }
     }
-    return utf16ToUtf8(units);
+    return textFromUtf16(units);
 }
 
 std::string translateGpsAngle(const std::string& text) {

@@ -10,6 +10,8 @@ namespace kadrum {
 std::string translateComponentsConfiguration(const std::string& text);
 // An APEX value gives seconds: "5906891/1000000" gives "0.0167 sec (1/60)".
 std::string translateShutterSpeedValue(const std::string& text);
+// An APEX aperture gives the F-number 2^(v/2): "57/10" gives "F7.2".
+std::string translateApertureValue(const std::string& text);
 // The bits of the Flash value: "25" gives "On, auto mode". EConvertError for a text that is no
 // integer.
 std::string translateFlash(const std::string& text);

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "datetime/Exception.h"
@@ -27,6 +28,27 @@ bool isFractionFormat(unsigned format) noexcept {
     return format == formatRational || format == formatSRational;
 }
 
+bool isSignedFormat(unsigned format) noexcept {
+    return format == formatSByte || format == formatSShort || format == formatSLong ||
+           format == formatSRational;
+}
+
+// The integer of up to four bytes as its format stores it: unsigned formats from 0 up, signed
+// ones by their own width, so that a SHORT of 0xFFFF is 65535 and an SSHORT of it is -1.
+std::int64_t integerOf(ByteSpan bytes, unsigned format, bool bigEndian) noexcept {
+    const std::int32_t low = BytesToInt(bytes, bigEndian);
+    if (!isSignedFormat(format)) {
+        return static_cast<std::uint32_t>(low);
+    }
+    if (bytes.size() == 1) {
+        return static_cast<std::int8_t>(low);
+    }
+    if (bytes.size() == 2) {
+        return static_cast<std::int16_t>(low);
+    }
+    return low;
+}
+
 std::uint64_t unsignedOf(ByteSpan bytes, bool bigEndian) noexcept {
     std::uint64_t value = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -44,9 +66,9 @@ ByteSpan part(ByteSpan bytes, std::size_t from, std::size_t count) noexcept {
     return bytes.subspan(from, std::min(count, bytes.size() - from));
 }
 
-double fractionOf(ByteSpan raw, bool bigEndian) noexcept {
-    const double numerator = BytesToInt(part(raw, 0, 4), bigEndian);
-    const double denominator = BytesToInt(part(raw, 4, 4), bigEndian);
+double fractionOf(ByteSpan raw, unsigned format, bool bigEndian) noexcept {
+    const auto numerator = static_cast<double>(integerOf(part(raw, 0, 4), format, bigEndian));
+    const auto denominator = static_cast<double>(integerOf(part(raw, 4, 4), format, bigEndian));
     return denominator == 0 ? 0.0 : numerator / denominator;
 }
 
@@ -59,6 +81,39 @@ double floatingOf(ByteSpan raw, unsigned format, bool bigEndian) noexcept {
         value = std::bit_cast<double>(unsignedOf(raw.first(8), bigEndian));
     }
     return std::isfinite(value) ? value : 0.0;
+}
+
+// A decimal integer in a fraction text, leading blanks allowed and nothing after its digits;
+// none outside the range of the numbers a SRATIONAL or RATIONAL item holds.
+std::optional<std::int64_t> fractionPart(std::string_view text) noexcept {
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+        if (value > std::int64_t{std::numeric_limits<std::uint32_t>::max()}) {
+            return std::nullopt;
+        }
+    }
+    if (negative) {
+        value = -value;
+        if (value < std::numeric_limits<std::int32_t>::min()) {
+            return std::nullopt;
+        }
+    }
+    return value;
 }
 
 bool isCapital(char c) noexcept {
@@ -82,10 +137,10 @@ std::int32_t BytesToInt(ByteSpan bytes, bool bigEndian) noexcept {
 
 double NumberValue(ByteSpan raw, unsigned format, bool bigEndian) noexcept {
     if (isIntegerFormat(format)) {
-        return BytesToInt(raw, bigEndian);
+        return static_cast<double>(integerOf(raw, format, bigEndian));
     }
     if (isFractionFormat(format)) {
-        return fractionOf(raw, bigEndian);
+        return fractionOf(raw, format, bigEndian);
     }
     return floatingOf(raw, format, bigEndian);
 }
@@ -104,11 +159,11 @@ std::string NumberText(ByteSpan raw, unsigned format, std::string_view codeList,
             text += ", ";
         }
         if (isIntegerFormat(format)) {
-            const std::string number = std::to_string(BytesToInt(item, bigEndian));
+            const std::string number = std::to_string(integerOf(item, format, bigEndian));
             text += codeList.empty() ? number : CodeText(codeList, number);
         } else if (isFractionFormat(format)) {
-            text += std::to_string(BytesToInt(item.first(4), bigEndian)) + "/" +
-                    std::to_string(BytesToInt(item.subspan(4), bigEndian));
+            text += std::to_string(integerOf(item.first(4), format, bigEndian)) + "/" +
+                    std::to_string(integerOf(item.subspan(4), format, bigEndian));
             if (!codeList.empty()) {
                 text += CodeText(codeList, text);
             }
@@ -149,26 +204,23 @@ std::string PrintableText(std::string_view text) {
 }
 
 double FractionValue(std::string_view text) noexcept {
-    try {
-        std::string_view fraction = trimBlanks(text);
-        int whole = 0;
-        if (const std::size_t blank = fraction.find(' '); blank != std::string_view::npos) {
-            whole = textToInt(fraction.substr(0, blank));
-            fraction.remove_prefix(blank + 1);
-        }
-        const std::size_t slash = fraction.find('/');
-        if (slash == std::string_view::npos) {
-            return 0;
-        }
-        const double numerator = textToInt(fraction.substr(0, slash));
-        const double denominator = textToInt(fraction.substr(slash + 1));
-        if (denominator == 0) {
-            return 0;
-        }
-        return (whole * denominator + numerator) / denominator;
-    } catch (const EConvertError&) {
+    std::string_view fraction = trimBlanks(text);
+    std::optional<std::int64_t> whole = 0;
+    if (const std::size_t blank = fraction.find(' '); blank != std::string_view::npos) {
+        whole = fractionPart(fraction.substr(0, blank));
+        fraction.remove_prefix(blank + 1);
+    }
+    const std::size_t slash = fraction.find('/');
+    if (!whole || slash == std::string_view::npos) {
         return 0;
     }
+    const std::optional<std::int64_t> numerator = fractionPart(fraction.substr(0, slash));
+    const std::optional<std::int64_t> denominator = fractionPart(fraction.substr(slash + 1));
+    if (!numerator || !denominator || *denominator == 0) {
+        return 0;
+    }
+    const auto d = static_cast<double>(*denominator);
+    return (static_cast<double>(*whole) * d + static_cast<double>(*numerator)) / d;
 }
 
 std::string SpacedName(std::string_view name) {

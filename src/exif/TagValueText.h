@@ -16,11 +16,12 @@ std::int32_t BytesToInt(ByteSpan bytes, bool bigEndian) noexcept;
 
 // The number of a value: integers over all its bytes, fractions as numerator over denominator,
 // FLOAT and DOUBLE as IEEE numbers; 0 for any other format and for any value that cannot be
-// read (a zero denominator included).
+// read (a zero denominator included). BYTE, SHORT, LONG and RATIONAL are read unsigned, their
+// signed kinds by their own width.
 double NumberValue(ByteSpan raw, unsigned format, bool bigEndian) noexcept;
 
 // The value text of a numeric value: up to 128 items joined by ", ", codes as words when a
-// code list is given, then the format text applied.
+// code list is given, then the format text applied. Items are read as NumberValue reads them.
 std::string NumberText(ByteSpan raw, unsigned format, std::string_view codeList,
                        std::string_view formatText, bool bigEndian);
 
@@ -30,7 +31,8 @@ std::string CodeText(std::string_view codeList, std::string_view key);
 // The first 50 characters of a text, each control byte shown as ".".
 std::string PrintableText(std::string_view text);
 
-// The number of a fraction text such as "1/3" or "1 1/2"; 0 for a text that is none.
+// The number of a fraction text such as "1/3" or "1 1/2"; 0 for a text that is none. Its
+// parts may be any number a RATIONAL or SRATIONAL item holds.
 double FractionValue(std::string_view text) noexcept;
 
 // A description made from a tag name: "DateTimeOriginal" gives "Date Time Original".

@@ -18,6 +18,13 @@ constexpr std::uint16_t kWindows1251High[64] = {
     0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
 };
 
+// Windows-1252 at 0x80 to 0x9F; from 0xA0 on it is Latin-1, the code points themselves.
+constexpr std::uint16_t kWindows1252High[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
+};
+
 char32_t windows1251ToUnicode(std::uint8_t byte) noexcept {
     if (byte < 0x80) {
         return byte;
@@ -26,6 +33,55 @@ char32_t windows1251ToUnicode(std::uint8_t byte) noexcept {
         return 0x0410u + (byte - 0xC0u);  // А..я
     }
     return kWindows1251High[byte - 0x80];
+}
+
+char32_t windows1252ToUnicode(std::uint8_t byte) noexcept {
+    if (byte < 0x80 || byte >= 0xA0) {
+        return byte;
+    }
+    return kWindows1252High[byte - 0x80];
+}
+
+bool isAsciiLetter(std::uint8_t byte) noexcept {
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+}
+
+bool isCyrillicLetter(std::uint8_t byte) noexcept {
+    const char32_t c = windows1251ToUnicode(byte);
+    return c >= 0x0400 && c <= 0x04FF;
+}
+
+// Russian text in Windows-1251 has words made only of 8-bit letters; Western text in
+// Windows-1252 has its accented letters inside words of ASCII letters (Wördehoff, René). A
+// text reads as Windows-1251 when its words of only 8-bit letters (two or more) outnumber its
+// words that mix 8-bit and ASCII letters. Digits, blanks and punctuation part words; a lone
+// 8-bit letter tells nothing.
+bool readsAsWindows1251(std::span<const std::uint8_t> bytes) noexcept {
+    std::size_t cyrillicWords = 0;
+    std::size_t mixedWords = 0;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        std::size_t high = 0;
+        std::size_t ascii = 0;
+        for (; i < bytes.size(); ++i) {
+            if (isAsciiLetter(bytes[i])) {
+                ++ascii;
+            } else if (bytes[i] >= 0x80 && isCyrillicLetter(bytes[i])) {
+                ++high;
+            } else {
+                break;
+            }
+        }
+        if (high > 0 && ascii > 0) {
+            ++mixedWords;
+        } else if (high >= 2) {
+            ++cyrillicWords;
+        }
+        if (high == 0 && ascii == 0) {
+            ++i;  // a byte between words
+        }
+    }
+    return cyrillicWords > mixedWords;
 }
 
 bool isBlank(char c) noexcept {
@@ -39,10 +95,48 @@ std::string textFromBytes(std::span<const std::uint8_t> bytes) {
     if (utf8::IsValid(asText)) {
         return std::string(asText);
     }
+    const auto decode = readsAsWindows1251(bytes) ? windows1251ToUnicode : windows1252ToUnicode;
     std::string text;
     text.reserve(bytes.size() * 3);
     for (const std::uint8_t byte : bytes) {
-        utf8::AppendCodePoint(text, windows1251ToUnicode(byte));
+        utf8::AppendCodePoint(text, decode(byte));
+    }
+    return text;
+}
+
+std::string textFromUtf8(std::span<const std::uint8_t> bytes) {
+    const std::string_view asText(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t pos = 0; pos < asText.size();) {
+        const std::size_t length = utf8::ValidSequenceLength(asText, pos);
+        if (length == 0) {
+            utf8::AppendCodePoint(text, 0xFFFD);
+            ++pos;
+        } else {
+            text.append(asText.substr(pos, length));
+            pos += length;
+        }
+    }
+    return text;
+}
+
+std::string textFromUtf16(std::u16string_view units) {
+    std::string text;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char32_t unit = units[i];
+        const bool lead = unit >= 0xD800 && unit <= 0xDBFF;
+        const bool trailNext =
+            i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
+        if (lead && trailNext) {
+            utf8::AppendCodePoint(text,
+                                  0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            ++i;
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            utf8::AppendCodePoint(text, 0xFFFD);
+        } else {
+            utf8::AppendCodePoint(text, unit);
+        }
     }
     return text;
 }

@@ -9,9 +9,16 @@
 namespace kadrum {
 
 // Text stored in a file as bytes: kept as it is when it is valid UTF-8 (what current cameras
-// and programs write), otherwise read byte by byte as Windows-1251, so that every byte stays one
-// character and the result is always valid UTF-8.
+// and programs write), otherwise read byte by byte in the code page its words show: Windows-1251
+// for Russian words, Windows-1252 for all else. Every byte stays one character and the result
+// is always valid UTF-8.
 std::string textFromBytes(std::span<const std::uint8_t> bytes);
+
+// Text declared to be UTF-8: its well-formed characters as they are, every other byte U+FFFD.
+std::string textFromUtf8(std::span<const std::uint8_t> bytes);
+
+// UTF-16 code units as UTF-8; a lone surrogate becomes U+FFFD, so the result is always valid.
+std::string textFromUtf16(std::u16string_view units);
 
 // The bytes up to, not including, the first zero byte.
 std::span<const std::uint8_t> untilZero(std::span<const std::uint8_t> bytes) noexcept;

@@ -97,6 +97,37 @@ TEST(Iptc, DatasetsBecomeNamedEntries) {
     EXPECT_THROW(iptc.TagAt(3), std::out_of_range);
 }
 
+// The envelope's coded character set (1:90) ESC % G makes the texts UTF-8; without it each
+// text is read in the code page its words show.
+TEST(Iptc, TextsFollowTheirCodedCharacterSet) {
+    const std::string utf8Escape = "\x1B%G";
+    const struct {
+        const char* what;
+        std::string characterSet;  // empty: no dataset 1:90
+        std::string city;
+        std::string expected;
+    } cases[] = {
+        {"undeclared Latin-1", "", "Ren\xE8", "Renè"},
+        {"undeclared Windows-1251", "", "\xCF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0", "Привет мир"},
+        {"undeclared UTF-8", "", "Привет", "Привет"},
+        {"declared UTF-8", utf8Escape, "Привет", "Привет"},
+        {"declared UTF-8, a stray byte", utf8Escape, "Caf\xE9", "Caf\uFFFD"},
+        {"another character set", "\x1B-A", "Ren\xE8", "Renè"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Bytes> datasets;
+        if (!c.characterSet.empty()) {
+            datasets.push_back(dataset(1, 90, c.characterSet));
+        }
+        datasets.push_back(dataset(2, 90, c.city));
+        TimgData owner(BuildEverything);
+        TIPTCdata iptc(owner);
+        iptc.ParseIptc(sectionData(app13(datasets)));
+        EXPECT_EQ(iptc.TagValue("City", "none"), c.expected);
+    }
+}
+
 TEST(Iptc, UnknownDatasetsAreCustom) {
     TimgData owner(BuildEverything);
     TIPTCdata iptc(owner);

@@ -41,8 +41,21 @@ TEST(TagValueText, FractionValue) {
         const char* text;
         double expected;
     } cases[] = {
-        {"1 1/2", 1.5}, {"3", 0},         {"letters", 0}, {"1/4", 0.25}, {" 3/4\t", 0.75},
-        {"5/0", 0},     {"-1 1/2", -0.5}, {"1/x", 0},     {"", 0},       {"99999999999/1", 0},
+        {"1 1/2", 1.5},
+        {"3", 0},
+        {"letters", 0},
+        {"1/4", 0.25},
+        {" 3/4\t", 0.75},
+        {"5/0", 0},
+        {"-1 1/2", -0.5},
+        {"1/x", 0},
+        {"", 0},
+        {"99999999999/1", 0},
+        // Parts as large as a RATIONAL item, as small as a SRATIONAL one, and no further.
+        {"3993108480/1677721600", 3993108480.0 / 1677721600},
+        {"-2147483648/1", -2147483648.0},
+        {"4294967296/1", 0},
+        {"-2147483649/1", 0},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(FractionValue(c.text), c.expected) << c.text;
@@ -99,6 +112,28 @@ TEST(TagValueText, NumberValue) {
     EXPECT_DOUBLE_EQ(NumberValue(Bytes{8, 0, 8, 0}, 3, false), 0x00080008);
 }
 
+// Unsigned formats never come out negative; signed ones are negative by their own width.
+TEST(TagValueText, NumberValueBySignedness) {
+    const struct {
+        Bytes raw;
+        unsigned format;
+        double expected;
+    } cases[] = {
+        {{0xFF}, 1, 255},
+        {{0xFF}, 6, -1},
+        {{0xFF, 0xFF}, 3, 65535},
+        {{0xFF, 0xFF}, 8, -1},
+        {{0xFF, 0xFF, 0xFF, 0xFF}, 4, 4294967295.0},
+        {{0xFF, 0xFF, 0xFF, 0xFF}, 9, -1},
+        {{0x00, 0x00, 0x00, 0x80}, 4, 2147483648.0},
+        {{0x00, 0x00, 0x00, 0xEE, 0x00, 0x00, 0x00, 0x64}, 5, 3992977408.0 / 1677721600},
+        {{0xFF, 0xFF, 0xFF, 0xFF, 0x02, 0x00, 0x00, 0x00}, 10, -0.5},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(NumberValue(c.raw, c.format, false), c.expected) << "format " << c.format;
+    }
+}
+
 TEST(TagValueText, NumberText) {
     const struct {
         Bytes raw;
@@ -114,7 +149,14 @@ TEST(TagValueText, NumberText) {
         {{28, 0, 0, 0, 10, 0, 0, 0}, 5, "", "F%0.1f", "F2.8"},
         {{72, 0, 0, 0, 1, 0, 0, 0}, 5, "", "%5.2f", "72.00"},
         {{0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0}, 10, "", "", "-1/1"},
-        {{0xFF}, 6, "", "", "255"},
+        {{0xFF}, 6, "", "", "-1"},
+        {{0xFF}, 1, "", "", "255"},
+        {{0xFF, 0xFF}, 3, "", "", "65535"},
+        {{0xFF, 0xFF, 0xFE, 0xFF}, 8, "", "", "-1, -2"},
+        {{0xFF, 0xFF, 0xFF, 0xFF}, 4, "", "", "4294967295"},
+        {{0xFF, 0xFF, 0xFF, 0xFF}, 9, "", "", "-1"},
+        {{0, 0, 0, 10, 0, 0, 0x0D, 0xAC}, 5, "", "%s sec", "167772160/2886533120 sec"},
+        {{0, 0, 0x0F, 0xA0, 0, 0, 0, 0x64}, 5, "", "%5.2f mm", " 1.60 mm"},
         {{0, 0, 0x80, 0x3F}, 11, "", "", "-9999.99"},
         {{1, 2, 3}, 0, "", "", "0"},
         {{1, 2, 3}, 13, "", "", "0"},
@@ -187,6 +229,11 @@ TEST(TagTranslations, Others) {
     EXPECT_EQ(translateShutterSpeedValue("5906891/1000000"), "0.0167 sec (1/60)");
     EXPECT_EQ(translateShutterSpeedValue("0/1"), "1.0000 sec");
     EXPECT_EQ(translateShutterSpeedValue("1/1"), "0.5000 sec (1/2)");
+    // Aperture values are APEX: the F-number is 2^(v/2).
+    EXPECT_EQ(translateApertureValue("5660964/1000000"), "F7.1");
+    EXPECT_EQ(translateApertureValue("3/1"), "F2.8");
+    EXPECT_EQ(translateApertureValue("8/1"), "F16.0");
+    EXPECT_EQ(translateApertureValue("0/1"), "F1.0");
     EXPECT_EQ(translateUserComment("ASCII...Hello"), "Hello");
     EXPECT_EQ(translateUserComment("short"), "");
     EXPECT_EQ(translateXpText("84, 0, 101, 0, 115, 0, 116, 0"), "Test");

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "JpegReading.h"
 #include "TiffBuilder.h"
@@ -50,6 +52,8 @@ TEST(ValueTextWalk, DictionaryExamples) {
          "YCbCr"},
         {"ShutterSpeedValue", [](TiffBuilder& b) { b.rational(0x9201, 5906891, 1000000, 10); },
          "0.0167 sec (1/60)"},
+        {"ApertureValue", [](TiffBuilder& b) { b.rational(0x9202, 5660964, 1000000); }, "F7.1"},
+        {"MaxApertureValue", [](TiffBuilder& b) { b.rational(0x9205, 3, 1); }, "F2.8"},
         {"Title",
          [](TiffBuilder& b) {
              b.entry(0x9C9B, 1, 8, {84, 0, 101, 0, 115, 0, 116, 0});
@@ -74,6 +78,60 @@ TEST(ValueTextWalk, DictionaryExamples) {
         const auto read = readJpeg(jpegFile({exifSegment(builder.build())}));
         ASSERT_TRUE(read.result);
         EXPECT_EQ(read.reader->ExifInfo->TagText(c.tagName), c.expected);
+    }
+}
+
+// The comment's first eight bytes name its character code; the comment ends at its first zero
+// (a zero code unit in UTF-16) or with its last byte.
+TEST(ValueTextWalk, UserCommentByCharacterCode) {
+    using Bytes = std::vector<std::uint8_t>;
+    const auto withCode = [](std::string_view code, Bytes body) {
+        Bytes value(code.begin(), code.end());
+        value.resize(8, 0);
+        value.insert(value.end(), body.begin(), body.end());
+        return value;
+    };
+    const Bytes privetLittle = {0x1F, 0x04, 0x40, 0x04, 0x38, 0x04,
+                                0x32, 0x04, 0x35, 0x04, 0x42, 0x04};
+    Bytes privetBig;
+    for (std::size_t i = 0; i < privetLittle.size(); i += 2) {
+        privetBig.insert(privetBig.end(), {privetLittle[i + 1], privetLittle[i]});
+    }
+    const auto plus = [](Bytes bytes, const Bytes& more) {
+        bytes.insert(bytes.end(), more.begin(), more.end());
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        bool bigEndian;
+        Bytes value;
+        std::string expected;
+    } cases[] = {
+        {"ASCII without a zero keeps its last letter", false,
+         withCode("ASCII", {'H', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}), "Hello world"},
+        {"ASCII ends at its first zero", false,
+         withCode("ASCII", {'H', 'i', 0, 'j', 'u', 'n', 'k'}), "Hi"},
+        {"ASCII loses its blanks", false, withCode("ASCII", {' ', 'H', 'i', '\t', 0}), "Hi"},
+        {"UNICODE little-endian", false, withCode("UNICODE", plus(privetLittle, {0, 0, 'x', 0})),
+         "Привет"},
+        {"UNICODE big-endian", true, withCode("UNICODE", plus(privetBig, {0, 0, 0, 'x'})),
+         "Привет"},
+        {"UNICODE without a zero, odd last byte", false, withCode("UNICODE", {'H', 0, 'i', 0, '!'}),
+         "Hi"},
+        {"undefined code", false, withCode("", {'N', 'o', 't', 'e', ' ', 0, 0}), "Note"},
+        {"prefix only", false, withCode("ASCII", {}), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TiffBuilder builder;
+        if (c.bigEndian) {
+            builder.bigEndian();
+        }
+        builder.pointer(0x8769, 1).directory().undefined(0x9286, c.value);
+        const auto read = readJpeg(jpegFile({exifSegment(builder.build())}));
+        ASSERT_TRUE(read.result);
+        EXPECT_EQ(read.reader->ExifInfo->CommentText, c.expected);
+        EXPECT_EQ(read.reader->ExifInfo->TagText("UserComment"), c.expected);
     }
 }
 
