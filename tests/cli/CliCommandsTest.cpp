@@ -252,24 +252,25 @@ TEST_F(CliCommandsTest, CtrlCStopsTheRunAndLeavesOnlyWholeCopies) {
     }
     const std::string out = m_dir / "out";
     CliProcess process({"run", "--template", "", "--sort", "name", "--target", out, m_dir / "in"});
-    // Wait for the copying to begin, then press Ctrl+C.
+    // Once the copying has begun, the run is held while Ctrl+C is pressed: the signal surely
+    // comes before the last copy.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!std::filesystem::exists(out + "/001.mov") &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+    ASSERT_TRUE(process.Pause()) << "the run ended before the signal came";
+    ASSERT_TRUE(std::filesystem::exists(out + "/001.mov")) << "the copying did not begin";
+    ASSERT_LT(FilesBelow(out).size(), static_cast<std::size_t>(count))
+        << "the last copy had begun before the signal came";
     process.Signal(SIGINT);
+    process.Resume();
     const int status = process.Wait();
 
+    EXPECT_EQ(status, 130) << process.Err();
+    EXPECT_EQ(process.Out(), "");  // no next start number after a stop
     const Files copied = FilesBelow(out);
-    if (status == 0) {
-        GTEST_LOG_(INFO) << "the run ended before the signal came";
-        EXPECT_EQ(copied.size(), static_cast<std::size_t>(count));
-    } else {
-        EXPECT_EQ(status, 130) << process.Err();
-        EXPECT_EQ(process.Out(), "");  // no next start number after a stop
-        EXPECT_LT(copied.size(), static_cast<std::size_t>(count));
-    }
+    EXPECT_LT(copied.size(), static_cast<std::size_t>(count));
     // The copies are the first rows, each one whole.
     std::size_t n = 1;
     for (const std::string& name : copied) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,21 @@ class CliProcess {
 
     void Signal(int signal) const { ::kill(m_pid, signal); }
 
+    // Stops the process (SIGSTOP) and returns once it is stopped; false when it ended first.
+    bool Pause() {
+        ::kill(m_pid, SIGSTOP);
+        int status = 0;
+        if (::waitpid(m_pid, &status, WUNTRACED) != m_pid) {
+            return false;
+        }
+        if (WIFSTOPPED(status)) {
+            return true;
+        }
+        m_endStatus = status;
+        return false;
+    }
+    void Resume() const { ::kill(m_pid, SIGCONT); }
+
     // Reads both pipes to their ends and gives the exit status (-1 when it did not exit).
     int Wait() {
         std::array<pollfd, 2> fds{pollfd{m_out, POLLIN, 0}, pollfd{m_err, POLLIN, 0}};
@@ -76,8 +92,10 @@ class CliProcess {
                 }
             }
         }
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
+        int status = m_endStatus.value_or(0);
+        if (!m_endStatus) {
+            ::waitpid(m_pid, &status, 0);
+        }
         m_waited = true;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -90,6 +108,7 @@ class CliProcess {
     int m_out = -1;
     int m_err = -1;
     bool m_waited = false;
+    std::optional<int> m_endStatus;  // reaped by Pause
     std::string m_stdout;
     std::string m_stderr;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "JpegReading.h"
 #include "TempDir.h"
 #include "TiffBuilder.h"
@@ -153,16 +154,23 @@ TEST(ImgData, FileTimeIsTheOneReadFileTimeGives) {
 }
 
 TEST(ImgData, UnreadableFileIsAnIllegalConstruction) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root reads files whatever their permissions";
-    }
     const TempDir dir;
     const std::string path = dir.write("locked.jpg", jpegBytes());
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
-    TimgData reader(BuildEverything);
-    EXPECT_FALSE(reader.ProcessFile(path));
-    EXPECT_EQ(reader.StatusText, "Illegal Exif construction");
-    EXPECT_EQ(reader.SourceFile, path);
+    // Root reads files whatever their permissions: the reader runs as another user.
+    test::OpenToChildUser(dir.path(""));
+
+    const test::ChildResult child = test::RunInChild(
+        [&path] {
+            TimgData reader(BuildEverything);
+            const bool read = reader.ProcessFile(path);
+            return std::string(read ? "read" : "not read") + "|" + reader.StatusText + "|" +
+                   reader.SourceFile;
+        },
+        test::ChildLimits::Unprivileged());
+
+    ASSERT_TRUE(child.Completed()) << child.Ending();
+    EXPECT_EQ(child.report, "not read|Illegal Exif construction|" + path);
 }
 
 TEST(ImgData, NextFileStartsFromAnEmptyReader) {

@@ -1,15 +1,24 @@
+#include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <exception>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "TempDir.h"
 #include "TiffBuilder.h"
+#include "exif/FileByteSource.h"
 #include "exif/ImgData.h"
 
 namespace kadrum {
@@ -105,24 +114,106 @@ long peakResidentKilobytes() {
     return usage.ru_maxrss;
 }
 
+// Writes `bytes`, built with placedAt(place), as the file they stand for: the header, a hole,
+// and the rest from `place` on.
+std::string writeWithHole(const TempDir& dir, const std::string& name,
+                          const std::vector<std::uint8_t>& bytes, std::uint32_t place) {
+    const std::string path = dir.path(name);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), 8);
+    out.seekp(place);
+    out.write(reinterpret_cast<const char*>(bytes.data()) + 8,
+              static_cast<std::streamsize>(bytes.size() - 8));
+    return path;
+}
+
 TEST(TiffFile, LargeFileCostsOnlyThePagesRead) {
     // 600 MB, almost all of it a hole, with the directories at its end.
     constexpr std::uint32_t place = 600 * megabyte;
-    const std::vector<std::uint8_t> bytes = camera(TiffBuilder().placedAt(place)).build();
     const TempDir dir;
-    const std::string path = dir.path("huge.tif");
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), 8);
-        out.seekp(place);
-        out.write(reinterpret_cast<const char*>(bytes.data()) + 8,
-                  static_cast<std::streamsize>(bytes.size() - 8));
-    }
+    const std::string path =
+        writeWithHole(dir, "huge.tif", camera(TiffBuilder().placedAt(place)).build(), place);
     const long before = peakResidentKilobytes();
     TimgData reader(BuildEverything);
     ASSERT_TRUE(reader.ProcessFile(path));
     EXPECT_EQ(reader.ExifInfo->ExifDateText, shot);
     EXPECT_LT(peakResidentKilobytes() - before, 64 * 1024);
+}
+
+// The reader runs in a child process: a file that shrinks under it must give a result, where a
+// mapped file would end the process with SIGBUS.
+TEST(TiffFile, FileThatShrankAfterOpeningGivesAResultNotASignal) {
+    constexpr std::uint32_t place = 64 * megabyte;
+    const TempDir dir;
+    const std::string path =
+        writeWithHole(dir, "shrinks.nef", camera(TiffBuilder().placedAt(place)).build(), place);
+    const auto source = std::make_shared<const FileByteSource>(path);
+    ASSERT_GT(source->size(), place);
+    // Only the header stays; the directories it points to are gone.
+    ASSERT_EQ(::truncate(path.c_str(), 8), 0);
+
+    const test::ChildResult child = test::RunInChild([&source] {
+        TimgData reader(BuildEverything);
+        try {
+            const bool read = reader.ReadTiffSections(source);
+            return std::string(read ? "read " : "not read ") +
+                   (reader.ExifInfo ? reader.ExifInfo->ExifDateText : std::string());
+        } catch (const std::exception& failure) {
+            return std::string("failed: ") + failure.what();
+        }
+    });
+
+    // False, a read without the date or a failure are all answers; only a signal is not.
+    ASSERT_TRUE(child.Completed()) << child.Ending();
+    EXPECT_THAT(child.report, ::testing::Not(::testing::HasSubstr(shot)));
+}
+
+// Another thread cuts the file down and writes it back while it is read, round after round.
+// Rounds in which the file shrank between opening and reading must occur, and none may end the
+// process.
+TEST(TiffFile, FileShrinkingDuringReadsNeverEndsTheProcess) {
+    constexpr std::uint32_t place = 64 * megabyte;
+    const std::vector<std::uint8_t> bytes = camera(TiffBuilder().placedAt(place)).build();
+    const TempDir dir;
+    const std::string path = writeWithHole(dir, "race.nef", bytes, place);
+    const std::uint64_t wholeWindow = place + (bytes.size() - 8) - 8;
+
+    const test::ChildResult child = test::RunInChild([&] {
+        std::atomic<bool> done{false};
+        std::jthread shrinker([&] {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+            while (!done.load()) {
+                if (::ftruncate(fd, 8) != 0 ||
+                    ::pwrite(fd, bytes.data() + 8, bytes.size() - 8, place) < 0) {
+                    break;
+                }
+            }
+            ::close(fd);
+        });
+        int whole = 0;
+        int shrank = 0;
+        int rounds = 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        TimgData reader(BuildEverything);
+        while (shrank < 20 && std::chrono::steady_clock::now() < end) {
+            ++rounds;
+            const bool read = reader.ProcessFile(path);
+            if (read && reader.ExifInfo && reader.ExifInfo->ExifDateText == shot) {
+                ++whole;
+            } else if (reader.DataBlock.size() == wholeWindow) {
+                ++shrank;  // opened whole, read short
+            }
+        }
+        done.store(true);
+        return std::to_string(shrank) + " " + std::to_string(whole) + " " + std::to_string(rounds);
+    });
+
+    ASSERT_TRUE(child.Completed()) << child.Ending();
+    int shrank = 0;
+    int whole = 0;
+    int rounds = 0;
+    std::istringstream(child.report) >> shrank >> whole >> rounds;
+    EXPECT_GT(shrank, 0) << "rounds: " << rounds << ", whole reads: " << whole;
 }
 
 struct RefusedCase {

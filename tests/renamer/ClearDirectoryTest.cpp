@@ -1,12 +1,13 @@
 #include "renamer/ClearDirectory.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "TempDirectory.h"
 #include "datetime/Exception.h"
 #include "renamer/OsError.h"
@@ -14,7 +15,12 @@
 namespace kadrum {
 namespace {
 
+using test::ChildLimits;
+using test::ChildResult;
+using test::GiveToChildUser;
+using test::OpenToChildUser;
 using test::ReadFile;
+using test::RunInChild;
 using test::TempDirectory;
 using test::Tree;
 using test::WriteFile;
@@ -145,15 +151,19 @@ TEST(ClearDirectory, FailsWithTheSystemErrorForAMissingDirectory) {
 }
 
 TEST(ClearDirectory, KeepsWhatItCouldNotDeleteAndReportsIt) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    }
     const TempDirectory dir;
     const std::string target = dir / "target";
     WriteFile(target + "/locked/a.jpg", "x");
-    ::chmod((target + "/locked").c_str(), 0555);
+    ASSERT_EQ(::chmod((target + "/locked").c_str(), 0555), 0);
+    // Permission bits do not bind root: the clearing runs as a user who owns the tree.
+    OpenToChildUser(dir.path());
+    GiveToChildUser(target);
 
-    EXPECT_EQ(ClearFailure(target, {}), OsErrorMessage(EACCES));
+    const ChildResult child =
+        RunInChild([&target] { return ClearFailure(target, {}); }, ChildLimits::Unprivileged());
+
+    ASSERT_TRUE(child.Completed()) << child.Ending();
+    EXPECT_EQ(child.report, OsErrorMessage(EACCES));
     EXPECT_TRUE(std::filesystem::exists(target + "/locked/a.jpg"));
     ::chmod((target + "/locked").c_str(), 0755);
 }

@@ -245,6 +245,30 @@ TEST_F(CopyRunTest, AStopDuringTheCheckEndsBeforeAnyCopy) {
     EXPECT_EQ(Tree(Target()), (std::set<std::string>{"001.jpg"}));
 }
 
+TEST_F(CopyRunTest, AStopDuringClearingFinishesItAndCopiesNothing) {
+    AddPhoto("a.jpg");
+    AddPhoto("b.jpg");
+    WriteFile(Target() + "/001.jpg", "earlier");
+    WriteFile(Target() + "/sub/notes.txt", "mine");
+    m_observer.answer = true;
+    m_observer.onStatus = [this](const std::string& text) {
+        if (text == kClearing) {
+            StopRun();
+        }
+    };
+
+    Run();
+
+    EXPECT_TRUE(m_stopped);
+    EXPECT_EQ(m_error, "");
+    EXPECT_EQ(m_observer.questions, 1);
+    EXPECT_EQ(m_observer.statuses, (std::vector<std::string>{kChecking, kClearing, kCopying}));
+    // The clearing is not cut short: the directory went with everything in it.
+    EXPECT_FALSE(std::filesystem::exists(Target()));
+    EXPECT_TRUE(m_observer.progress.empty());
+    EXPECT_EQ(Tree(m_dir.path()), (std::set<std::string>{"in/", "in/a.jpg", "in/b.jpg"}));
+}
+
 TEST_F(CopyRunTest, AVanishedSourceEndsTheRunAfterTheRowsBeforeIt) {
     AddPhoto("a.jpg");
     std::filesystem::remove(AddPhoto("b.jpg"));

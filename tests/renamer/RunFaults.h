@@ -1,14 +1,7 @@
 #pragma once
 
-#include <grp.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -16,9 +9,9 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 
+#include "ChildProcess.h"
 #include "datetime/LocaleDateSettings.h"
 #include "renamer/CopyRun.h"
 #include "renamer/TargetNames.h"
@@ -111,67 +104,21 @@ class FaultObserver : public IRunObserver {
     std::function<void(int)> onProgress;
 };
 
-// Limits put on the process that runs the copy.
-struct ChildLimits {
-    // RLIMIT_FSIZE: a write past this size fails with EFBIG (SIGXFSZ is ignored).
-    std::optional<rlim_t> fileSizeLimit;
-    // Run as an unprivileged user, so that permission bits bind even when the tests run as root.
-    bool unprivileged = false;
-};
-
-// Runs the copy in a child process under `limits`; the observer's callbacks run there too. A
-// child that hangs is killed after 20 s.
+// Runs the copy in a child process under `limits`; the observer's callbacks run there too.
 inline RunOutcome RunCopyInChild(const RunInputs& inputs, FaultObserver& observer,
                                  const ChildLimits& limits) {
-    std::array<int, 2> channel{};
-    if (::pipe(channel.data()) != 0) {
-        return {"test: no pipe", false, inputs.startNumberText};
+    const ChildResult child = RunInChild(
+        [&inputs, &observer] {
+            TCopyRun run(inputs, std::make_shared<const LocaleDateSettings>(), observer);
+            observer.run = &run;
+            run.Execute();
+            return (run.StopRequested() ? "1" : "0") + run.ErrorMessage();
+        },
+        limits);
+    if (!child.Completed() || child.report.empty()) {
+        return {"test: " + child.Ending(), false, inputs.startNumberText};
     }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        ::alarm(20);
-        if (limits.fileSizeLimit) {
-            ::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{*limits.fileSizeLimit, *limits.fileSizeLimit};
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-                ::_exit(3);
-            }
-        }
-        if (limits.unprivileged && ::geteuid() == 0) {
-            const gid_t nobody = 65534;
-            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) {
-                ::_exit(4);
-            }
-        }
-        TCopyRun run(inputs, std::make_shared<const LocaleDateSettings>(), observer);
-        observer.run = &run;
-        run.Execute();
-        const std::string report = (run.StopRequested() ? "1" : "0") + run.ErrorMessage();
-        const bool written = ::write(channel[1], report.data(), report.size()) ==
-                             static_cast<ssize_t>(report.size());
-        ::_exit(written ? 0 : 5);
-    }
-    ::close(channel[1]);
-    std::string report;
-    std::array<char, 4096> buffer{};
-    for (ssize_t got; (got = ::read(channel[0], buffer.data(), buffer.size())) != 0;) {
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            break;
-        }
-        report.append(buffer.data(), static_cast<std::size_t>(got));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.empty()) {
-        return {"test: the child ended with status " + std::to_string(status), false,
-                inputs.startNumberText};
-    }
-    return Outcome(inputs, report.substr(1), report[0] == '1');
+    return Outcome(inputs, child.report.substr(1), child.report[0] == '1');
 }
 
 }  // namespace kadrum::test
