@@ -11,9 +11,13 @@
 
 #include "app/MainFrm.h"
 #include "app/NamesPreviewFrm.h"
+
+#include <QDir>
+
 #include "app/RunController.h"
 #include "cli/CliFixtures.h"
 #include "photolist/AddRequest.h"
+#include "renamer/TargetNames.h"
 
 using namespace kadrum;
 using namespace kadrum::testing;
@@ -124,6 +128,24 @@ class NamesPreviewFrmTest : public QObject {
         QTRY_VERIFY(preview.Model().TargetExists(0));
         QCOMPARE(preview.Model().index(0, NamesPreviewModel::StateColumn).data().toString(),
                  QStringLiteral("уже существует"));
+    }
+
+    // "~/Фото" once made a folder named "~" wherever the program was started, and a relative
+    // target landed there too: the window takes both from the home directory, and the preview
+    // shows the absolute names the run makes.
+    void aTargetIsTakenFromTheHomeDirectory() {
+        AddThreePhotos();
+        const std::string home = QDir::homePath().toStdString();
+        m_frm->TargetDirectoryEdt().setText(QStringLiteral("Фото"));
+        TNamesPreviewFrm& preview = OpenPreview();
+        for (const auto& [text, directory] :
+             {std::pair{QStringLiteral("~/Фото/./2006/"), home + "/Фото/2006"},
+              std::pair{QStringLiteral("Фото"), home + "/Фото"}}) {
+            m_frm->TargetDirectoryEdt().setText(text);
+            QTRY_COMPARE(QString::fromStdString(preview.Model().TargetName(0)),
+                         QString::fromStdString(directory + "/2005-06-03_001.jpg"));
+            QCOMPARE(TargetDirectory(m_frm->TakeRunInputs()), directory);
+        }
     }
 
     void thePreviewFollowsTheListAndTheInputs() {
