@@ -145,13 +145,13 @@ bool TIPTCdata::ReadFile(const std::string& fileName) {
         if (!owner.IptcInfo || !owner.IptcSection) {
             return false;
         }
-        owner.IptcInfo->ParseIptc(owner.Sections[*owner.IptcSection].Data);
+        owner.IptcInfo->ParseIptc(owner.Sections[*owner.IptcSection].Data.bytes());
         return owner.IptcInfo->HasData();
     }
     Reset();
     owner.ProcessFile(fileName);
     if (owner.IptcSection) {
-        ParseIptc(owner.Sections[*owner.IptcSection].Data);
+        ParseIptc(owner.Sections[*owner.IptcSection].Data.bytes());
     }
     return HasData();
 }

@@ -94,8 +94,8 @@ bool JpegSectionScanner::scan(const ByteSource& source) {
             case markerApp1: {
                 // An APP1 of another kind (XMP, say) stands in as the EXIF section only until
                 // one with the EXIF header comes.
-                const bool replaces = reader.ExifSection && holdsExif(section.Data) &&
-                                      !holdsExif(reader.Sections[*reader.ExifSection].Data);
+                const bool replaces = reader.ExifSection && holdsExif(section.Data.bytes()) &&
+                                      !holdsExif(reader.Sections[*reader.ExifSection].Data.bytes());
                 if (reader.SectionCount <= lastSegmentWithoutMetaData &&
                     (!reader.ExifSection || replaces)) {
                     reader.ExifSection = index;

@@ -14,7 +14,7 @@ std::vector<TagListing> ListTags(TimgData& reader) {
     }
     if (reader.IptcInfo) {
         if (!reader.IptcInfo->HasData() && reader.IptcSection) {
-            reader.IptcInfo->ParseIptc(reader.Sections[*reader.IptcSection].Data);
+            reader.IptcInfo->ParseIptc(reader.Sections[*reader.IptcSection].Data.bytes());
         }
         for (const TTagEntry& entry : reader.IptcInfo->TagList) {
             tags.push_back({entry.Name, entry.Description, entry.Text, std::string(tagSourceIptc)});
