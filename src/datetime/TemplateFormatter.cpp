@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "datetime/Utf8Text.h"
+#include "base/Utf8Text.h"
 
 namespace kadrum {
 

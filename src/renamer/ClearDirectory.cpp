@@ -12,7 +12,7 @@
 #include <memory>
 #include <system_error>
 
-#include "datetime/Exception.h"
+#include "base/Exception.h"
 #include "renamer/OsError.h"
 
 namespace kadrum {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/Exception.h"
 #include "datetime/DateTimeFormats.h"
-#include "datetime/Exception.h"
 #include "renamer/IntegerText.h"
 
 namespace kadrum {

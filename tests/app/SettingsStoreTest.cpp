@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "app/SettingsStore.h"
-#include "datetime/Exception.h"
+#include "base/Exception.h"
 
 namespace kadrum {
 

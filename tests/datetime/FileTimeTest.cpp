@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "base/Exception.h"
 #include "datetime/DateTimeFormats.h"
-#include "datetime/Exception.h"
 
 namespace kadrum {
 namespace {

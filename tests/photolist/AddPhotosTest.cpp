@@ -7,7 +7,7 @@
 
 #include "PhotoListFixture.h"
 #include "TempTree.h"
-#include "datetime/Exception.h"
+#include "base/Exception.h"
 #include "photolist/AddRequest.h"
 #include "photolist/AddWorker.h"
 #include "photolist/BatchCollector.h"

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Exception.h"
 #include "datetime/DateTime.h"
-#include "datetime/Exception.h"
 
 namespace kadrum {
 namespace {

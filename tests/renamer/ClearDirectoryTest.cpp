@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TempDirectory.h"
-#include "datetime/Exception.h"
+#include "base/Exception.h"
 #include "renamer/OsError.h"
 
 namespace kadrum {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "TempDirectory.h"
-#include "datetime/Exception.h"
+#include "base/Exception.h"
 #include "renamer/OsError.h"
 
 namespace kadrum {
