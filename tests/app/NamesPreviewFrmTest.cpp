@@ -6,13 +6,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/MainFrm.h"
 #include "app/NamesPreviewFrm.h"
 #include "app/RunController.h"
 #include "cli/CliFixtures.h"
+#include "common/TempDir.h"
 #include "photolist/AddRequest.h"
 
 using namespace kadrum;
@@ -22,7 +22,7 @@ class NamesPreviewFrmTest : public QObject {
     Q_OBJECT
 
   private:
-    std::unique_ptr<CliTempDir> m_dir;
+    std::unique_ptr<kadrum::test::TempDir> m_dir;
     std::unique_ptr<TMainFrm> m_frm;
 
     std::string Photo(const std::string& name, const std::string& shotText, int fileDay) {
@@ -60,7 +60,7 @@ class NamesPreviewFrmTest : public QObject {
   private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() {
-        m_dir = std::make_unique<CliTempDir>();
+        m_dir = std::make_unique<kadrum::test::TempDir>();
         m_frm = std::make_unique<TMainFrm>();
     }
     void cleanup() {

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "PhotoListFixture.h"
-#include "TempTree.h"
 #include "base/Exception.h"
+#include "common/TempDir.h"
 #include "photolist/AddRequest.h"
 #include "photolist/AddWorker.h"
 #include "photolist/BatchCollector.h"
@@ -17,6 +17,7 @@
 namespace kadrum::testing {
 namespace {
 
+using test::TempDir;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -53,24 +54,24 @@ class AddPhotosTest : public PhotoListTest {
   protected:
     void SetUp() override {
         PhotoListTest::SetUp();
-        m_earlier = m_tree.File("earlier/old.jpg");
+        m_earlier = m_tree.write("earlier/old.jpg");
         AddToList(m_list, AddRequest::Files({m_earlier}));
         ASSERT_EQ(m_list.Count(), 1);
     }
 
-    TempTree m_tree;
+    TempDir m_tree;
     std::string m_earlier;
 };
 
 TEST_F(AddPhotosTest, ADropOfAFileAndItsDirectoryListsTheFileOnce) {
-    const std::string file = m_tree.File("drop/a.jpg");
-    AddToList(m_list, AddRequest::Dropped({file, m_tree.Path("drop")}, kPhotoMasks));
+    const std::string file = m_tree.write("drop/a.jpg");
+    AddToList(m_list, AddRequest::Dropped({file, m_tree.path("drop")}, kPhotoMasks));
     EXPECT_THAT(FileNames(m_list), ElementsAre(m_earlier, file));
 }
 
 TEST_F(AddPhotosTest, ADropOfAMissingPathFailsAndAddsNothing) {
-    const std::string file = m_tree.File("drop/a.jpg");
-    const std::vector<std::string> paths = {file, m_tree.Path("drop/gone.jpg")};
+    const std::string file = m_tree.write("drop/a.jpg");
+    const std::vector<std::string> paths = {file, m_tree.path("drop/gone.jpg")};
     ExpectFailure([&] { AddToList(m_list, AddRequest::Dropped(paths, kPhotoMasks)); },
                   "Invalid argument to date encode");
     EXPECT_THAT(FileNames(m_list), ElementsAre(m_earlier));
@@ -78,10 +79,10 @@ TEST_F(AddPhotosTest, ADropOfAMissingPathFailsAndAddsNothing) {
 }
 
 TEST_F(AddPhotosTest, TheCollectedBatchFailsWhereTheDirectAddFails) {
-    const std::string file = m_tree.File("drop/a.jpg");
-    const std::string later = m_tree.File("drop/later.jpg");
+    const std::string file = m_tree.write("drop/a.jpg");
+    const std::string later = m_tree.write("drop/later.jpg");
     const AddRequest request =
-        AddRequest::Files({file, m_tree.Path("drop/gone.jpg"), later, m_tree.Root()});
+        AddRequest::Files({file, m_tree.path("drop/gone.jpg"), later, m_tree.path()});
 
     BatchCollector collector;
     CollectedBatch batch = collector.Collect(request);
@@ -102,13 +103,13 @@ TEST_F(AddPhotosTest, TheCollectedBatchFailsWhereTheDirectAddFails) {
 }
 
 TEST_F(AddPhotosTest, ACancelledBatchAddsNothing) {
-    m_tree.File("tree/a.jpg");
-    m_tree.File("tree/sub/b.jpg");
+    m_tree.write("tree/a.jpg");
+    m_tree.write("tree/sub/b.jpg");
     std::stop_source stop;
     stop.request_stop();
     BatchCollector collector;
     CollectedBatch batch = collector.Collect(
-        AddRequest::Directory(m_tree.Path("tree"), kPhotoMasks), stop.get_token());
+        AddRequest::Directory(m_tree.path("tree"), kPhotoMasks), stop.get_token());
     EXPECT_TRUE(batch.Cancelled());
     EXPECT_THAT(batch.records, IsEmpty());
 
@@ -118,7 +119,7 @@ TEST_F(AddPhotosTest, ACancelledBatchAddsNothing) {
 }
 
 TEST_F(AddPhotosTest, ACancelledWorkerAddsNothing) {
-    const std::string file = m_tree.File("many/a.jpg");
+    const std::string file = m_tree.write("many/a.jpg");
     const std::vector<std::string> paths(200000, file);  // far longer than the cancel takes
     AddWorker worker(AddRequest::Files(paths));
     worker.Cancel();
@@ -134,10 +135,10 @@ TEST_F(AddPhotosTest, AWorkerGivesTheSameRowsAsTheDirectAdd) {
     // Equal file times, so that the add order decides the row order.
     for (const char* name : {"t/a.jpg", "t/b.mov", "t/c.jpeg", "t/.d.jpg", "t/s/e.JPG", "t/s/f.jpg",
                              "t/s/deep/g.mov", "t/u/h.jpg", "t/x.txt"}) {
-        m_tree.File(name);
+        m_tree.write(name);
     }
     const AddRequest request = AddRequest::Dropped(
-        {m_tree.Path("t"), m_tree.Path("t/a.jpg"), m_tree.Path("t/x.txt")}, kPhotoMasks);
+        {m_tree.path("t"), m_tree.path("t/a.jpg"), m_tree.path("t/x.txt")}, kPhotoMasks);
 
     TFileList direct;
     AddToList(direct, request);
@@ -168,7 +169,7 @@ TEST_F(AddPhotosTest, AWorkerGivesTheSameRowsAsTheDirectAdd) {
 }
 
 TEST_F(AddPhotosTest, HandOverRunsTheGivenEndStepOnlyForACompleteBatch) {
-    const std::string file = m_tree.File("end/a.jpg");
+    const std::string file = m_tree.write("end/a.jpg");
     BatchCollector collector;
     int endSteps = 0;
     const auto endBatch = [&] {
@@ -176,7 +177,7 @@ TEST_F(AddPhotosTest, HandOverRunsTheGivenEndStepOnlyForACompleteBatch) {
         m_list.EndBatch();
     };
 
-    CollectedBatch failed = collector.Collect(AddRequest::Files({file, m_tree.Path("end/gone")}));
+    CollectedBatch failed = collector.Collect(AddRequest::Files({file, m_tree.path("end/gone")}));
     EXPECT_THROW(HandOverBatch(m_list, std::move(failed), endBatch), EConvertError);
     EXPECT_EQ(endSteps, 0);
 

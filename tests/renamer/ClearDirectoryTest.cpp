@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "TempDirectory.h"
+#include "RunFiles.h"
 #include "base/Exception.h"
+#include "common/TempDir.h"
 #include "renamer/OsError.h"
 
 namespace kadrum {
 namespace {
 
-using test::TempDirectory;
+using test::TempDir;
 using test::Tree;
 using test::WriteFile;
 
@@ -36,7 +37,7 @@ TEST(ClearDirectory, RefusesShortTexts) {
 }
 
 TEST(ClearDirectory, RemovesEveryEntryAndTheDirectory) {
-    const TempDirectory dir;
+    const TempDir dir;
     const std::string target = dir / "Фото";
     WriteFile(target + "/001.jpg", "x");
     WriteFile(target + "/.hidden", "x");
@@ -52,7 +53,7 @@ TEST(ClearDirectory, RemovesEveryEntryAndTheDirectory) {
 }
 
 TEST(ClearDirectory, RemovesLinksWithoutFollowingThem) {
-    const TempDirectory dir;
+    const TempDir dir;
     const std::string target = dir / "target";
     WriteFile(dir / "outside/keep.jpg", "keep");
     WriteFile(dir / "outside/sub/keep2.jpg", "keep");
@@ -68,7 +69,7 @@ TEST(ClearDirectory, RemovesLinksWithoutFollowingThem) {
 }
 
 TEST(ClearDirectory, RemovesALinkedTargetDirectoryAsALink) {
-    const TempDirectory dir;
+    const TempDir dir;
     WriteFile(dir / "real/001.jpg", "x");
     std::filesystem::create_directory_symlink(dir / "real", dir / "link");
 
@@ -78,7 +79,7 @@ TEST(ClearDirectory, RemovesALinkedTargetDirectoryAsALink) {
 }
 
 TEST(ClearDirectory, RefusesADirectoryThatHoldsSourceFiles) {
-    const TempDirectory dir;
+    const TempDir dir;
     const std::string target = dir / "target";
     WriteFile(target + "/001.jpg", "x");
     WriteFile(target + "/in/IMG_1.JPG", "x");
@@ -106,7 +107,7 @@ TEST(ClearDirectory, RefusesADirectoryThatHoldsSourceFiles) {
 }
 
 TEST(ClearDirectory, SourcesBehindALinkInsideStaySafeAndDoNotBlock) {
-    const TempDirectory dir;
+    const TempDir dir;
     const std::string target = dir / "target";
     WriteFile(dir / "photos/IMG_1.JPG", "x");
     WriteFile(target + "/001.jpg", "x");
@@ -118,7 +119,7 @@ TEST(ClearDirectory, SourcesBehindALinkInsideStaySafeAndDoNotBlock) {
 }
 
 TEST(ClearDirectory, FailsWithTheSystemErrorForAMissingDirectory) {
-    const TempDirectory dir;
+    const TempDir dir;
     EXPECT_EQ(ClearFailure(dir / "none", {}), OsErrorMessage(ENOENT));
 }
 
@@ -126,7 +127,7 @@ TEST(ClearDirectory, KeepsWhatItCouldNotDeleteAndReportsIt) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "permissions do not bind the superuser";
     }
-    const TempDirectory dir;
+    const TempDir dir;
     const std::string target = dir / "target";
     WriteFile(target + "/locked/a.jpg", "x");
     ::chmod((target + "/locked").c_str(), 0555);

@@ -9,8 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "TempDirectory.h"
+#include "RunFiles.h"
 #include "base/Exception.h"
+#include "common/TempDir.h"
 #include "renamer/OsError.h"
 
 namespace kadrum {
@@ -19,7 +20,7 @@ namespace {
 using test::ModificationTime;
 using test::ReadFile;
 using test::SetModificationTime;
-using test::TempDirectory;
+using test::TempDir;
 using test::Tree;
 using test::WriteFile;
 
@@ -39,7 +40,7 @@ TEST(OsErrorMessage, NamesTheCodeAndTheSystemText) {
 }
 
 TEST(CopyFileExclusive, CopiesContentPermissionsAndTimes) {
-    const TempDirectory dir;
+    const TempDir dir;
     const std::string source = dir / "IMG_0001.JPG";
     std::string content(300000, '\0');
     for (std::size_t i = 0; i < content.size(); ++i) {
@@ -59,7 +60,7 @@ TEST(CopyFileExclusive, CopiesContentPermissionsAndTimes) {
 }
 
 TEST(CopyFileExclusive, CopiesAReadOnlySource) {
-    const TempDirectory dir;
+    const TempDir dir;
     WriteFile(dir / "a.jpg", "photo");
     ::chmod((dir / "a.jpg").c_str(), 0444);
     CopyFileExclusive(dir / "a.jpg", dir / "001.jpg");
@@ -67,7 +68,7 @@ TEST(CopyFileExclusive, CopiesAReadOnlySource) {
 }
 
 TEST(CopyFileExclusive, NeverReplacesAnExistingName) {
-    const TempDirectory dir;
+    const TempDir dir;
     WriteFile(dir / "a.jpg", "new photo");
     WriteFile(dir / "001.jpg", "old photo");
     ::chmod((dir / "001.jpg").c_str(), 0600);
@@ -83,7 +84,7 @@ TEST(CopyFileExclusive, NeverReplacesAnExistingName) {
 }
 
 TEST(CopyFileExclusive, FailsWithoutATargetWhenTheSourceCannotBeRead) {
-    const TempDirectory dir;
+    const TempDir dir;
     std::filesystem::create_directory(dir / "folder.jpg");
     EXPECT_EQ(CopyFailure(dir / "gone.jpg", dir / "001.jpg"), OsErrorMessage(ENOENT));
     EXPECT_EQ(CopyFailure(dir / "folder.jpg", dir / "002.jpg"), OsErrorMessage(EISDIR));
@@ -92,7 +93,7 @@ TEST(CopyFileExclusive, FailsWithoutATargetWhenTheSourceCannotBeRead) {
 }
 
 TEST(CopyFileExclusive, RemovesTheTargetOfACopyThatFailsHalfWay) {
-    const TempDirectory dir;
+    const TempDir dir;
     WriteFile(dir / "big.jpg", std::string(256 * 1024, 'x'));
     // A file size limit makes the write fail part-way, as a full disk would.
     rlimit old{};
@@ -110,7 +111,7 @@ TEST(CopyFileExclusive, RemovesTheTargetOfACopyThatFailsHalfWay) {
 }
 
 TEST(FileExists, IsTrueOnlyForExistingNonDirectories) {
-    const TempDirectory dir;
+    const TempDir dir;
     WriteFile(dir / "a.jpg", "x");
     std::filesystem::create_directory(dir / "d");
     EXPECT_TRUE(FileExists(dir / "a.jpg"));
@@ -119,7 +120,7 @@ TEST(FileExists, IsTrueOnlyForExistingNonDirectories) {
 }
 
 TEST(ForceDirectories, CreatesEveryMissingLevel) {
-    const TempDirectory dir;
+    const TempDir dir;
     ForceDirectories(dir / "Фото/2006/01");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "Фото/2006/01"));
     WriteFile(dir / "file", "x");
