@@ -5,7 +5,58 @@
 #include "app/ConfirmClearFrm.h"
 #include "app/WaitFrm.h"
 
+#if defined(__SANITIZE_THREAD__)
+#define KADRUM_THREAD_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KADRUM_THREAD_SANITIZER
+#endif
+#endif
+#ifdef KADRUM_THREAD_SANITIZER
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace kadrum {
+
+namespace {
+
+// Qt hands a blocking queued call between the threads through futexes inside QtCore, which
+// ThreadSanitizer sees only when Qt itself is built with it. In a ThreadSanitizer build these
+// declare that hand-over; in every other build they are empty.
+void handOver([[maybe_unused]] void* token) {
+#ifdef KADRUM_THREAD_SANITIZER
+    __tsan_release(token);
+#endif
+}
+
+void takeOver([[maybe_unused]] void* token) {
+#ifdef KADRUM_THREAD_SANITIZER
+    __tsan_acquire(token);
+#endif
+}
+
+// Runs `call` on the thread of `context` and waits until it has run.
+template <typename Call>
+void CallAndWait(QObject& context, Call call) {
+    char token = 0;
+    // Qt destroys its copy of the call on either thread once the call has run.
+    struct Handover {
+        char* token;
+        ~Handover() { takeOver(token); }
+    };
+    handOver(&token);
+    QMetaObject::invokeMethod(
+        &context,
+        [&call, over = Handover{&token}] {
+            takeOver(over.token);
+            call();
+            handOver(over.token);
+        },
+        Qt::BlockingQueuedConnection);
+    takeOver(&token);
+}
+
+}  // namespace
 
 TWorker::TWorker(RunInputs inputs, LocaleSnapshot locale, TWaitFrm& waitFrm,
                  TConfirmClearFrm& confirmFrm)
@@ -23,22 +74,17 @@ void TWorker::run() {
 
 void TWorker::SetStatus(const std::string& text) {
     const QString status = QString::fromStdString(text);
-    QMetaObject::invokeMethod(
-        &m_waitFrm, [this, &status] { m_waitFrm.SetMessage(status); },
-        Qt::BlockingQueuedConnection);
+    CallAndWait(m_waitFrm, [this, &status] { m_waitFrm.SetMessage(status); });
 }
 
 void TWorker::SetProgress(int position, int max) {
-    QMetaObject::invokeMethod(
-        &m_waitFrm, [this, position, max] { m_waitFrm.SetProgress(position, max); },
-        Qt::BlockingQueuedConnection);
+    CallAndWait(m_waitFrm, [this, position, max] { m_waitFrm.SetProgress(position, max); });
 }
 
 bool TWorker::ConfirmClear() {
     bool confirmed = false;
-    QMetaObject::invokeMethod(
-        &m_confirmFrm, [this, &confirmed] { confirmed = m_confirmFrm.exec() == QDialog::Accepted; },
-        Qt::BlockingQueuedConnection);
+    CallAndWait(m_confirmFrm,
+                [this, &confirmed] { confirmed = m_confirmFrm.exec() == QDialog::Accepted; });
     return confirmed;
 }
 
