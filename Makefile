@@ -70,12 +70,14 @@ format: deps
 format-check: deps
 	@clang-format --dry-run --Werror $(SOURCES) || (echo "Run 'make format' to fix the formatting." >&2; exit 1)
 
-# The fuzz targets, built by clang with libFuzzer; each runs FUZZ_SECONDS.
+# The fuzz targets, built by clang with libFuzzer; each runs FUZZ_SECONDS, JOBS of them at once.
 fuzz: build-fuzz/build.ninja
 	cmake --build --preset fuzz -j $(JOBS)
-	scripts/run-fuzzers build-fuzz $(FUZZ_SECONDS)
+	JOBS=$(JOBS) scripts/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
-# The short pass that `make test` runs, so that a regression shows at once.
+# The short pass that `make test` runs, so that a regression shows at once. Planted off-by-one
+# reads, an integer overflow and broken promises of the mask text and the template were all
+# found within a second of fuzzing from the seeds; ten seconds leave room for a slow machine.
 fuzz-short:
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SHORT_SECONDS)
 
