@@ -1,10 +1,9 @@
-# Front door: `make run` builds and starts the program, `make test` runs every test.
-BUILD_DIR ?= build
-ASAN_DIR ?= build-asan
-BENCH_DIR ?= build-release
-FUZZ_DIR ?= build-fuzz
+# Front door: `make run` builds and starts the program, `make check` runs the fast tests after a
+# change, `make test` runs every test in every build (what CI runs). The builds are the presets
+# of CMakePresets.json, each in its own directory: build/ (dev), build-asan/ (asan-ubsan),
+# build-tsan/ (tsan), build-fuzz/ (fuzz) and build-release/ (release, for `make bench`).
 FUZZ_SECONDS ?= 60
-FUZZ_SHORT_SECONDS ?= 20
+FUZZ_SHORT_SECONDS ?= 10
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
@@ -13,31 +12,57 @@ export QT_QPA_PLATFORM ?= offscreen
 # Compiler cache hits across clones and build directories of the same sources.
 export CCACHE_BASEDIR ?= $(CURDIR)
 
-.PHONY: all deps build run test test-asan bench format format-check clean fuzz fuzz-short
+.PHONY: all deps build run check test test-dev test-asan test-tsan bench format format-check \
+	clean fuzz fuzz-short
 
 all: build
 
 deps:
 	@scripts/install-deps
 
-$(BUILD_DIR)/build.ninja: | deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+# A build directory is configured from its preset once, and again when the presets change.
+build/build.ninja: CMakePresets.json | deps
+	cmake --preset dev $(CMAKE_FLAGS)
+	@touch $@
 
-$(ASAN_DIR)/build.ninja: | deps
-	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKADRUM_SANITIZE=ON $(CMAKE_FLAGS)
+build-asan/build.ninja: CMakePresets.json | deps
+	cmake --preset asan-ubsan $(CMAKE_FLAGS)
+	@touch $@
 
-build: deps $(BUILD_DIR)/build.ninja
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+build-tsan/build.ninja: CMakePresets.json | deps
+	cmake --preset tsan $(CMAKE_FLAGS)
+	@touch $@
+
+build-fuzz/build.ninja: CMakePresets.json | deps
+	cmake --preset fuzz $(CMAKE_FLAGS)
+	@touch $@
+
+build: deps build/build.ninja
+	cmake --build --preset dev -j $(JOBS)
 
 run: build
-	env -u QT_QPA_PLATFORM $(BUILD_DIR)/src/app/kadrum
+	env -u QT_QPA_PLATFORM build/src/app/kadrum
 
-test: build format-check $(ASAN_DIR)/build.ninja
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
-	cmake --build $(ASAN_DIR) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
-	$(MAKE) fuzz-short
+# The developer build and its tests without those labelled slow.
+check: build
+	ctest --preset check -j $(JOBS)
+
+# Formatting, every test of the developer build, every test again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the tests labelled threads under ThreadSanitizer, then the short
+# fuzz pass.
+test: format-check test-dev test-asan test-tsan fuzz-short
+
+test-dev: build
+	ctest --preset dev -j $(JOBS)
+
+# The sanitizer builds build only the test executables they run.
+test-asan: build-asan/build.ninja
+	cmake --build --preset asan-ubsan -j $(JOBS)
+	ctest --preset asan-ubsan -j $(JOBS)
+
+test-tsan: build-tsan/build.ninja
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
 
 format: deps
 	clang-format -i $(SOURCES)
@@ -45,22 +70,20 @@ format: deps
 format-check: deps
 	@clang-format --dry-run --Werror $(SOURCES) || (echo "Run 'make format' to fix the formatting." >&2; exit 1)
 
-# The fuzz targets, built by clang with libFuzzer; each runs FUZZ_SECONDS.
-$(FUZZ_DIR)/build.ninja: | deps
-	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-		-DKADRUM_FUZZ=ON -DKADRUM_SANITIZE=ON -DKADRUM_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+# The fuzz targets, built by clang with libFuzzer; each runs FUZZ_SECONDS, JOBS of them at once.
+fuzz: build-fuzz/build.ninja
+	cmake --build --preset fuzz -j $(JOBS)
+	JOBS=$(JOBS) scripts/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
-fuzz: deps $(FUZZ_DIR)/build.ninja
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target kadrum_fuzzers
-	scripts/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS)
-
-# The short pass that `make test` runs, so that a regression shows at once.
+# The short pass that `make test` runs, so that a regression shows at once. Planted off-by-one
+# reads, an integer overflow and broken promises of the mask text and the template were all
+# found within a second of fuzzing from the seeds; ten seconds leave room for a slow machine.
 fuzz-short:
-	$(MAKE) fuzz FUZZ_SECONDS=$(FUZZ_SHORT_SECONDS)
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SHORT_SECONDS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
+	rm -rf build build-asan build-tsan build-fuzz
 
 # The performance figures against peer tools: one table, also written to bench/RESULTS.md.
 bench: deps
-	BENCH_BUILD_DIR=$(BENCH_DIR) JOBS=$(JOBS) scripts/bench
+	BENCH_BUILD_DIR=build-release JOBS=$(JOBS) scripts/bench

@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "app/MainFrm.h"
-#include "datetime/QtLocaleDateSettings.h"
+#include "qtlocale/QtLocaleDateSettings.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);

@@ -28,9 +28,9 @@
 #include "app/SettingsStore.h"
 #include "app/TemplateHelpFrm.h"
 #include "app/WindowPlacement.h"
-#include "datetime/Exception.h"
-#include "datetime/QtLocaleDateSettings.h"
+#include "base/Exception.h"
 #include "photolist/PathText.h"
+#include "qtlocale/QtLocaleDateSettings.h"
 #include "shell/FilesDropTarget.h"
 
 namespace kadrum {

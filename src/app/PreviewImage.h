@@ -5,7 +5,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "datetime/Exception.h"
+#include "base/Exception.h"
 
 namespace kadrum {
 

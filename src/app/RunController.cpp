@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "app/Worker.h"
-#include "datetime/Exception.h"
+#include "base/Exception.h"
 #include "renamer/TargetNames.h"
 
 namespace kadrum {

@@ -14,7 +14,7 @@
 #include <QTemporaryFile>
 #include <QVariant>
 
-#include "datetime/Exception.h"
+#include "base/Exception.h"
 
 namespace kadrum {
 

@@ -2,7 +2,37 @@
 
 #include <utility>
 
+#if defined(__SANITIZE_THREAD__)
+#define KADRUM_THREAD_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KADRUM_THREAD_SANITIZER
+#endif
+#endif
+#ifdef KADRUM_THREAD_SANITIZER
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace kadrum {
+
+namespace {
+
+// Qt hands a blocking queued call between the threads through futexes inside QtCore, which
+// ThreadSanitizer sees only when Qt itself is built with it. In a ThreadSanitizer build these
+// declare that hand-over; in every other build they are empty.
+void handOver([[maybe_unused]] void* token) {
+#ifdef KADRUM_THREAD_SANITIZER
+    __tsan_release(token);
+#endif
+}
+
+void takeOver([[maybe_unused]] void* token) {
+#ifdef KADRUM_THREAD_SANITIZER
+    __tsan_acquire(token);
+#endif
+}
+
+}  // namespace
 
 TWorker::TWorker(RunInputs inputs, LocaleSnapshot locale, QObject* parent)
     : QThread(parent), m_run(std::move(inputs), std::move(locale), *this) {}
@@ -17,8 +47,23 @@ void TWorker::run() {
 
 template <typename Emit>
 void TWorker::EmitOnOwnThread(Emit emit) {
+    char token = 0;
+    // Qt destroys its copy of the call on either thread once the call has run.
+    struct Handover {
+        char* token;
+        ~Handover() { takeOver(token); }
+    };
+    handOver(&token);
     // Receivers on the main thread run at once, one call at a time, as the run needs them to.
-    QMetaObject::invokeMethod(this, std::move(emit), Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [&emit, over = Handover{&token}] {
+            takeOver(over.token);
+            emit();
+            handOver(over.token);
+        },
+        Qt::BlockingQueuedConnection);
+    takeOver(&token);
 }
 
 void TWorker::SetStatus(const std::string& text) {

@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "app/MainFrm.h"
-#include "datetime/QtLocaleDateSettings.h"
+#include "qtlocale/QtLocaleDateSettings.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);

@@ -5,12 +5,12 @@
 #include <optional>
 #include <string_view>
 
+#include "base/Exception.h"
 #include "cli/ExitCodes.h"
 #include "cli/JsonText.h"
 #include "cli/OrderedParallel.h"
 #include "datetime/DateTime.h"
 #include "datetime/DateTimeFormats.h"
-#include "datetime/Exception.h"
 #include "exif/ImgData.h"
 #include "exif/TagListing.h"
 #include "photolist/PhotoFacts.h"

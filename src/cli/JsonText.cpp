@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "datetime/Utf8Text.h"
+#include "base/Utf8Text.h"
 
 namespace kadrum {
 

@@ -14,7 +14,7 @@
 #include "cli/NamesCommand.h"
 #include "cli/RunCommand.h"
 #include "cli/TemplateCommand.h"
-#include "datetime/QtLocaleDateSettings.h"
+#include "qtlocale/QtLocaleDateSettings.h"
 
 namespace kadrum {
 namespace {

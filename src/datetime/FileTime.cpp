@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "datetime/Exception.h"
+#include "base/Exception.h"
 
 namespace kadrum {
 

@@ -3,8 +3,8 @@
 #include <ctime>
 #include <string>
 
-#include "datetime/Exception.h"
-#include "datetime/Utf8Text.h"
+#include "base/Exception.h"
+#include "base/Utf8Text.h"
 
 namespace kadrum {
 

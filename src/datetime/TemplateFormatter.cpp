@@ -1,15 +1,22 @@
 #include "datetime/DateTimeFormats.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 
-#include "datetime/Utf8Text.h"
+#include "base/Utf8Text.h"
 
 namespace kadrum {
 
 namespace {
 
 constexpr std::size_t kMaxOutputChars = 256;
+
+// The locale's name of a month (1 to 12) or a day of the week (1, Sunday, to 7).
+template <std::size_t N>
+const std::string& nameOf(const std::array<std::string, N>& names, int oneBased) {
+    return names[static_cast<std::size_t>(oneBased - 1)];
+}
 
 // Collects the output; what would go beyond the 256th character is dropped, never part of one.
 class CappedOutput {
@@ -174,9 +181,9 @@ class TemplateFormatter {
                     if (count <= 2) {
                         m_out.appendNumber(m_parts.month, count);
                     } else if (count == 3) {
-                        m_out.append(m_locale.shortMonthNames[m_parts.month - 1]);
+                        m_out.append(nameOf(m_locale.shortMonthNames, m_parts.month));
                     } else {
-                        m_out.append(m_locale.longMonthNames[m_parts.month - 1]);
+                        m_out.append(nameOf(m_locale.longMonthNames, m_parts.month));
                     }
                     break;
                 }
@@ -185,9 +192,9 @@ class TemplateFormatter {
                     if (count <= 2) {
                         m_out.appendNumber(m_parts.day, count);
                     } else if (count == 3) {
-                        m_out.append(m_locale.shortDayNames[m_parts.dayOfWeek - 1]);
+                        m_out.append(nameOf(m_locale.shortDayNames, m_parts.dayOfWeek));
                     } else if (count == 4) {
-                        m_out.append(m_locale.longDayNames[m_parts.dayOfWeek - 1]);
+                        m_out.append(nameOf(m_locale.longDayNames, m_parts.dayOfWeek));
                     } else if (count == 5) {
                         nested(m_locale.shortDatePattern);
                     } else {
@@ -283,11 +290,11 @@ class TemplateFormatter {
             return 4;
         }
         if (startsWithIgnoringCase(text, "aaaa")) {
-            m_out.append(m_locale.longDayNames[m_parts.dayOfWeek - 1]);
+            m_out.append(nameOf(m_locale.longDayNames, m_parts.dayOfWeek));
             return 4;
         }
         if (startsWithIgnoringCase(text, "aaa")) {
-            m_out.append(m_locale.shortDayNames[m_parts.dayOfWeek - 1]);
+            m_out.append(nameOf(m_locale.shortDayNames, m_parts.dayOfWeek));
             return 3;
         }
         m_out.append(text[0]);

@@ -13,7 +13,7 @@
 #include <set>
 #include <system_error>
 
-#include "datetime/Exception.h"
+#include "base/Exception.h"
 #include "renamer/OsError.h"
 
 namespace kadrum {

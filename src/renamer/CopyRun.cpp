@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "datetime/Exception.h"
+#include "base/Exception.h"
 #include "renamer/ClearDirectory.h"
 #include "renamer/FileOperations.h"
 #include "renamer/TargetNames.h"

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "datetime/Exception.h"
+#include "base/Exception.h"
 
 namespace kadrum {
 

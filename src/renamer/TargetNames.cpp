@@ -5,8 +5,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "base/Exception.h"
 #include "datetime/DateTimeFormats.h"
-#include "datetime/Exception.h"
 #include "renamer/IntegerText.h"
 
 namespace kadrum {

@@ -9,6 +9,7 @@
 #include "app/RunController.h"
 #include "app/TimeShiftFrm.h"
 #include "cli/CliFixtures.h"
+#include "common/TempDir.h"
 #include "datetime/DateTime.h"
 #include "photolist/AddRequest.h"
 
@@ -20,8 +21,9 @@ class CameraOffsetTest : public QObject {
     Q_OBJECT
 
   private:
-    std::string WritePhoto(const CliTempDir& dir, const std::string& name, const std::string& make,
-                           const std::string& model, const std::string& shotTime) {
+    std::string WritePhoto(const kadrum::test::TempDir& dir, const std::string& name,
+                           const std::string& make, const std::string& model,
+                           const std::string& shotTime) {
         const std::vector<std::uint8_t> tiff = TiffBuilder()
                                                    .ascii(0x010F, make)
                                                    .ascii(0x0110, model)
@@ -44,7 +46,7 @@ class CameraOffsetTest : public QObject {
 
   private Q_SLOTS:
     void aShiftedCameraInterleavesInShootingOrder() {
-        CliTempDir dir;
+        kadrum::test::TempDir dir;
         const std::vector<std::string> files = {
             WritePhoto(dir, "a1.jpg", "Canon", "Canon EOS 5D", "2024:06:01 10:00:00"),
             WritePhoto(dir, "a2.jpg", "Canon", "Canon EOS 5D", "2024:06:01 10:20:00"),

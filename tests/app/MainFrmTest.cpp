@@ -12,13 +12,13 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 
 #include "app/MainFrm.h"
 #include "app/RunController.h"
+#include "common/TempDir.h"
 #include "photolist/AddRequest.h"
 
 using namespace kadrum;
@@ -27,10 +27,12 @@ class MainFrmTest : public QObject {
     Q_OBJECT
 
   private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::TempDir> m_dir;
     std::unique_ptr<TMainFrm> m_frm;
 
-    QString Path(const QString& name) const { return m_dir->filePath(name); }
+    QString Path(const QString& name) const {
+        return QString::fromStdString(*m_dir / name.toStdString());
+    }
 
     // A plain file with a distinct file time per name, so the list order is A..E.
     QString WriteFile(const QString& name, int minute = 0) {
@@ -79,7 +81,7 @@ class MainFrmTest : public QObject {
 
   private Q_SLOTS:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<test::TempDir>();
         m_frm = std::make_unique<TMainFrm>();
         m_frm->OpenFile = [this](const QString& path) { m_opened.append(path); };
         m_opened.clear();

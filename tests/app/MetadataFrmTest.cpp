@@ -9,6 +9,7 @@
 #include "app/MainFrm.h"
 #include "app/MetadataFrm.h"
 #include "cli/CliFixtures.h"
+#include "common/TempDir.h"
 #include "photolist/AddRequest.h"
 
 using namespace kadrum;
@@ -18,7 +19,7 @@ class MetadataFrmTest : public QObject {
     Q_OBJECT
 
   private:
-    std::unique_ptr<CliTempDir> m_dir;
+    std::unique_ptr<kadrum::test::TempDir> m_dir;
     std::unique_ptr<TMainFrm> m_frm;
 
     // A JPEG with a camera make (bytes as stored), a shot time and an IPTC caption.
@@ -72,7 +73,7 @@ class MetadataFrmTest : public QObject {
   private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() {
-        m_dir = std::make_unique<CliTempDir>();
+        m_dir = std::make_unique<kadrum::test::TempDir>();
         m_frm = std::make_unique<TMainFrm>();
         m_frm->AddPhotos(AddRequest::Files(
             {WritePhoto("a.jpg", "Kadrum"), WritePhoto("b.jpg", "\xCA\xE0\xE4\xF0\xF3\xEC")}));

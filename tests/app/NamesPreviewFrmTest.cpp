@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/MainFrm.h"
@@ -16,6 +15,7 @@
 
 #include "app/RunController.h"
 #include "cli/CliFixtures.h"
+#include "common/TempDir.h"
 #include "photolist/AddRequest.h"
 #include "renamer/TargetNames.h"
 
@@ -26,7 +26,7 @@ class NamesPreviewFrmTest : public QObject {
     Q_OBJECT
 
   private:
-    std::unique_ptr<CliTempDir> m_dir;
+    std::unique_ptr<kadrum::test::TempDir> m_dir;
     std::unique_ptr<TMainFrm> m_frm;
 
     std::string Photo(const std::string& name, const std::string& shotText, int fileDay) {
@@ -64,7 +64,7 @@ class NamesPreviewFrmTest : public QObject {
   private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() {
-        m_dir = std::make_unique<CliTempDir>();
+        m_dir = std::make_unique<kadrum::test::TempDir>();
         m_frm = std::make_unique<TMainFrm>();
     }
     void cleanup() {

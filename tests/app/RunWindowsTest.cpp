@@ -11,13 +11,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "app/ConfirmClearFrm.h"
 #include "app/RunController.h"
 #include "app/WaitFrm.h"
+#include "common/TempDir.h"
 #include "renamer/RunInputs.h"
 
 namespace kadrum {
@@ -63,13 +63,13 @@ class RunWindowsTest : public QObject {
     // Serves the next modal window that opens, from inside its own event loop.
     void AnswerNextModal(std::function<void(QWidget&)> answer);
     void startRunAndWait();
-    QString Target() const { return m_dir->filePath(QStringLiteral("Фото")); }
+    QString Target() const { return QString::fromStdString(*m_dir / "Фото"); }
     QWidget* ConfirmButton(const char* name) {
         return m_confirmFrm->findChild<QPushButton*>(QLatin1String(name));
     }
     QPushButton* WaitButton() { return m_waitFrm->findChild<QPushButton*>(u"Button1"_s); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<kadrum::test::TempDir> m_dir;
     std::unique_ptr<QWidget> m_mainWindow;
     std::unique_ptr<QLineEdit> m_startNumberEdt;
     std::unique_ptr<RunController> m_controller;
@@ -95,10 +95,10 @@ void RunWindowsTest::AnswerNextModal(std::function<void(QWidget&)> answer) {
 }
 
 void RunWindowsTest::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<kadrum::test::TempDir>();
     m_sources.clear();
     for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG", "clip.mov"}) {
-        const QString path = m_dir->filePath(QStringLiteral("in/") + QLatin1String(name));
+        const QString path = QString::fromStdString(*m_dir / (std::string("in/") + name));
         WriteFile(path, QByteArray("photo ") + name);
         m_sources << path;
     }

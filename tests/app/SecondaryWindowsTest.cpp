@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -15,6 +14,7 @@
 #include "app/OptionsFrm.h"
 #include "app/RunController.h"
 #include "app/TemplateHelpFrm.h"
+#include "common/TempDir.h"
 
 namespace kadrum {
 
@@ -24,7 +24,7 @@ class SecondaryWindowsTest : public QObject {
     Q_OBJECT
 
   private:
-    QTemporaryDir m_dir;
+    kadrum::test::TempDir m_dir;
     std::unique_ptr<TMainFrm> m_frm;
 
     // Runs the options command, editing the mask text and leaving the window with `leave`.
@@ -47,7 +47,8 @@ class SecondaryWindowsTest : public QObject {
   private Q_SLOTS:
     void initTestCase() {
         QApplication::setQuitOnLastWindowClosed(false);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(m_dir.path()));
     }
 
     void init() {

@@ -6,11 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/SettingsStore.h"
-#include "datetime/Exception.h"
+#include "base/Exception.h"
+#include "common/TempDir.h"
 
 namespace kadrum {
 
@@ -69,8 +69,12 @@ class SettingsStoreTest : public QObject {
     Q_OBJECT
 
   private:
-    QTemporaryDir m_dir;
+    kadrum::test::TempDir m_dir;
     QString m_path;
+
+    QString InDir(const char* relative) const {
+        return QString::fromStdString(m_dir.path(relative));
+    }
 
     SettingsStore Opened(const QByteArray& content) {
         WriteAll(m_path, content);
@@ -83,15 +87,13 @@ class SettingsStoreTest : public QObject {
 
   private Q_SLOTS:
     void init() {
-        m_path = m_dir.filePath(QStringLiteral("config/Kadrum/Kadrum.conf"));
-        QDir(m_dir.filePath(QStringLiteral("config"))).removeRecursively();
+        m_path = InDir("config/Kadrum/Kadrum.conf");
+        QDir(InDir("config")).removeRecursively();
     }
 
     void theDefaultFileFollowsTheConfigurationDirectory() {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           m_dir.filePath(QStringLiteral("xdg")));
-        QCOMPARE(SettingsStore::DefaultFilePath(),
-                 m_dir.filePath(QStringLiteral("xdg/Kadrum/Kadrum.conf")));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, InDir("xdg"));
+        QCOMPARE(SettingsStore::DefaultFilePath(), InDir("xdg/Kadrum/Kadrum.conf"));
     }
 
     void openingCreatesTheFileAndItsDirectory() {

@@ -13,12 +13,12 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "ModalAnswer.h"
 #include "app/MainFrm.h"
 #include "app/SettingsStore.h"
+#include "common/TempDir.h"
 #include "photolist/AddRequest.h"
 
 namespace kadrum {
@@ -59,7 +59,7 @@ class SettingsWindowTest : public QObject {
     Q_OBJECT
 
   private:
-    QTemporaryDir m_dir;
+    kadrum::test::TempDir m_dir;
     QString m_configDir;
 
     QString SettingsPath() const { return m_configDir + u"/Kadrum/Kadrum.conf"_s; }
@@ -102,7 +102,7 @@ class SettingsWindowTest : public QObject {
 
     void init() {
         static int round = 0;
-        m_configDir = m_dir.filePath(u"config"_s + QString::number(++round));
+        m_configDir = QString::fromStdString(m_dir / ("config" + std::to_string(++round)));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_configDir);
         QCOMPARE(SettingsStore::DefaultFilePath(), SettingsPath());
     }
@@ -275,7 +275,7 @@ class SettingsWindowTest : public QObject {
         auto frm = Started();
         frm->show();
         QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
-        AddRows(*frm, m_dir.path(), 3);
+        AddRows(*frm, QString::fromStdString(m_dir.path()), 3);
         QCOMPARE(frm->FileList().Count(), 3);
 
         QString message;

@@ -11,6 +11,7 @@
 
 #include "CliFixtures.h"
 #include "CliProcess.h"
+#include "common/TempDir.h"
 
 namespace kadrum::testing {
 namespace {
@@ -27,7 +28,7 @@ class CliCommandsTest : public ::testing::Test {
         return path;
     }
 
-    CliTempDir m_dir;
+    test::TempDir m_dir;
 };
 
 // --- exif ---------------------------------------------------------------------------------

@@ -5,43 +5,17 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "exif/TiffBuilder.h"
 
 namespace kadrum::testing {
-
-// A fresh directory under the system's temporary directory, removed with everything in it.
-class CliTempDir {
-  public:
-    CliTempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kadrum-cli-XXXXXX");
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        m_path = pattern;
-    }
-    ~CliTempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    CliTempDir(const CliTempDir&) = delete;
-    CliTempDir& operator=(const CliTempDir&) = delete;
-
-    std::string path() const { return m_path.string(); }
-    std::string operator/(const std::string& relative) const { return (m_path / relative); }
-
-  private:
-    std::filesystem::path m_path;
-};
 
 inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());

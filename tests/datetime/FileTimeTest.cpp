@@ -6,46 +6,17 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
+#include "base/Exception.h"
+#include "common/TempDir.h"
 #include "datetime/DateTimeFormats.h"
-#include "datetime/Exception.h"
 
 namespace kadrum {
 namespace {
 
-namespace fs = std::filesystem;
-
-// A directory of its own under the system's temporary directory, removed at the end.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "kadrum-filetime-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        m_path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string file(const std::string& name) const {
-        const std::string path = (m_path / name).string();
-        std::ofstream(path) << "x";
-        return path;
-    }
-    const fs::path& path() const { return m_path; }
-
-  private:
-    fs::path m_path;
-};
+using test::TempDir;
 
 // Sets TZ for one test and puts the previous value back.
 class TimeZoneGuard {
@@ -112,7 +83,7 @@ TEST(ReadFileTimeTest, LocalTimeInTwoSecondSteps) {
         {1980, 1, 1, 0, 0, 0, 0},     {2107, 12, 31, 23, 59, 59, 58},
     };
     const TempDir dir;
-    const std::string path = dir.file("photo.jpg");
+    const std::string path = dir.write("photo.jpg", "x");
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year << '-' << c.month << '-' << c.day << ' ' << c.hour
                                         << ':' << c.minute << ':' << c.second);
@@ -124,39 +95,37 @@ TEST(ReadFileTimeTest, LocalTimeInTwoSecondSteps) {
 
 TEST(ReadFileTimeTest, RefusesWhatHasNoFileTime) {
     const TempDir dir;
-    const std::string old = dir.file("old.jpg");
+    const std::string old = dir.write("old.jpg", "x");
     SetModified(old, LocalSeconds(1979, 12, 31, 23, 59, 58));
     ExpectDateEncodeFailure(old);
 
-    const std::string late = dir.file("late.jpg");
+    const std::string late = dir.write("late.jpg", "x");
     SetModified(late, LocalSeconds(2108, 1, 1, 0, 0, 0));
     ExpectDateEncodeFailure(late);
 
-    ExpectDateEncodeFailure(dir.path().string());
-    ExpectDateEncodeFailure((dir.path() / "missing.jpg").string());
+    ExpectDateEncodeFailure(dir.path());
+    ExpectDateEncodeFailure(dir / "missing.jpg");
     ExpectDateEncodeFailure("");
 }
 
 TEST(ReadFileTimeTest, FollowsSymbolicLinks) {
     const TempDir dir;
-    const std::string target = dir.file("target.jpg");
+    const std::string target = dir.write("target.jpg", "x");
     SetModified(target, LocalSeconds(2006, 1, 1, 10, 0, 0));
-    const fs::path link = dir.path() / "link.jpg";
-    fs::create_symlink(target, link);
-    EXPECT_EQ(ReadFileTime(link.string()), At(2006, 1, 1, 10, 0, 0));
+    const std::string link = dir.link(target, "link.jpg");
+    EXPECT_EQ(ReadFileTime(link), At(2006, 1, 1, 10, 0, 0));
 
-    const fs::path dangling = dir.path() / "dangling.jpg";
-    fs::create_symlink(dir.path() / "nothing.jpg", dangling);
-    ExpectDateEncodeFailure(dangling.string());
+    const std::string dangling = dir.link(dir / "nothing.jpg", "dangling.jpg");
+    ExpectDateEncodeFailure(dangling);
 }
 
 TEST(ReadFileTimeTest, UsesTheOffsetInForceAtTheFilesTime) {
     const TimeZoneGuard berlin("Europe/Berlin");
     const TempDir dir;
     // 10:00 UTC is 12:00 in a Berlin summer and 11:00 in a Berlin winter, whenever the test runs.
-    const std::string summer = dir.file("summer.jpg");
+    const std::string summer = dir.write("summer.jpg", "x");
     SetModified(summer, 1'151'748'000);  // 2006-07-01 10:00:00 UTC
-    const std::string winter = dir.file("winter.jpg");
+    const std::string winter = dir.write("winter.jpg", "x");
     SetModified(winter, 1'136'109'600);  // 2006-01-01 10:00:00 UTC
 
     EXPECT_EQ(ReadFileTime(summer), At(2006, 7, 1, 12, 0, 0));

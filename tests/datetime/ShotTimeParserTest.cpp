@@ -3,8 +3,8 @@
 #include <string>
 
 #include "TestLocales.h"
+#include "base/Exception.h"
 #include "datetime/DateTimeFormats.h"
-#include "datetime/Exception.h"
 
 namespace kadrum {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "TestLocales.h"
+#include "base/Utf8Text.h"
 #include "datetime/DateTimeFormats.h"
-#include "datetime/Utf8Text.h"
 
 namespace kadrum {
 namespace {

@@ -14,9 +14,9 @@
 
 #include "JpegReading.h"
 #include "PhotoListFixture.h"
-#include "TempTree.h"
 #include "TiffBuilder.h"
-#include "datetime/Exception.h"
+#include "base/Exception.h"
+#include "common/TempDir.h"
 #include "photolist/AddRequest.h"
 #include "photolist/AddWorker.h"
 #include "photolist/BatchCollector.h"
@@ -26,6 +26,7 @@
 namespace kadrum::testing {
 namespace {
 
+using test::TempDir;
 using ::testing::ElementsAre;
 using testing::exifSegment;
 using ::testing::IsEmpty;
@@ -65,24 +66,24 @@ class AddPhotosTest : public PhotoListTest {
   protected:
     void SetUp() override {
         PhotoListTest::SetUp();
-        m_earlier = m_tree.File("earlier/old.jpg");
+        m_earlier = m_tree.write("earlier/old.jpg");
         AddToList(m_list, AddRequest::Files({m_earlier}));
         ASSERT_EQ(m_list.Count(), 1);
     }
 
-    TempTree m_tree;
+    TempDir m_tree;
     std::string m_earlier;
 };
 
 TEST_F(AddPhotosTest, ADropOfAFileAndItsDirectoryListsTheFileOnce) {
-    const std::string file = m_tree.File("drop/a.jpg");
-    AddToList(m_list, AddRequest::Dropped({file, m_tree.Path("drop")}, kPhotoMasks));
+    const std::string file = m_tree.write("drop/a.jpg");
+    AddToList(m_list, AddRequest::Dropped({file, m_tree.path("drop")}, kPhotoMasks));
     EXPECT_THAT(FileNames(m_list), ElementsAre(m_earlier, file));
 }
 
 TEST_F(AddPhotosTest, ADropOfAMissingPathFailsAndAddsNothing) {
-    const std::string file = m_tree.File("drop/a.jpg");
-    const std::vector<std::string> paths = {file, m_tree.Path("drop/gone.jpg")};
+    const std::string file = m_tree.write("drop/a.jpg");
+    const std::vector<std::string> paths = {file, m_tree.path("drop/gone.jpg")};
     ExpectFailure([&] { AddToList(m_list, AddRequest::Dropped(paths, kPhotoMasks)); },
                   paths[1] + ": Invalid argument to date encode");
     EXPECT_THAT(FileNames(m_list), ElementsAre(m_earlier));
@@ -90,10 +91,10 @@ TEST_F(AddPhotosTest, ADropOfAMissingPathFailsAndAddsNothing) {
 }
 
 TEST_F(AddPhotosTest, TheCollectedBatchFailsWhereTheDirectAddFails) {
-    const std::string file = m_tree.File("drop/a.jpg");
-    const std::string later = m_tree.File("drop/later.jpg");
+    const std::string file = m_tree.write("drop/a.jpg");
+    const std::string later = m_tree.write("drop/later.jpg");
     const AddRequest request =
-        AddRequest::Files({file, m_tree.Path("drop/gone.jpg"), later, m_tree.Root()});
+        AddRequest::Files({file, m_tree.path("drop/gone.jpg"), later, m_tree.path()});
 
     BatchCollector collector(1);
     CollectedBatch batch = collector.Collect(request);
@@ -102,7 +103,7 @@ TEST_F(AddPhotosTest, TheCollectedBatchFailsWhereTheDirectAddFails) {
     ASSERT_EQ(batch.records.size(), 1U) << "the first failure ends the collection";
     EXPECT_EQ(collector.Count(), 1);
 
-    const std::string named = m_tree.Path("drop/gone.jpg") + ": Invalid argument to date encode";
+    const std::string named = m_tree.path("drop/gone.jpg") + ": Invalid argument to date encode";
     ExpectFailure([&] { HandOverBatch(m_list, std::move(batch)); }, named);
     EXPECT_THAT(FileNames(m_list), ElementsAre(m_earlier));
     EXPECT_THAT(BatchNames(m_list), ElementsAre(file));
@@ -118,11 +119,11 @@ TEST_F(AddPhotosTest, TheCollectedBatchFailsWhereTheDirectAddFails) {
 TEST_F(AddPhotosTest, ParallelReadsKeepTheOrderAndTheFirstFailure) {
     std::vector<std::string> paths;
     for (int i = 0; i < 60; ++i) {
-        paths.push_back(m_tree.File("many/" + std::to_string(i) + ".jpg"));
+        paths.push_back(m_tree.write("many/" + std::to_string(i) + ".jpg"));
     }
     std::vector<std::string> failing = paths;
-    failing.insert(failing.begin() + 37, m_tree.Path("many/gone-1.jpg"));
-    failing.insert(failing.begin() + 45, m_tree.Path("many/gone-2.jpg"));
+    failing.insert(failing.begin() + 37, m_tree.path("many/gone-1.jpg"));
+    failing.insert(failing.begin() + 45, m_tree.path("many/gone-2.jpg"));
     for (const unsigned jobs : {1U, 2U, 4U, 8U}) {
         SCOPED_TRACE(jobs);
         const CollectedBatch all = BatchCollector(jobs).Collect(AddRequest::Files(paths));
@@ -147,7 +148,7 @@ TEST_F(AddPhotosTest, ParallelReadsKeepTheOrderAndTheFirstFailure) {
 TEST_F(AddPhotosTest, AFolderWithAZeroDatePhotoAdds) {
     const auto write = [this](const std::string& relative, const std::vector<std::uint8_t>& bytes,
                               std::time_t time) {
-        const std::string path = m_tree.Path(relative);
+        const std::string path = m_tree.path(relative);
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
@@ -163,7 +164,7 @@ TEST_F(AddPhotosTest, AFolderWithAZeroDatePhotoAdds) {
     const std::string dated = write("shoot/dated.jpg", jpeg("2030:01:01 00:00:00"), 1136073600);
     const std::string plain = write("shoot/plain.jpg", {'x'}, 1136073605);
 
-    AddToList(m_list, AddRequest::Directory(m_tree.Path("shoot"), kPhotoMasks));
+    AddToList(m_list, AddRequest::Directory(m_tree.path("shoot"), kPhotoMasks));
     ASSERT_EQ(m_list.Count(), 4);
     const TFileInfo& zeroRecord = m_list.RecordOf(1);
     EXPECT_EQ(zeroRecord.FileName, zero);
@@ -174,13 +175,13 @@ TEST_F(AddPhotosTest, AFolderWithAZeroDatePhotoAdds) {
 }
 
 TEST_F(AddPhotosTest, ACancelledBatchAddsNothing) {
-    m_tree.File("tree/a.jpg");
-    m_tree.File("tree/sub/b.jpg");
+    m_tree.write("tree/a.jpg");
+    m_tree.write("tree/sub/b.jpg");
     std::stop_source stop;
     stop.request_stop();
     BatchCollector collector;
     CollectedBatch batch = collector.Collect(
-        AddRequest::Directory(m_tree.Path("tree"), kPhotoMasks), stop.get_token());
+        AddRequest::Directory(m_tree.path("tree"), kPhotoMasks), stop.get_token());
     EXPECT_TRUE(batch.Cancelled());
     EXPECT_THAT(batch.records, IsEmpty());
 
@@ -190,7 +191,7 @@ TEST_F(AddPhotosTest, ACancelledBatchAddsNothing) {
 }
 
 TEST_F(AddPhotosTest, ACancelledWorkerAddsNothing) {
-    const std::string file = m_tree.File("many/a.jpg");
+    const std::string file = m_tree.write("many/a.jpg");
     const std::vector<std::string> paths(200000, file);  // far longer than the cancel takes
     AddWorker worker(AddRequest::Files(paths));
     worker.Cancel();
@@ -206,10 +207,10 @@ TEST_F(AddPhotosTest, AWorkerGivesTheSameRowsAsTheDirectAdd) {
     // Equal file times, so that the add order decides the row order.
     for (const char* name : {"t/a.jpg", "t/b.mov", "t/c.jpeg", "t/.d.jpg", "t/s/e.JPG", "t/s/f.jpg",
                              "t/s/deep/g.mov", "t/u/h.jpg", "t/x.txt"}) {
-        m_tree.File(name);
+        m_tree.write(name);
     }
     const AddRequest request = AddRequest::Dropped(
-        {m_tree.Path("t"), m_tree.Path("t/a.jpg"), m_tree.Path("t/x.txt")}, kPhotoMasks);
+        {m_tree.path("t"), m_tree.path("t/a.jpg"), m_tree.path("t/x.txt")}, kPhotoMasks);
 
     TFileList direct;
     AddToList(direct, request);
@@ -240,7 +241,7 @@ TEST_F(AddPhotosTest, AWorkerGivesTheSameRowsAsTheDirectAdd) {
 }
 
 TEST_F(AddPhotosTest, HandOverRunsTheGivenEndStepOnlyForACompleteBatch) {
-    const std::string file = m_tree.File("end/a.jpg");
+    const std::string file = m_tree.write("end/a.jpg");
     BatchCollector collector;
     int endSteps = 0;
     const auto endBatch = [&] {
@@ -248,7 +249,7 @@ TEST_F(AddPhotosTest, HandOverRunsTheGivenEndStepOnlyForACompleteBatch) {
         m_list.EndBatch();
     };
 
-    CollectedBatch failed = collector.Collect(AddRequest::Files({file, m_tree.Path("end/gone")}));
+    CollectedBatch failed = collector.Collect(AddRequest::Files({file, m_tree.path("end/gone")}));
     EXPECT_THROW(HandOverBatch(m_list, std::move(failed), endBatch), EConvertError);
     EXPECT_EQ(endSteps, 0);
 

@@ -8,13 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "PhotoListFixture.h"
-#include "TempTree.h"
+#include "common/TempDir.h"
 #include "photolist/FileList.h"
 #include "photolist/PathText.h"
 
 namespace kadrum::testing {
 namespace {
 
+using test::TempDir;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
@@ -34,23 +35,23 @@ std::vector<std::string> Sorted(std::vector<std::string> paths) {
 
 TEST(DirectoryScanTest, FilesComeFirstByMaskThenSubdirectoriesDepthFirst) {
     // One entry of each kind per level, so that the order of a listing cannot matter.
-    TempTree tree;
-    tree.File("top.mov");
-    tree.File("top.jpg");
-    tree.File("sub/mid.jpg");
-    tree.File("sub/deeper/low.jpg");
-    EXPECT_THAT(Scanned(tree.Root(), "*.jpg;*.mov"),
-                ElementsAre(tree.Path("top.jpg"), tree.Path("top.mov"), tree.Path("sub/mid.jpg"),
-                            tree.Path("sub/deeper/low.jpg")));
+    TempDir tree;
+    tree.write("top.mov");
+    tree.write("top.jpg");
+    tree.write("sub/mid.jpg");
+    tree.write("sub/deeper/low.jpg");
+    EXPECT_THAT(Scanned(tree.path(), "*.jpg;*.mov"),
+                ElementsAre(tree.path("top.jpg"), tree.path("top.mov"), tree.path("sub/mid.jpg"),
+                            tree.path("sub/deeper/low.jpg")));
 }
 
 TEST(DirectoryScanTest, EachSubdirectoryTreeIsDoneBeforeTheNext) {
-    TempTree tree;
+    TempDir tree;
     for (const char* name : {"one", "two", "three"}) {
-        tree.File(std::string(name) + "/a.jpg");
-        tree.File(std::string(name) + "/inner/b.jpg");
+        tree.write(std::string(name) + "/a.jpg");
+        tree.write(std::string(name) + "/inner/b.jpg");
     }
-    const std::vector<std::string> added = Scanned(tree.Root(), "*.jpg");
+    const std::vector<std::string> added = Scanned(tree.path(), "*.jpg");
     ASSERT_EQ(added.size(), 6U);
     for (std::size_t i = 0; i < added.size(); i += 2) {
         SCOPED_TRACE(added[i]);
@@ -59,40 +60,40 @@ TEST(DirectoryScanTest, EachSubdirectoryTreeIsDoneBeforeTheNext) {
 }
 
 TEST(DirectoryScanTest, EachMaskGoesThroughTheWholeListingInTurn) {
-    TempTree tree;
-    tree.File("a.jpg");
-    tree.File("b.mov");
-    tree.File("c.jpg");
-    tree.File("d.mov");
-    const std::vector<std::string> added = Scanned(tree.Root(), "*.mov;*.jpg");
+    TempDir tree;
+    tree.write("a.jpg");
+    tree.write("b.mov");
+    tree.write("c.jpg");
+    tree.write("d.mov");
+    const std::vector<std::string> added = Scanned(tree.path(), "*.mov;*.jpg");
     ASSERT_EQ(added.size(), 4U);
-    EXPECT_THAT(Sorted({added[0], added[1]}), ElementsAre(tree.Path("b.mov"), tree.Path("d.mov")));
-    EXPECT_THAT(Sorted({added[2], added[3]}), ElementsAre(tree.Path("a.jpg"), tree.Path("c.jpg")));
+    EXPECT_THAT(Sorted({added[0], added[1]}), ElementsAre(tree.path("b.mov"), tree.path("d.mov")));
+    EXPECT_THAT(Sorted({added[2], added[3]}), ElementsAre(tree.path("a.jpg"), tree.path("c.jpg")));
 }
 
 TEST(DirectoryScanTest, HiddenAndUpperCaseFilesAreFoundAndDirectoriesAreNotAdded) {
-    TempTree tree;
-    tree.File("a.jpg");
-    tree.File(".c.jpg");
-    tree.File("sub/b.JPG");
-    tree.File("d.jpg/e.jpg");  // a directory whose name matches is searched, not added
-    tree.File("notes.txt");
-    EXPECT_THAT(Sorted(Scanned(tree.Root(), "*.jpg")),
-                ElementsAre(tree.Path(".c.jpg"), tree.Path("a.jpg"), tree.Path("d.jpg/e.jpg"),
-                            tree.Path("sub/b.JPG")));
+    TempDir tree;
+    tree.write("a.jpg");
+    tree.write(".c.jpg");
+    tree.write("sub/b.JPG");
+    tree.write("d.jpg/e.jpg");  // a directory whose name matches is searched, not added
+    tree.write("notes.txt");
+    EXPECT_THAT(Sorted(Scanned(tree.path(), "*.jpg")),
+                ElementsAre(tree.path(".c.jpg"), tree.path("a.jpg"), tree.path("d.jpg/e.jpg"),
+                            tree.path("sub/b.JPG")));
 }
 
 TEST(DirectoryScanTest, AnEmptyMaskListAddsNothingButWalksTheTree) {
-    TempTree tree;
-    tree.File("a.jpg");
-    tree.File("sub/b.jpg");
-    tree.File("sub/deeper/c.jpg");
+    TempDir tree;
+    tree.write("a.jpg");
+    tree.write("sub/b.jpg");
+    tree.write("sub/deeper/c.jpg");
     for (const char* maskText : {"", "\"\"", ";"}) {
         SCOPED_TRACE(maskText);
         std::vector<std::string> added;
         int polls = 0;
         ScanDirectory(
-            tree.Root(), FileMaskList::FromText(maskText),
+            tree.path(), FileMaskList::FromText(maskText),
             [&added](const std::string& path) { added.push_back(path); },
             [&polls] {
                 ++polls;
@@ -104,49 +105,49 @@ TEST(DirectoryScanTest, AnEmptyMaskListAddsNothingButWalksTheTree) {
 }
 
 TEST(DirectoryScanTest, MissingOrUnreadableDirectoriesAddNothing) {
-    TempTree tree;
-    const std::string file = tree.File("a.jpg");
-    EXPECT_THAT(Scanned(tree.Path("missing"), "*.*"), IsEmpty());
+    TempDir tree;
+    const std::string file = tree.write("a.jpg");
+    EXPECT_THAT(Scanned(tree.path("missing"), "*.*"), IsEmpty());
     EXPECT_THAT(Scanned(file, "*.*"), IsEmpty());
     EXPECT_THAT(Scanned("", "*.*"), IsEmpty());
 }
 
 TEST(DirectoryScanTest, ATrailingSlashGivesNoDoubleSlash) {
-    TempTree tree;
-    tree.File("a.jpg");
-    EXPECT_THAT(Scanned(tree.Root() + "/", "*.jpg"), ElementsAre(tree.Path("a.jpg")));
+    TempDir tree;
+    tree.write("a.jpg");
+    EXPECT_THAT(Scanned(tree.path() + "/", "*.jpg"), ElementsAre(tree.path("a.jpg")));
     EXPECT_EQ(JoinPath("/", "a.jpg"), "/a.jpg");
     EXPECT_EQ(JoinPath("/photos", "a.jpg"), "/photos/a.jpg");
 }
 
 TEST(DirectoryScanTest, ALinkLoopEndsAndAddsEachFileOnce) {
-    TempTree tree;
-    tree.File("dir/a.jpg");
-    tree.File("dir/sub/b.jpg");
-    tree.Link(tree.Path("dir"), "dir/loop");
-    tree.Link("..", "dir/sub/up");
-    EXPECT_THAT(Sorted(Scanned(tree.Path("dir"), "*.jpg")),
-                ElementsAre(tree.Path("dir/a.jpg"), tree.Path("dir/sub/b.jpg")));
+    TempDir tree;
+    tree.write("dir/a.jpg");
+    tree.write("dir/sub/b.jpg");
+    tree.link(tree.path("dir"), "dir/loop");
+    tree.link("..", "dir/sub/up");
+    EXPECT_THAT(Sorted(Scanned(tree.path("dir"), "*.jpg")),
+                ElementsAre(tree.path("dir/a.jpg"), tree.path("dir/sub/b.jpg")));
 }
 
 TEST(DirectoryScanTest, LinksAreFollowedToFilesAndDirectoriesOutside) {
-    TempTree outside;
-    const std::string photo = outside.File("photo.jpg");
-    outside.File("more/x.jpg");
-    TempTree tree;
-    tree.Link(photo, "linked.jpg");
-    tree.Link(outside.Path("more"), "linked-dir.jpg");
-    EXPECT_THAT(Scanned(tree.Root(), "*.jpg"),
-                ElementsAre(tree.Path("linked.jpg"), tree.Path("linked-dir.jpg/x.jpg")));
+    TempDir outside;
+    const std::string photo = outside.write("photo.jpg");
+    outside.write("more/x.jpg");
+    TempDir tree;
+    tree.link(photo, "linked.jpg");
+    tree.link(outside.path("more"), "linked-dir.jpg");
+    EXPECT_THAT(Scanned(tree.path(), "*.jpg"),
+                ElementsAre(tree.path("linked.jpg"), tree.path("linked-dir.jpg/x.jpg")));
 }
 
 TEST(DirectoryScanTest, AStopRequestEndsTheScanWithAddCancelled) {
-    TempTree tree;
-    tree.File("a.jpg");
-    tree.File("b.jpg");
+    TempDir tree;
+    tree.write("a.jpg");
+    tree.write("b.jpg");
     std::vector<std::string> added;
     EXPECT_THROW(ScanDirectory(
-                     tree.Root(), FileMaskList::FromText("*.jpg"),
+                     tree.path(), FileMaskList::FromText("*.jpg"),
                      [&added](const std::string& path) { added.push_back(path); },
                      [&added] { return !added.empty(); }),
                  AddCancelled);
@@ -154,15 +155,15 @@ TEST(DirectoryScanTest, AStopRequestEndsTheScanWithAddCancelled) {
 }
 
 TEST(AddPathsTest, DirectoriesAreScannedAndAnythingElseIsAddedAsItIs) {
-    TempTree tree;
-    const std::string file = tree.File("dir/a.JPG");
-    tree.File("dir/skip.txt");
-    const std::string other = tree.File("other.txt");
-    const std::vector<std::string> paths = {other, tree.Path("dir"), tree.Path("gone.jpg"), file};
+    TempDir tree;
+    const std::string file = tree.write("dir/a.JPG");
+    tree.write("dir/skip.txt");
+    const std::string other = tree.write("other.txt");
+    const std::vector<std::string> paths = {other, tree.path("dir"), tree.path("gone.jpg"), file};
     std::vector<std::string> added;
     AddPaths(paths, FileMaskList::FromText("*.jpg"),
              [&added](const std::string& path) { added.push_back(path); });
-    EXPECT_THAT(added, ElementsAre(other, file, tree.Path("gone.jpg"), file));
+    EXPECT_THAT(added, ElementsAre(other, file, tree.path("gone.jpg"), file));
 }
 
 class ScanIntoListTest : public PhotoListTest {
@@ -182,11 +183,11 @@ class ScanIntoListTest : public PhotoListTest {
 };
 
 TEST_F(ScanIntoListTest, AFileFoundByTwoMasksIsListedOnce) {
-    TempTree tree;
-    tree.File("a.jpg");
-    tree.File("sub/b.JPG");
-    tree.File(".c.jpg");
-    EXPECT_EQ(Scan(tree.Root(), "*.jpg;*.JPG"), 6);
+    TempDir tree;
+    tree.write("a.jpg");
+    tree.write("sub/b.JPG");
+    tree.write(".c.jpg");
+    EXPECT_EQ(Scan(tree.path(), "*.jpg;*.JPG"), 6);
     EXPECT_THAT(Captions(m_list), UnorderedElementsAre("a.jpg", "b.JPG", ".c.jpg"));
     EXPECT_EQ(m_list.Count(), 3);
 }

@@ -4,36 +4,23 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/Exception.h"
+#include "common/TempDir.h"
 #include "datetime/DateTime.h"
-#include "datetime/Exception.h"
 
 namespace kadrum {
 namespace {
 
-namespace fs = std::filesystem;
-
-class TempDirectory {
-  public:
-    TempDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "kadrum-fileinfo-XXXXXX").string();
-        m_path = mkdtemp(pattern.data());
-    }
-    ~TempDirectory() { fs::remove_all(m_path); }
-    const fs::path& path() const { return m_path; }
-
-  private:
-    fs::path m_path;
-};
+using test::TempDir;
 
 // Writes a file and sets its last-write time to the given local time.
-std::string WriteFileAt(const fs::path& path, int year, int month, int day, int hour, int minute,
+std::string WriteFileAt(const std::string& path, int year, int month, int day, int hour, int minute,
                         int second) {
     std::ofstream(path) << "not a picture";
     std::tm local{};
@@ -46,14 +33,14 @@ std::string WriteFileAt(const fs::path& path, int year, int month, int day, int 
     local.tm_isdst = -1;
     const timespec times[2] = {{mktime(&local), 0}, {mktime(&local), 0}};
     utimensat(AT_FDCWD, path.c_str(), times, 0);
-    return path.string();
+    return path;
 }
 
 TEST(FileInfoTest, AFileWithoutExifIsOrderedByItsFileTime) {
-    TempDirectory directory;
+    TempDir directory;
     for (const char* name : {"clip.mov", "plain.jpg", "README"}) {
         SCOPED_TRACE(name);
-        const std::string path = WriteFileAt(directory.path() / name, 2006, 1, 1, 12, 34, 57);
+        const std::string path = WriteFileAt(directory / name, 2006, 1, 1, 12, 34, 57);
         const TFileInfo record = TFileInfo::FromFile(path);
         EXPECT_EQ(record.FileName, path);
         EXPECT_EQ(record.FileTime, EncodeDate(2006, 1, 1) + EncodeTime(12, 34, 56, 0));
@@ -63,9 +50,9 @@ TEST(FileInfoTest, AFileWithoutExifIsOrderedByItsFileTime) {
 }
 
 TEST(FileInfoTest, AFileTimeThatCannotBeReadFailsTheRecord) {
-    TempDirectory directory;
-    const std::string old = WriteFileAt(directory.path() / "old.jpg", 1979, 6, 1, 12, 0, 0);
-    for (const std::string& path : {old, directory.path().string(), std::string("/no/such.jpg")}) {
+    TempDir directory;
+    const std::string old = WriteFileAt(directory / "old.jpg", 1979, 6, 1, 12, 0, 0);
+    for (const std::string& path : {old, directory.path(), std::string("/no/such.jpg")}) {
         SCOPED_TRACE(path);
         try {
             TFileInfo::FromFile(path);

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "PhotoListFixture.h"
+#include "base/Exception.h"
 #include "datetime/DateTime.h"
-#include "datetime/Exception.h"
 #include "photolist/FileList.h"
 
 namespace kadrum::testing {

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "ChildProcess.h"
-#include "TempDirectory.h"
-#include "datetime/Exception.h"
+#include "RunFiles.h"
+#include "base/Exception.h"
+#include "common/TempDir.h"
 #include "renamer/OsError.h"
 
 namespace kadrum {
@@ -21,7 +22,7 @@ using test::GiveToChildUser;
 using test::OpenToChildUser;
 using test::ReadFile;
 using test::RunInChild;
-using test::TempDirectory;
+using test::TempDir;
 using test::Tree;
 using test::WriteFile;
 
@@ -43,7 +44,7 @@ TEST(ClearDirectory, RefusesShortTexts) {
 }
 
 TEST(ClearDirectory, RemovesEveryEntryAndTheDirectory) {
-    const TempDirectory dir;
+    const TempDir dir;
     const std::string target = dir / "Фото";
     WriteFile(target + "/001.jpg", "x");
     WriteFile(target + "/.hidden", "x");
@@ -61,7 +62,7 @@ TEST(ClearDirectory, RemovesEveryEntryAndTheDirectory) {
 // A source that reaches the target some other way than by its own path would be lost with
 // it: a link into the target, a path through a linked directory, a second hard link.
 TEST(ClearDirectory, RefusesWhenASourceReachesTheTargetOtherwise) {
-    const TempDirectory dir;
+    const TempDir dir;
     const std::string target = dir / "sl/target";
     WriteFile(target + "/precious.jpg", "precious");
     WriteFile(target + "/001.jpg", "x");
@@ -80,7 +81,7 @@ TEST(ClearDirectory, RefusesWhenASourceReachesTheTargetOtherwise) {
 }
 
 TEST(ClearDirectory, RemovesLinksWithoutFollowingThem) {
-    const TempDirectory dir;
+    const TempDir dir;
     const std::string target = dir / "target";
     WriteFile(dir / "outside/keep.jpg", "keep");
     WriteFile(dir / "outside/sub/keep2.jpg", "keep");
@@ -96,7 +97,7 @@ TEST(ClearDirectory, RemovesLinksWithoutFollowingThem) {
 }
 
 TEST(ClearDirectory, RemovesALinkedTargetDirectoryAsALink) {
-    const TempDirectory dir;
+    const TempDir dir;
     WriteFile(dir / "real/001.jpg", "x");
     std::filesystem::create_directory_symlink(dir / "real", dir / "link");
 
@@ -106,7 +107,7 @@ TEST(ClearDirectory, RemovesALinkedTargetDirectoryAsALink) {
 }
 
 TEST(ClearDirectory, RefusesADirectoryThatHoldsSourceFiles) {
-    const TempDirectory dir;
+    const TempDir dir;
     const std::string target = dir / "target";
     WriteFile(target + "/001.jpg", "x");
     WriteFile(target + "/in/IMG_1.JPG", "x");
@@ -134,7 +135,7 @@ TEST(ClearDirectory, RefusesADirectoryThatHoldsSourceFiles) {
 }
 
 TEST(ClearDirectory, SourcesBehindALinkInsideStaySafeAndDoNotBlock) {
-    const TempDirectory dir;
+    const TempDir dir;
     const std::string target = dir / "target";
     WriteFile(dir / "photos/IMG_1.JPG", "x");
     WriteFile(target + "/001.jpg", "x");
@@ -146,12 +147,12 @@ TEST(ClearDirectory, SourcesBehindALinkInsideStaySafeAndDoNotBlock) {
 }
 
 TEST(ClearDirectory, FailsWithTheSystemErrorForAMissingDirectory) {
-    const TempDirectory dir;
+    const TempDir dir;
     EXPECT_EQ(ClearFailure(dir / "none", {}), OsErrorMessage(ENOENT));
 }
 
 TEST(ClearDirectory, KeepsWhatItCouldNotDeleteAndReportsIt) {
-    const TempDirectory dir;
+    const TempDir dir;
     const std::string target = dir / "target";
     WriteFile(target + "/locked/a.jpg", "x");
     ASSERT_EQ(::chmod((target + "/locked").c_str(), 0555), 0);

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "RunFaults.h"
-#include "TempDirectory.h"
+#include "RunFiles.h"
+#include "common/TempDir.h"
 #include "renamer/CopyRun.h"
 #include "renamer/OsError.h"
 #include "renamer/TargetNames.h"
@@ -29,7 +30,7 @@ using test::RunCopyInChild;
 using test::RunOutcome;
 using test::Snapshot;
 using test::TakeSnapshot;
-using test::TempDirectory;
+using test::TempDir;
 using test::WriteFile;
 
 const char* const kCopying = "Переименование...";
@@ -62,7 +63,7 @@ struct Scene {
         return name.empty() ? root / directory : root / (directory + "/" + name);
     }
 
-    TempDirectory root;
+    TempDir root;
     RunInputs inputs;
 };
 

@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "RunFaults.h"
-#include "TempDirectory.h"
+#include "RunFiles.h"
+#include "common/TempDir.h"
 #include "renamer/CopyRun.h"
 #include "renamer/TargetNames.h"
 
@@ -28,7 +29,7 @@ using test::FaultObserver;
 using test::Outcome;
 using test::ReadFile;
 using test::RunOutcome;
-using test::TempDirectory;
+using test::TempDir;
 using test::WriteFile;
 
 // KADRUM_SOAK_FILES scales the run down where a build is too slow for 20 000 files.
@@ -90,7 +91,7 @@ int CheckCopiesArePrefix(const RunInputs& inputs) {
 
 TEST(CopyRunSoak, StopsAtRandomMomentsLoseNothing) {
     const int count = SoakFileCount();
-    TempDirectory dir;
+    TempDir dir;
     RunInputs inputs;
     inputs.startNumberText = "1";
     inputs.targetDirectoryText = dir / "out";

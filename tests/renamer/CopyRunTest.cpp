@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "TempDirectory.h"
+#include "RunFiles.h"
+#include "common/TempDir.h"
 #include "datetime/DateTime.h"
 #include "renamer/OsError.h"
 #include "renamer/TargetNames.h"
@@ -21,7 +22,7 @@ namespace {
 using test::ModificationTime;
 using test::ReadFile;
 using test::SetModificationTime;
-using test::TempDirectory;
+using test::TempDir;
 using test::Tree;
 using test::WriteFile;
 
@@ -82,7 +83,7 @@ class CopyRunTest : public testing::Test {
 
     std::string Target() const { return m_inputs.targetDirectoryText; }
 
-    TempDirectory m_dir;
+    TempDir m_dir;
     RunInputs m_inputs{.rows = {},
                        .templateText = "",
                        .useShotTime = false,

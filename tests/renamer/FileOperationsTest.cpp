@@ -9,8 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "TempDirectory.h"
-#include "datetime/Exception.h"
+#include "RunFiles.h"
+#include "base/Exception.h"
+#include "common/TempDir.h"
 #include "renamer/OsError.h"
 
 namespace kadrum {
@@ -19,7 +20,7 @@ namespace {
 using test::ModificationTime;
 using test::ReadFile;
 using test::SetModificationTime;
-using test::TempDirectory;
+using test::TempDir;
 using test::Tree;
 using test::WriteFile;
 
@@ -39,7 +40,7 @@ TEST(OsErrorMessage, NamesTheCodeAndTheSystemText) {
 }
 
 TEST(CopyFileExclusive, CopiesContentPermissionsAndTimes) {
-    const TempDirectory dir;
+    const TempDir dir;
     const std::string source = dir / "IMG_0001.JPG";
     std::string content(300000, '\0');
     for (std::size_t i = 0; i < content.size(); ++i) {
@@ -59,7 +60,7 @@ TEST(CopyFileExclusive, CopiesContentPermissionsAndTimes) {
 }
 
 TEST(CopyFileExclusive, CopiesAReadOnlySource) {
-    const TempDirectory dir;
+    const TempDir dir;
     WriteFile(dir / "a.jpg", "photo");
     ::chmod((dir / "a.jpg").c_str(), 0444);
     CopyFileExclusive(dir / "a.jpg", dir / "001.jpg");
@@ -67,7 +68,7 @@ TEST(CopyFileExclusive, CopiesAReadOnlySource) {
 }
 
 TEST(CopyFileExclusive, NeverReplacesAnExistingName) {
-    const TempDirectory dir;
+    const TempDir dir;
     WriteFile(dir / "a.jpg", "new photo");
     WriteFile(dir / "001.jpg", "old photo");
     ::chmod((dir / "001.jpg").c_str(), 0600);
@@ -83,7 +84,7 @@ TEST(CopyFileExclusive, NeverReplacesAnExistingName) {
 }
 
 TEST(CopyFileExclusive, FailsWithoutATargetWhenTheSourceCannotBeRead) {
-    const TempDirectory dir;
+    const TempDir dir;
     std::filesystem::create_directory(dir / "folder.jpg");
     EXPECT_EQ(CopyFailure(dir / "gone.jpg", dir / "001.jpg"), OsErrorMessage(ENOENT));
     EXPECT_EQ(CopyFailure(dir / "folder.jpg", dir / "002.jpg"), OsErrorMessage(EISDIR));
@@ -92,7 +93,7 @@ TEST(CopyFileExclusive, FailsWithoutATargetWhenTheSourceCannotBeRead) {
 }
 
 TEST(CopyFileExclusive, RemovesTheTargetOfACopyThatFailsHalfWay) {
-    const TempDirectory dir;
+    const TempDir dir;
     WriteFile(dir / "big.jpg", std::string(256 * 1024, 'x'));
     // A file size limit makes the write fail part-way, as a full disk would.
     rlimit old{};
@@ -113,7 +114,7 @@ TEST(CopyFileExclusive, RemovesTheTargetOfACopyThatFailsHalfWay) {
 // A copy is written under a temporary name and only then given its name, so that nothing but
 // a whole copy ever stands under a target name; that name is never one a user's file has.
 TEST(CopyFileExclusive, LeavesOnlyTheWholeCopy) {
-    const TempDirectory dir;
+    const TempDir dir;
     WriteFile(dir / "a.jpg", "photo");
     CopyFileExclusive(dir / "a.jpg", dir / "001.jpg");
     EXPECT_EQ(Tree(dir.path()), (std::set<std::string>{"a.jpg", "001.jpg"}));
@@ -130,7 +131,7 @@ TEST(LeftoverCopies, OnlyOurOwnTemporaryNamesAreRemoved) {
         {".kadrum-copy-a1B2c.", false}, {"kadrum-copy-a1B2c3", false},
         {".kadrum-copy-ab/cd1", false}, {"001.jpg", false},
     };
-    const TempDirectory dir;
+    const TempDir dir;
     std::set<std::string> kept;
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,7 +154,7 @@ TEST(LeftoverCopies, OnlyOurOwnTemporaryNamesAreRemoved) {
 }
 
 TEST(FileExists, IsTrueOnlyForExistingNonDirectories) {
-    const TempDirectory dir;
+    const TempDir dir;
     WriteFile(dir / "a.jpg", "x");
     std::filesystem::create_directory(dir / "d");
     EXPECT_TRUE(FileExists(dir / "a.jpg"));
@@ -162,7 +163,7 @@ TEST(FileExists, IsTrueOnlyForExistingNonDirectories) {
 }
 
 TEST(ForceDirectories, CreatesEveryMissingLevel) {
-    const TempDirectory dir;
+    const TempDir dir;
     ForceDirectories(dir / "Фото/2006/01");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "Фото/2006/01"));
     WriteFile(dir / "file", "x");

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "RunFaults.h"
-#include "TempDirectory.h"
+#include "RunFiles.h"
+#include "common/TempDir.h"
 #include "photolist/AddRequest.h"
 #include "photolist/FileList.h"
 #include "renamer/CopyRun.h"
@@ -22,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::FaultObserver;
 using test::ReadFile;
-using test::TempDirectory;
+using test::TempDir;
 using test::WriteFile;
 
 // Each name ends in ".jpg" so that the mask finds it; the longest has 255 bytes, the limit of
@@ -72,7 +73,7 @@ class HostileNamesTest : public testing::Test {
         return inputs;
     }
 
-    TempDirectory m_dir;
+    TempDir m_dir;
 };
 
 TEST_F(HostileNamesTest, TravelThroughAddingTheRowsTheNamesAndTheCopy) {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "datetime/Exception.h"
+#include "base/Exception.h"
 #include "renamer/TargetNames.h"
 
 namespace kadrum {

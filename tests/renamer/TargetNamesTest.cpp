@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Exception.h"
 #include "datetime/DateTime.h"
-#include "datetime/Exception.h"
 
 namespace kadrum {
 namespace {

@@ -13,8 +13,8 @@
 #include <QTimer>
 
 #include "app/MainFrm.h"
-#include "datetime/QtLocaleDateSettings.h"
 #include "photolist/AddRequest.h"
+#include "qtlocale/QtLocaleDateSettings.h"
 
 namespace {
 

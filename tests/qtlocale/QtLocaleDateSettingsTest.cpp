@@ -1,4 +1,4 @@
-#include "datetime/QtLocaleDateSettings.h"
+#include "qtlocale/QtLocaleDateSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-#include "datetime/QtLocaleDateSettings.h"
+#include "qtlocale/QtLocaleDateSettings.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -241,15 +242,16 @@ LocaleDateSettings LocaleDateSettingsFromQLocale(const QLocale& locale) {
     settings.shortTimePattern = timePattern(layout, ":mm");
     settings.longTimePattern = timePattern(layout, ":mm:ss");
 
-    for (int month = 1; month <= 12; ++month) {
-        takeName(settings.shortMonthNames[month - 1],
+    for (std::size_t index = 0; index < 12; ++index) {
+        const int month = static_cast<int>(index) + 1;
+        takeName(settings.shortMonthNames[index],
                  locale.standaloneMonthName(month, QLocale::ShortFormat));
-        takeName(settings.longMonthNames[month - 1],
+        takeName(settings.longMonthNames[index],
                  locale.standaloneMonthName(month, QLocale::LongFormat));
     }
     // Qt counts Monday 1 to Sunday 7; the record starts with Sunday.
-    for (int index = 0; index < 7; ++index) {
-        const int qtDay = index == 0 ? 7 : index;
+    for (std::size_t index = 0; index < 7; ++index) {
+        const int qtDay = index == 0 ? 7 : static_cast<int>(index);
         takeName(settings.shortDayNames[index], locale.dayName(qtDay, QLocale::ShortFormat));
         takeName(settings.longDayNames[index], locale.dayName(qtDay, QLocale::LongFormat));
     }

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <array>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -14,33 +13,7 @@
 
 namespace kadrum::test {
 
-// A fresh directory below TMPDIR, removed with everything in it (links as links) at the end.
-class TempDirectory {
-  public:
-    TempDirectory() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/kadrum-run-XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            m_path = pattern;
-        }
-    }
-    TempDirectory(const TempDirectory&) = delete;
-    TempDirectory& operator=(const TempDirectory&) = delete;
-    ~TempDirectory() {
-        std::error_code ignored;
-        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(m_path, ignored);
-    }
-
-    std::string path() const { return m_path.string(); }
-    std::string operator/(const std::string& relative) const {
-        return (m_path / relative).string();
-    }
-
-  private:
-    std::filesystem::path m_path;
-};
+// Files of the copy runs under test: their content, their times, the tree they end up in.
 
 inline void WriteFile(const std::string& path, const std::string& content) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
