@@ -1,4 +1,4 @@
-#include "datetime/DateTimeFormats.h"
+#include "datetime/FileTime.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "datetime/DateTimeFormats.h"
+#include "datetime/ShotTimeParser.h"
 
 #include <ctime>
 #include <string>

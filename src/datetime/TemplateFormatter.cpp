@@ -1,4 +1,4 @@
-#include "datetime/DateTimeFormats.h"
+#include "datetime/TemplateFormatter.h"
 
 #include <array>
 #include <cstddef>

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+#include "datetime/DateTime.h"
+#include "datetime/LocaleDateSettings.h"
+
+namespace kadrum {
+
+// The EXIF date text "2006:01:01 12:34:56" as a date-time value. Fails with EConvertError
+// "'<text>' is not a valid date and time". `currentYear` places one- and two-digit years.
+TDateTime ParseShotTime(std::string_view text, const LocaleDateSettings& locale, int currentYear);
+TDateTime ParseShotTime(std::string_view text);  // current locale and year
+
+}  // namespace kadrum
