@@ -230,12 +230,5 @@ TEST(FormatByTemplateTest, CurrentLocaleOverloads) {
     EXPECT_EQ(FormatByTemplate("yyyy/mm/dd", kNewYear), "2006/01/01");
 }
 
-TEST(Utf8TextTest, ValidatesUtf8) {
-    EXPECT_TRUE(utf8::IsValid("Кадрум"));
-    EXPECT_TRUE(utf8::IsValid(""));
-    EXPECT_FALSE(utf8::IsValid("\xC3"));
-    EXPECT_FALSE(utf8::IsValid("\xE0\x80\x80"));
-}
-
 }  // namespace
 }  // namespace kadrum

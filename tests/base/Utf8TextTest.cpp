@@ -1,0 +1,121 @@
+#include "base/Utf8Text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kadrum {
+namespace {
+
+TEST(Utf8TextTest, CharLengthTakesWholeCharactersAndStrayBytesAlone) {
+    struct Case {
+        std::string_view text;
+        std::size_t pos;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        {"a", 0, 1},
+        {"Кадрум", 0, 2},
+        {"Кадрум", 2, 2},
+        {"\xE2\x82\xAC", 0, 3},      // €
+        {"\xF0\x9F\x93\xB7", 0, 4},  // a camera, beyond the first plane
+        {"\x80", 0, 1},              // a continuation byte without a lead
+        {"\xD0", 0, 1},              // a lead byte at the end
+        {"\xE2\x82", 0, 1},          // three bytes announced, two there
+        {"\xD0\x61", 0, 1},          // a lead byte before an ASCII letter
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "text of " << c.text.size() << " bytes, at " << c.pos);
+        EXPECT_EQ(utf8::CharLength(c.text, c.pos), c.expected);
+    }
+}
+
+TEST(Utf8TextTest, CharCountCountsAsCharLengthSteps) {
+    EXPECT_EQ(utf8::CharCount(""), 0U);
+    EXPECT_EQ(utf8::CharCount("Кадрум"), 6U);
+    EXPECT_EQ(utf8::CharCount("a\xD0"), 2U);
+    EXPECT_EQ(utf8::CharCount("\xE2\x82"), 2U);
+}
+
+TEST(Utf8TextTest, StartsWithIgnoringCaseFoldsLatinAndCyrillicLetters) {
+    struct Case {
+        std::string_view text;
+        std::string_view prefix;
+        bool expected;
+        std::size_t matchedBytes;
+    };
+    const Case cases[] = {
+        {"IMG_0001", "img", true, 3}, {"КАДРУМ", "кадр", true, 8}, {"Ёлка", "ёл", true, 4},
+        {"ÄBC", "äb", true, 3},       {"×", "÷", false, 0},  // the multiplication sign is no letter
+        {"ab", "abc", false, 0},      {"abc", "", true, 0},        {"abc", "b", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + std::string(c.prefix));
+        std::size_t matched = 0;
+        EXPECT_EQ(utf8::StartsWithIgnoringCase(c.text, c.prefix, matched), c.expected);
+        if (c.expected) {
+            EXPECT_EQ(matched, c.matchedBytes);
+        }
+    }
+}
+
+TEST(Utf8TextTest, ValidatesUtf8) {
+    EXPECT_TRUE(utf8::IsValid("Кадрум"));
+    EXPECT_TRUE(utf8::IsValid(""));
+    EXPECT_FALSE(utf8::IsValid("\xC3"));
+    EXPECT_FALSE(utf8::IsValid("\xE0\x80\x80"));
+}
+
+TEST(Utf8TextTest, ValidSequenceLengthRefusesOverlongSurrogateAndTooLargeForms) {
+    struct Case {
+        std::string_view bytes;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        {"a", 1},
+        {"\xD0\x9A", 2},
+        {"\xC0\x80", 0},          // overlong NUL
+        {"\xC1\xBF", 0},          // overlong
+        {"\xE0\x9F\xBF", 0},      // overlong
+        {"\xE0\xA0\x80", 3},      // U+0800, the first three-byte one
+        {"\xED\xA0\x80", 0},      // a surrogate
+        {"\xED\x9F\xBF", 3},      // U+D7FF, just below them
+        {"\xF4\x8F\xBF\xBF", 4},  // U+10FFFF
+        {"\xF4\x90\x80\x80", 0},  // beyond U+10FFFF
+        {"\xF0\x9F\x93", 0},      // cut short
+        {"\xE2\x82\x61", 0},      // no continuation byte
+        {"\xFF", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "sequence of " << c.bytes.size() << " bytes");
+        EXPECT_EQ(utf8::ValidSequenceLength(c.bytes, 0), c.expected);
+        EXPECT_EQ(utf8::IsValid(c.bytes), c.expected == c.bytes.size());
+    }
+}
+
+TEST(Utf8TextTest, AppendCodePointWritesTheShortestForm) {
+    struct Case {
+        char32_t codePoint;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {U'A', "A"},
+        {U'Ж', "Ж"},
+        {0x20AC, "\xE2\x82\xAC"},
+        {0x1F4F7, "\xF0\x9F\x93\xB7"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c.codePoint));
+        std::string text = "x";
+        utf8::AppendCodePoint(text, c.codePoint);
+        EXPECT_EQ(text, "x" + std::string(c.expected));
+        EXPECT_TRUE(utf8::IsValid(text));
+        EXPECT_EQ(utf8::CharCount(text), 2U);
+    }
+}
+
+}  // namespace
+}  // namespace kadrum
