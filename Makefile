@@ -9,8 +9,10 @@ CMAKE_FLAGS ?=
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
 export QT_QPA_PLATFORM ?= offscreen
-# Compiler cache hits across clones and build directories of the same sources.
+# Compiler cache hits across clones and build directories of the same sources: paths relative to
+# the clone, and the working directory (which -g would put in the key) left out of the key.
 export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 
 .PHONY: all deps build run check test test-dev test-asan test-tsan bench format format-check \
 	clean fuzz fuzz-short
