@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -81,28 +82,29 @@ bool TimgData::ProcessFile(const std::string& fileName) {
         return false;
     }
     ReadFileInfo(fileName, info);
-    try {
-        StatusText = statusNotExifFile;
-        return ReadSource(std::make_shared<const FileByteSource>(fileName), fileKindOf(fileName));
-    } catch (const std::exception& failure) {
-        // Whatever was made before the failure stays until the next Reset.
-        NoteFailure(failure);
-        StatusText = statusIllegalConstruction;
-        return false;
-    } catch (...) {
-        StatusText = statusIllegalConstruction;
-        return false;
-    }
+    // An open failure is reported as a broken file is.
+    return ReadGuarded([&fileName] { return std::make_shared<const FileByteSource>(fileName); },
+                       fileKindOf(fileName));
 }
 
 bool TimgData::ProcessBytes(std::span<const std::uint8_t> bytes, FileKind kindByName) {
     Reset();
     SourceFileSize = static_cast<std::int64_t>(bytes.size());
+    return ReadGuarded(
+        [bytes] {
+            const ByteBlock copy(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+            return std::make_shared<const MemoryByteSource>(copy);
+        },
+        kindByName);
+}
+
+bool TimgData::ReadGuarded(const std::function<std::shared_ptr<const ByteSource>()>& open,
+                           FileKind kindByName) {
     try {
         StatusText = statusNotExifFile;
-        const ByteBlock copy(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-        return ReadSource(std::make_shared<const MemoryByteSource>(copy), kindByName);
+        return ReadSource(open(), kindByName);
     } catch (const std::exception& failure) {
+        // Whatever was made before the failure stays until the next Reset.
         NoteFailure(failure);
         StatusText = statusIllegalConstruction;
         return false;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -102,7 +103,10 @@ class TimgData : public tEndInd {
 
   private:
     void ReadFileInfo(const std::string& fileName, const struct ::stat& info);
-    // Reads the source by the kind its first bytes show; the guarded part of ProcessFile.
+    // Opens the source and reads it; no failure gets out: it gives false and a status text.
+    bool ReadGuarded(const std::function<std::shared_ptr<const ByteSource>()>& open,
+                     FileKind kindByName);
+    // Reads the source by the kind its first bytes show.
     bool ReadSource(const std::shared_ptr<const ByteSource>& source, FileKind kindByName);
     bool ReadJpegFile(const ByteSource& source);
     bool ReadTiffFile(const std::shared_ptr<const ByteSource>& source);
