@@ -1,16 +1,23 @@
 #include "app/PreviewImage.h"
 
+#include <optional>
+
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QTransform>
+
+#include "exif/EmbeddedPreview.h"
+#include "exif/FileByteSource.h"
 
 namespace kadrum {
 
 namespace {
 
-// The picture kinds the preview knows, by extension.
-QByteArray DecoderFor(const QString& path) {
+// The picture kinds the preview decodes by extension alone.
+std::optional<QByteArray> DecoderByName(const QString& path) {
     const QString extension = QFileInfo(path).suffix().toLower();
     if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg")) {
         return QByteArrayLiteral("jpeg");
@@ -18,35 +25,31 @@ QByteArray DecoderFor(const QString& path) {
     if (extension == QLatin1String("bmp") || extension == QLatin1String("ico")) {
         return extension.toLatin1();
     }
-    throw EInvalidGraphic(QStringLiteral("Unknown picture file extension (.%1)")
-                              .arg(QFileInfo(path).suffix())
-                              .toStdString());
+    return std::nullopt;
 }
 
-}  // namespace
+Exception CannotOpen(const QString& path, const QString& why) {
+    return Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(path, why).toStdString());
+}
 
-QImage LoadPreview(const QString& path, QSize boxSize) {
-    const QByteArray format = DecoderFor(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw Exception(QStringLiteral("Cannot open file \"%1\". %2")
-                            .arg(path, file.errorString())
-                            .toStdString());
-    }
-    QImageReader reader(&file, format);
-    reader.setAutoTransform(true);
+EInvalidGraphic UnknownKind(const QString& path) {
+    return EInvalidGraphic(QStringLiteral("Unknown picture file extension (.%1)")
+                               .arg(QFileInfo(path).suffix())
+                               .toStdString());
+}
+
+// Reads the picture decoded at about the box's size; `turn` is how it will be turned upright,
+// which the decoder does after scaling.
+QImage ReadFitted(QImageReader& reader, QSize boxSize, QImageIOHandler::Transformations turn) {
+    const bool quarterTurn = turn.testFlag(QImageIOHandler::TransformationRotate90);
     QSize size = reader.size();
     if (size.isValid() && boxSize.isValid()) {
-        if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)) {
+        if (quarterTurn) {
             size.transpose();
         }
         const QSize fitted = size.scaled(boxSize, Qt::KeepAspectRatio);
         if (fitted.width() < size.width()) {
-            // The decoder scales before turning the picture upright.
-            reader.setScaledSize(
-                reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)
-                    ? fitted.transposed()
-                    : fitted);
+            reader.setScaledSize(quarterTurn ? fitted.transposed() : fitted);
         }
     }
     QImage image = reader.read();
@@ -54,6 +57,96 @@ QImage LoadPreview(const QString& path, QSize boxSize) {
         throw EInvalidGraphic(reader.errorString().toStdString());
     }
     return image;
+}
+
+QImage LoadByName(const QString& path, const QByteArray& format, QSize boxSize) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw CannotOpen(path, file.errorString());
+    }
+    QImageReader reader(&file, format);
+    reader.setAutoTransform(true);
+    return ReadFitted(reader, boxSize, reader.transformation());
+}
+
+QImage LoadEmbedded(const EmbeddedPreview& preview, QSize boxSize) {
+    // The bytes outlive the reader; nothing is copied.
+    QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(preview.jpeg.bytes().data()),
+                                static_cast<qsizetype>(preview.jpeg.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QByteArrayLiteral("jpeg"));
+    // The raw file's orientation is the one that counts, not what the preview may say itself.
+    reader.setAutoTransform(false);
+    const QImageIOHandler::Transformations turn = TransformationOfOrientation(preview.orientation);
+    return Turned(ReadFitted(reader, boxSize, turn), turn);
+}
+
+// Whatever decoder Qt has for the bytes, when it has one.
+QImage LoadByContent(QFile& file, QSize boxSize) {
+    QImageReader reader(&file);
+    reader.setAutoTransform(true);
+    if (!reader.canRead()) {
+        throw UnknownKind(file.fileName());
+    }
+    return ReadFitted(reader, boxSize, reader.transformation());
+}
+
+}  // namespace
+
+QImageIOHandler::Transformations TransformationOfOrientation(int orientation) {
+    switch (orientation) {
+        case 2:
+            return QImageIOHandler::TransformationMirror;
+        case 3:
+            return QImageIOHandler::TransformationRotate180;
+        case 4:
+            return QImageIOHandler::TransformationFlip;
+        case 5:
+            return QImageIOHandler::TransformationFlipAndRotate90;
+        case 6:
+            return QImageIOHandler::TransformationRotate90;
+        case 7:
+            return QImageIOHandler::TransformationMirrorAndRotate90;
+        case 8:
+            return QImageIOHandler::TransformationRotate270;
+        default:
+            return QImageIOHandler::TransformationNone;
+    }
+}
+
+QImage Turned(QImage image, QImageIOHandler::Transformations turn) {
+    // Mirroring first, then a quarter turn clockwise, makes each of the eight.
+    const bool mirror = turn.testFlag(QImageIOHandler::TransformationMirror);
+    const bool flip = turn.testFlag(QImageIOHandler::TransformationFlip);
+    if (mirror || flip) {
+        image = image.mirrored(mirror, flip);
+    }
+    if (turn.testFlag(QImageIOHandler::TransformationRotate90)) {
+        image = image.transformed(QTransform().rotate(90));
+    }
+    return image;
+}
+
+QImage LoadPreview(const QString& path, QSize boxSize) {
+    if (const std::optional<QByteArray> format = DecoderByName(path)) {
+        return LoadByName(path, *format, boxSize);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw CannotOpen(path, file.errorString());
+    }
+    std::optional<EmbeddedPreview> embedded;
+    try {
+        embedded = findEmbeddedPreview(path.toStdString());
+    } catch (const FileError& error) {
+        throw CannotOpen(path, QString::fromStdString(error.what()));
+    }
+    if (embedded) {
+        return LoadEmbedded(*embedded, boxSize);
+    }
+    return LoadByContent(file, boxSize);
 }
 
 PreviewBox::PreviewBox(QWidget* parent) : QWidget(parent) {

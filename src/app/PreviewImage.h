@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QImageIOHandler>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -16,8 +17,16 @@ class EInvalidGraphic : public Exception {
 };
 
 // Loads a picture for a box of `boxSize` pixels, decoded at about that size and turned upright by
-// its EXIF orientation. Throws EInvalidGraphic, or Exception "Cannot open file "<path>". <why>".
+// its EXIF orientation: JPEG, BMP and ICO files by their extension; a raw file by the largest
+// JPEG preview it carries, turned by the raw's orientation; any other file by whatever decoder
+// Qt has for its bytes. Throws EInvalidGraphic (no decoder, or data it cannot read), or
+// Exception "Cannot open file "<path>". <why>".
 QImage LoadPreview(const QString& path, QSize boxSize);
+
+// How a picture of EXIF orientation 1 to 8 is turned upright; none for any other value.
+QImageIOHandler::Transformations TransformationOfOrientation(int orientation);
+// The picture turned as `turn` says.
+QImage Turned(QImage image, QImageIOHandler::Transformations turn);
 
 // Shows a picture scaled to fit, larger or smaller, with its aspect ratio, centred.
 class PreviewBox : public QWidget {
