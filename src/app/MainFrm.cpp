@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/AboutFrm.h"
+#include "app/AddFilesFilters.h"
 #include "app/AddProgress.h"
 #include "app/ChildObjects.h"
 #include "app/ErrorBox.h"
@@ -81,12 +82,7 @@ void TMainFrm::FormCreate() {
         return QFileDialog::getExistingDirectory(this, caption, start);
     };
     PickFiles = [this](const QString& directory) {
-        const QStringList filters = {
-            QStringLiteral("Все картинки (*.jpg *.jpeg *.mov)"),
-            QStringLiteral("JPEG (*.jpg *.jpeg)"),
-            QStringLiteral("Quicktime (*.mov)"),
-            QStringLiteral("Все файлы (*)"),
-        };
+        const QStringList filters = AddFilesFilters();
         QFileDialog dialog(this, QString(), directory);
         dialog.setFileMode(QFileDialog::ExistingFiles);
         dialog.setNameFilters(filters);

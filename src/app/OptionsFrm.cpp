@@ -1,5 +1,7 @@
 #include "app/OptionsFrm.h"
 
+#include "photolist/ReadableKinds.h"
+
 namespace kadrum {
 
 TOptionsFrm::TOptionsFrm(QWidget* owner) : QDialog(owner), m_owner(owner) {
@@ -29,6 +31,11 @@ TOptionsFrm::TOptionsFrm(QWidget* owner) : QDialog(owner), m_owner(owner) {
     m_button2.setText(QStringLiteral("Отмена"));
     // Esc rejects a dialog, which is what "Отмена" does.
     m_button2.setAutoDefault(false);
+    m_allKindsBtn.setObjectName(QStringLiteral("AllKindsBtn"));
+    m_allKindsBtn.setText(QStringLiteral("Все поддерживаемые"));
+    // Enter stays with OK.
+    m_allKindsBtn.setAutoDefault(false);
+    m_buttonRow.addWidget(&m_allKindsBtn);
     m_buttonRow.addStretch(1);
     m_buttonRow.addWidget(&m_button1);
     m_buttonRow.addWidget(&m_button2);
@@ -40,6 +47,9 @@ TOptionsFrm::TOptionsFrm(QWidget* owner) : QDialog(owner), m_owner(owner) {
 
     connect(&m_button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(&m_button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(&m_allKindsBtn, &QPushButton::clicked, this, [this] {
+        m_fileMasksEdt.setText(QString::fromStdString(ReadableFileMaskList().GetMaskText()));
+    });
 }
 
 bool TOptionsFrm::ShowModal() {

@@ -25,6 +25,8 @@ class TOptionsFrm : public QDialog {
     QLineEdit& FileMasksEdt() { return m_fileMasksEdt; }
     QPushButton& OkButton() { return m_button1; }
     QPushButton& CancelButton() { return m_button2; }
+    // Fills the edit box with the masks of every kind whose shot time is read.
+    QPushButton& AllKindsButton() { return m_allKindsBtn; }
 
   private:
     QWidget* m_owner;
@@ -35,6 +37,7 @@ class TOptionsFrm : public QDialog {
     QLineEdit m_fileMasksEdt;
     QPushButton m_button1;
     QPushButton m_button2;
+    QPushButton m_allKindsBtn;
     QVBoxLayout m_layout;
     QVBoxLayout m_groupLayout;
     QHBoxLayout m_buttonRow;

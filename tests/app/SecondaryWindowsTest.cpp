@@ -10,6 +10,7 @@
 
 #include "ModalAnswer.h"
 #include "app/AboutFrm.h"
+#include "app/AddFilesFilters.h"
 #include "app/MainFrm.h"
 #include "app/OptionsFrm.h"
 #include "app/RunController.h"
@@ -87,6 +88,43 @@ class SecondaryWindowsTest : public QObject {
             QTest::keyClick(&options.FileMasksEdt(), Qt::Key_Return);
         });
         QCOMPARE(m_frm->FileMasks().GetMaskText(), "*.raw");
+    }
+
+    // One click fills the masks with every kind read; the add-files dialog's first filter shows
+    // the same kinds.
+    void optionsFillAllKindsWithOneClick() {
+        const QString allKinds =
+            u"*.jpg;*.jpeg;*.jpe;*.tif;*.tiff;*.nef;*.cr2;*.cr3;*.nrw;*.arw;*.sr2;*.srf;*.dng;"
+            u"*.orf;*.rw2;*.pef;*.srw;*.3fr;*.erf;*.kdc;*.mef;*.mos;*.iiq;*.raf;*.mrw;*.heic;"
+            u"*.heif;*.hif;*.avif;*.png;*.webp;*.mov;*.mp4;*.m4v;*.3gp;*.3g2"_s;
+        TOptionsFrm& options = m_frm->OptionsFrm();
+        QCOMPARE(options.AllKindsButton().text(), u"Все поддерживаемые"_s);
+        QVERIFY(!options.AllKindsButton().autoDefault());
+
+        QString filled;
+        for (const bool confirm : {false, true}) {
+            const ModalAnswer answer([&](QWidget&) {
+                QTest::mouseClick(&options.AllKindsButton(), Qt::LeftButton);
+                filled = options.FileMasksEdt().text();
+                if (confirm) {
+                    QTest::keyClick(&options.FileMasksEdt(), Qt::Key_Return);
+                } else {
+                    options.CancelButton().click();
+                }
+            });
+            m_frm->RunAction(m_frm->OptionsAct);
+            QVERIFY(answer.Answered());
+            QCOMPARE(filled, allKinds);
+            QCOMPARE(m_frm->FileMasks().GetMaskText(),
+                     confirm ? allKinds.toStdString() : std::string("*.jpg;*.jpeg;*.mov"));
+        }
+        QCOMPARE(m_frm->FileMasks().size(), 36u);
+
+        const QStringList filters = AddFilesFilters();
+        QCOMPARE(filters.size(), 4);
+        QCOMPARE(filters.front(),
+                 u"Все картинки ("_s + QString(allKinds).replace(u';', u' ') + u")"_s);
+        QCOMPARE(filters.back(), u"Все файлы (*)"_s);
     }
 
     void theHelpTextIsMadeOfItsRuns() {
