@@ -83,14 +83,21 @@ QImage LoadEmbedded(const EmbeddedPreview& preview, QSize boxSize) {
     return Turned(ReadFitted(reader, boxSize, turn), turn);
 }
 
-// Whatever decoder Qt has for the bytes, when it has one.
-QImage LoadByContent(QFile& file, QSize boxSize) {
+// Whatever decoder Qt has for the bytes; none when it has none.
+std::optional<QImage> LoadByContent(QFile& file, QSize boxSize) {
+    file.seek(0);
     QImageReader reader(&file);
     reader.setAutoTransform(true);
     if (!reader.canRead()) {
-        throw UnknownKind(file.fileName());
+        return std::nullopt;
     }
     return ReadFitted(reader, boxSize, reader.transformation());
+}
+
+// A TIFF picture is its own image, where a raw file's is the preview it carries.
+bool IsTiffPicture(const QString& path) {
+    const QString extension = QFileInfo(path).suffix().toLower();
+    return extension == QLatin1String("tif") || extension == QLatin1String("tiff");
 }
 
 }  // namespace
@@ -137,6 +144,11 @@ QImage LoadPreview(const QString& path, QSize boxSize) {
     if (!file.open(QIODevice::ReadOnly)) {
         throw CannotOpen(path, file.errorString());
     }
+    if (IsTiffPicture(path)) {
+        if (std::optional<QImage> image = LoadByContent(file, boxSize)) {
+            return *std::move(image);
+        }
+    }
     std::optional<EmbeddedPreview> embedded;
     try {
         embedded = findEmbeddedPreview(path.toStdString());
@@ -146,7 +158,10 @@ QImage LoadPreview(const QString& path, QSize boxSize) {
     if (embedded) {
         return LoadEmbedded(*embedded, boxSize);
     }
-    return LoadByContent(file, boxSize);
+    if (std::optional<QImage> image = LoadByContent(file, boxSize)) {
+        return *std::move(image);
+    }
+    throw UnknownKind(path);
 }
 
 PreviewBox::PreviewBox(QWidget* parent) : QWidget(parent) {

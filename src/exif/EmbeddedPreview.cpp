@@ -1,7 +1,6 @@
 #include "exif/EmbeddedPreview.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 #include <vector>
 

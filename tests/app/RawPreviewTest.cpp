@@ -177,6 +177,20 @@ class RawPreviewTest : public QObject {
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
     }
 
+    // Files of other kinds, or whose name lies, show what Qt has a decoder for.
+    void otherKindsShowWhatQtDecodes() {
+        QImage picture(30, 10, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        for (const auto& [name, format] :
+             {std::pair{"a.png", "PNG"}, std::pair{"b.nef", "JPEG"}, std::pair{"c.webp", "PNG"}}) {
+            const QString path = QString::fromStdString(*m_dir / name);
+            QVERIFY(picture.save(path, format));
+            const QImage shown = LoadPreview(path, QSize(300, 300));
+            QCOMPARE(shown.size(), QSize(30, 10));
+            QVERIFY(Reddish(shown.pixel(15, 5)));
+        }
+    }
+
     void aRawFileThatIsGoneShowsTheCannotOpenError() {
         const QString gone = Write(QStringLiteral("gone.arw"), RawFile(TwoColourJpeg(), 1));
         std::filesystem::remove(gone.toStdString());
