@@ -168,6 +168,10 @@ void TMainFrm::LoadSettings() {
         if (const auto useFileTime = store.BoolIfExists(QStringLiteral("UseFileTime"))) {
             (*useFileTime ? m_fileTimeRbt : m_shotTimeRbt)->setChecked(true);
         }
+        // Missing in files written before the option existed: off, one number per file.
+        if (const auto onePerShot = store.BoolIfExists(QStringLiteral("OneNumberPerShot"))) {
+            m_oneNumberPerShotChk->setChecked(*onePerShot);
+        }
     } catch (const std::exception& error) {
         if (positioned) {
             KeepTitleBarInView(*this);
@@ -198,6 +202,7 @@ void TMainFrm::SaveSettings() {
     store.WriteString(QStringLiteral("TargetDirectory"), m_targetDirectoryEdt->text());
     store.WriteString(QStringLiteral("Template"), m_templateEdt->text());
     store.WriteBool(QStringLiteral("UseFileTime"), m_fileTimeRbt->isChecked());
+    store.WriteBool(QStringLiteral("OneNumberPerShot"), m_oneNumberPerShotChk->isChecked());
     store.Flush();
 }
 
@@ -245,6 +250,7 @@ void TMainFrm::BuildLayout() {
     m_startNumberLbl = MakeChild<QLabel>(m_inputsPnl);
     m_startNumberEdt = MakeChild<QLineEdit>(m_inputsPnl);
     m_resetStartButton = MakeChild<QPushButton>(m_inputsPnl);
+    m_oneNumberPerShotChk = MakeChild<QCheckBox>(m_inputsPnl);
     m_goButton = MakeChild<QPushButton>(m_inputsPnl);
     m_mainSbr = MakeChild<QStatusBar>(this);
 
@@ -308,6 +314,11 @@ void TMainFrm::BuildLayout() {
     m_startNumberEdt->setMaximumWidth(
         m_startNumberEdt->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
     m_resetStartButton->setObjectName(QStringLiteral("Button3"));
+    m_oneNumberPerShotChk->setObjectName(QStringLiteral("OneNumberPerShotChk"));
+    m_oneNumberPerShotChk->setText(QStringLiteral("Один номер для файлов одного снимка"));
+    m_oneNumberPerShotChk->setToolTip(
+        QStringLiteral("IMG_0001.CR3, IMG_0001.JPG и IMG_0001.xmp из одной директории получат "
+                       "один номер"));
     m_goButton->setObjectName(QStringLiteral("Button2"));
 
     m_inputsPnl->setObjectName(QStringLiteral("Panel3"));
@@ -324,6 +335,7 @@ void TMainFrm::BuildLayout() {
     numberRow->addSpacing(8);
     numberRow->addWidget(m_resetStartButton);
     numberRow->addStretch(1);
+    inputs->addWidget(m_oneNumberPerShotChk);
     inputs->addStretch(1);
     auto* const goRow = AddChildLayout<QHBoxLayout>(*inputs);
     goRow->addStretch(1);
@@ -357,6 +369,7 @@ void TMainFrm::BuildLayout() {
     setTabOrder(m_shotTimeRbt, m_goButton);
     setTabOrder(m_goButton, m_startNumberEdt);
     setTabOrder(m_startNumberEdt, m_resetStartButton);
+    setTabOrder(m_resetStartButton, m_oneNumberPerShotChk);
 
     connect(m_browseButton, &QPushButton::clicked, this,
             [this] { RunGuarded(this, [this] { BrowseButtonClick(); }); });
@@ -646,7 +659,8 @@ RunInputs TMainFrm::TakeRunInputs() const {
                                       .targetDirectoryText = Utf8(m_targetDirectoryEdt->text()),
                                       // A window has no working directory a user would know of.
                                       .baseDirectory = Utf8(QDir::homePath()),
-                                      .homeDirectory = Utf8(QDir::homePath())});
+                                      .homeDirectory = Utf8(QDir::homePath()),
+                                      .onePerShot = m_oneNumberPerShotChk->isChecked()});
 }
 
 void TMainFrm::BrowseButtonClick() {

@@ -126,7 +126,7 @@ TNamesPreviewFrm::TNamesPreviewFrm(TMainFrm& mainFrm)
     m_refreshTimer.setInterval(0);
     connect(&m_refreshTimer, &QTimer::timeout, this, &TNamesPreviewFrm::Refresh);
 
-    // Whatever the run would read: the rows and their order, and the four inputs.
+    // Whatever the run would read: the rows and their order, the four inputs and the numbering.
     const auto schedule = [this] { ScheduleRefresh(); };
     PhotoListModel& rows = mainFrm.Model();
     connect(&rows, &QAbstractItemModel::modelReset, this, schedule);
@@ -139,6 +139,7 @@ TNamesPreviewFrm::TNamesPreviewFrm(TMainFrm& mainFrm)
     connect(&mainFrm.TemplateEdt(), &QLineEdit::textChanged, this, schedule);
     connect(&mainFrm.StartNumberEdt(), &QLineEdit::textChanged, this, schedule);
     connect(&mainFrm.ShotTimeRbt(), &QRadioButton::toggled, this, schedule);
+    connect(&mainFrm.OneNumberPerShotChk(), &QCheckBox::toggled, this, schedule);
     // A run makes names exist.
     connect(&mainFrm.Runs(), &RunController::RunEnded, this, schedule);
 }

@@ -23,10 +23,10 @@ const std::map<std::string, std::string> synopses = {
     {"exif", "kadrum-cli exif [--tags] [--trace] [--json] [--jobs N] FILE..."},
     {"names",
      "kadrum-cli names --target DIR [--template T] [--start N] [--time file|shot]\n"
-     "                 [--sort name|file|shot] [--masks M] PATH..."},
+     "                 [--sort name|file|shot] [--masks M] [--pairs] PATH..."},
     {"run",
      "kadrum-cli run --target DIR [--template T] [--start N] [--time file|shot]\n"
-     "               [--sort name|file|shot] [--masks M] [--clear] PATH..."},
+     "               [--sort name|file|shot] [--masks M] [--pairs] [--clear] PATH..."},
     {"template", "kadrum-cli template TEMPLATE [YYYY-MM-DDTHH:MM:SS[.mmm]]"},
 };
 
@@ -58,6 +58,8 @@ void AddListOptions(CLI::App& command, PhotoListOptions& options, std::string& t
         ->check(CLI::IsMember({"name", "file", "shot"}));
     command.add_option("--masks", options.masks, "File masks of a directory scan")
         ->capture_default_str();
+    command.add_flag("--pairs", options.onePerShot,
+                     "One number for the files of one shot (IMG_1.CR3, IMG_1.JPG, IMG_1.xmp)");
     command
         .add_option("paths", options.paths,
                     "Files (added as they are) and directories (scanned with the masks)")

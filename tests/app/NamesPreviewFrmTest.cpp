@@ -184,6 +184,39 @@ class NamesPreviewFrmTest : public QObject {
         QTRY_VERIFY(preview.ShowsFailure());
         QCOMPARE(preview.FailureText(), QStringLiteral("Целевая директория не указана"));
     }
+
+    // The raw file has no shot time the list can read, so it sorts first and is dated by its
+    // file time; the JPEG of its shot still gets its number and its date.
+    void oneNumberPerShotReachesThePreviewAndTheRun() {
+        const std::string raw = *m_dir / "in/IMG_1.CR3";
+        WriteBytes(raw, {1, 2, 3});
+        SetLocalFileTime(raw, 2005, 6, 1);
+        m_frm->AddPhotos(AddRequest::Files({Photo("in/IMG_1.JPG", "2006:01:01 10:00:00", 1), raw,
+                                            Photo("in/IMG_2.JPG", "2006:01:02 10:00:00", 1)}));
+        const std::string out = *m_dir / "out";
+        m_frm->TargetDirectoryEdt().setText(QString::fromStdString(out));
+        m_frm->TemplateEdt().setText(QStringLiteral("yyyy-mm-dd_"));
+        QVERIFY(!m_frm->OneNumberPerShotChk().isChecked());
+        TNamesPreviewFrm& preview = OpenPreview();
+        QCOMPARE(Names(preview),
+                 (std::vector<std::string>{out + "/2005-06-01_001.CR3", out + "/2005-06-01_002.JPG",
+                                           out + "/2005-06-01_003.JPG"}));
+
+        m_frm->OneNumberPerShotChk().setChecked(true);
+        const std::vector<std::string> paired = {
+            out + "/2005-06-01_001.CR3", out + "/2005-06-01_001.JPG", out + "/2005-06-01_002.JPG"};
+        QTRY_VERIFY(Names(preview) == paired);
+
+        m_frm->RunAction(m_frm->GoAct);
+        QTRY_VERIFY(!m_frm->Runs().Running());
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(ReadText(paired[size_t(row)]),
+                     ReadText(m_frm->FileList().RecordOf(row).FileName));
+        }
+        QCOMPARE(FilesBelow(out).size(), size_t(3));
+        // The next run continues after the two shots.
+        QCOMPARE(m_frm->StartNumberEdt().text(), QStringLiteral("3"));
+    }
 };
 
 QTEST_MAIN(NamesPreviewFrmTest)

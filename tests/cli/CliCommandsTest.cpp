@@ -245,6 +245,122 @@ TEST_F(CliNamesTest, RunFailureEndsWithTheRunsMessageUnchanged) {
     EXPECT_FALSE(std::filesystem::exists(m_dir / "out"));
 }
 
+// --- names and run --pairs ------------------------------------------------------------------
+
+TEST_F(CliCommandsTest, PairsGiveTheFilesOfOneShotOneNumberInNamesAndRun) {
+    struct File {
+        std::string path;  // below the case's folder
+        int hour;          // of its file time, which orders the batch
+        std::string name;  // its target name
+    };
+    struct Case {
+        std::string what;
+        std::string start;
+        std::vector<File> files;  // in list order
+        std::string next;
+    };
+    const Case cases[] = {
+        {"raw and JPEG pairs",
+         "1",
+         {{"IMG_0001.CR3", 10, "001.CR3"},
+          {"IMG_0001.JPG", 11, "001.JPG"},
+          {"IMG_0002.CR3", 12, "002.CR3"},
+          {"IMG_0002.JPG", 13, "002.JPG"}},
+         "3"},
+        {"a triple with a sidecar",
+         "1",
+         {{"IMG_0001.CR3", 10, "001.CR3"},
+          {"IMG_0001.JPG", 11, "001.JPG"},
+          {"IMG_0001.xmp", 12, "001.xmp"},
+          {"IMG_0002.JPG", 13, "002.JPG"}},
+         "3"},
+        {"one name in two directories",
+         "1",
+         {{"card1/IMG_0001.JPG", 10, "001.JPG"},
+          {"card2/IMG_0001.JPG", 11, "002.JPG"},
+          {"card1/IMG_0001.CR3", 12, "001.CR3"}},
+         "3"},
+        {"extensions that differ only in case",
+         "1",
+         {{"IMG_1.jpg", 10, "001.jpg"}, {"IMG_1.JPG", 11, "002.JPG"}},
+         "3"},
+        {"a shot whose rows stand apart",
+         "1",
+         {{"IMG_1.CR3", 10, "001.CR3"}, {"IMG_2.JPG", 11, "002.JPG"}, {"IMG_1.JPG", 12, "001.JPG"}},
+         "3"},
+        {"the start number moves on by the shots",
+         "41",
+         {{"a.CR3", 10, "041.CR3"}, {"a.JPG", 11, "041.JPG"}, {"b.JPG", 12, "042.JPG"}},
+         "43"},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string in = m_dir / ("in" + std::to_string(++round));
+        const std::string out = m_dir / ("out" + std::to_string(round));
+        std::string lines;
+        Files targets;
+        for (const File& file : c.files) {
+            const std::string path = in + "/" + file.path;
+            WriteBytes(path, std::vector<std::uint8_t>(file.path.begin(), file.path.end()));
+            SetLocalFileTime(path, 2005, 6, 1, file.hour);
+            lines += path + "\t" + out + "/" + file.name + "\n";
+            targets.insert(file.name);
+        }
+        const std::vector<std::string> options = {
+            "--pairs", "--target", out, "--template", "", "--start", c.start, "--masks", "*", in};
+        std::vector<std::string> names = {"names"};
+        names.insert(names.end(), options.begin(), options.end());
+        const CliResult preview = RunCli(names);
+        EXPECT_EQ(preview.status, 0) << preview.err;
+        EXPECT_EQ(preview.out, lines);
+
+        std::vector<std::string> run = {"run"};
+        run.insert(run.end(), options.begin(), options.end());
+        const CliResult result = RunCli(run);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, c.next + "\n");
+        EXPECT_EQ(FilesBelow(out), targets);
+        for (const File& file : c.files) {
+            EXPECT_EQ(ReadText(out + "/" + file.name), file.path);
+        }
+    }
+}
+
+TEST_F(CliCommandsTest, WithoutPairsEveryFileHasItsOwnNumber) {
+    const std::string in = m_dir / "in";
+    for (const char* name : {"IMG_1.CR3", "IMG_1.JPG"}) {
+        WriteBytes(in + "/" + name, {1});
+    }
+    SetLocalFileTime(in + "/IMG_1.CR3", 2005, 6, 1, 10);
+    SetLocalFileTime(in + "/IMG_1.JPG", 2005, 6, 1, 11);
+    const std::string out = m_dir / "out";
+    const CliResult result =
+        RunCli({"names", "--target", out, "--template", "", "--masks", "*", in});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              in + "/IMG_1.CR3\t" + out + "/001.CR3\n" + in + "/IMG_1.JPG\t" + out + "/002.JPG\n");
+}
+
+// A pair whose JPEG name exists already is refused though its raw file's name is free: the
+// names are checked one by one.
+TEST_F(CliCommandsTest, PairsAreCheckedForConflictsNameByName) {
+    const std::string in = m_dir / "in";
+    WriteBytes(in + "/IMG_1.CR3", {1});
+    WriteBytes(in + "/IMG_1.JPG", {2});
+    SetLocalFileTime(in + "/IMG_1.CR3", 2005, 6, 1, 10);
+    SetLocalFileTime(in + "/IMG_1.JPG", 2005, 6, 1, 11);
+    const std::string out = m_dir / "out";
+    WriteBytes(out + "/001.JPG", {9});
+    const CliResult refused =
+        RunCli({"run", "--pairs", "--target", out, "--template", "", "--masks", "*", in});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err.rfind("В целевой директории уже есть файлы с заданными именами.\n", 0),
+              0U)
+        << refused.err;
+    EXPECT_EQ(FilesBelow(out), Files{"001.JPG"});
+}
+
 TEST_F(CliCommandsTest, CtrlCStopsTheRunAndLeavesOnlyWholeCopies) {
     constexpr int count = 400;
     const std::vector<std::uint8_t> content(256 * 1024, 0x5A);
