@@ -36,6 +36,9 @@ QString SourceText(const std::string& source) {
     if (source == tagSourceIptc) {
         return QStringLiteral("IPTC");
     }
+    if (source == tagSourceQuickTime) {
+        return QStringLiteral("QuickTime");
+    }
     return QStringLiteral("EXIF");
 }
 

@@ -1,6 +1,7 @@
 // kadrum-cli run as a process on files and folders made here.
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "CliFixtures.h"
 #include "CliProcess.h"
 #include "common/TempDir.h"
+#include "exif/ScopedTimeZone.h"
 
 namespace kadrum::testing {
 namespace {
@@ -43,6 +45,33 @@ TEST_F(CliCommandsTest, ExifPrintsPathTabDateTextPerFile) {
     EXPECT_EQ(result.out,
               withExif + "\t2006:01:02 03:04:05\n" + withoutExif + "\t\n" + missing + "\t\n");
     EXPECT_EQ(result.err, "");
+}
+
+// A clip's movie header time is UTC and shown in local time; the QuickTime creation date key
+// keeps the local time it was written in, in any zone.
+TEST_F(CliCommandsTest, ExifGivesClipTimesInTheComputersZone) {
+    const char* corpus = std::getenv("KADRUM_CORPUS");
+    const std::string clips =
+        corpus == nullptr ? std::string() : std::string(corpus) + "/formats/mei";
+    if (clips.empty() || !std::filesystem::exists(clips + "/with-gps.mp4") ||
+        !std::filesystem::exists(clips + "/with-gps.mov")) {
+        GTEST_SKIP() << "no corpus of camera files (KADRUM_CORPUS)";
+    }
+    const std::string mp4 = clips + "/with-gps.mp4";
+    const std::string mov = clips + "/with-gps.mov";
+    {
+        const ScopedTimeZone tokyo("Asia/Tokyo");
+        const CliResult result = RunCli({"exif", mp4, mov});
+        EXPECT_EQ(result.out, mp4 + "\t2017:02:22 17:20:28\n" + mov + "\t2019:07:24 11:25:40\n");
+    }
+    for (const char* zone : {"UTC", "America/Los_Angeles"}) {
+        const ScopedTimeZone other(zone);
+        EXPECT_EQ(RunCli({"exif", mov}).out, mov + "\t2019:07:24 11:25:40\n") << zone;
+    }
+    const CliResult tags = RunCli({"exif", "--tags", mov});
+    EXPECT_NE(tags.out.find("\tquicktime\tCreationDate\tCreation Date\t2019:07:24 11:25:40\n"),
+              std::string::npos)
+        << tags.out;
 }
 
 TEST_F(CliCommandsTest, ExifJsonReportsEachFileAsThePhotoListSeesIt) {
