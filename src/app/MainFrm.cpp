@@ -254,13 +254,15 @@ void TMainFrm::BuildLayout() {
     m_filesLvw->setModel(&m_model);
     // The design widths, widened where the font would cut a usual name or time.
     const int columnWidths[] = {90, 115, 150, 115};
-    const QString widestTexts[] = {QStringLiteral("IMG_0000.JPG"),
-                                   QStringLiteral("00.00.0000 00:00:00"), QString(),
-                                   QStringLiteral("00.00.0000 00:00:00")};
+    const QString time = QStringLiteral("00.00.0000 00:00:00");
+    const QStringList widestTexts[] = {
+        {QStringLiteral("IMG_0000.JPG"), QStringLiteral("DSC_0000.JPG")}, {time}, {}, {time}};
     for (int column = 0; column < PhotoListModel::ColumnCount; ++column) {
-        m_filesLvw->setColumnWidth(
-            column, std::max(columnWidths[column],
-                             m_filesLvw->ColumnWidthFor(column, widestTexts[column])));
+        int width = std::max(columnWidths[column], m_filesLvw->ColumnWidthFor(column, QString()));
+        for (const QString& text : widestTexts[column]) {
+            width = std::max(width, m_filesLvw->ColumnWidthFor(column, text));
+        }
+        m_filesLvw->setColumnWidth(column, width);
     }
     auto* const listLayout = MakeChild<QVBoxLayout>(m_listPnl);
     listLayout->setContentsMargins(0, 0, 0, 0);

@@ -240,8 +240,10 @@ class MainFrmTest : public QObject {
         const FilesListView& list = m_frm->FilesLvw();
         const int margin = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
         const QString time = QStringLiteral("00.00.0000 00:00:00");
-        const std::pair<int, QString> widest[] = {
-            {0, QStringLiteral("IMG_0000.JPG")}, {1, time}, {3, time}};
+        const std::pair<int, QString> widest[] = {{0, QStringLiteral("IMG_0000.JPG")},
+                                                  {0, QStringLiteral("DSC_0000.JPG")},
+                                                  {1, time},
+                                                  {3, time}};
         for (const auto& [column, text] : widest) {
             const int room = list.columnWidth(column) - margin;
             QVERIFY2(list.fontMetrics().elidedText(text, Qt::ElideRight, room) == text,
