@@ -214,6 +214,10 @@ class SettingsWindowTest : public QObject {
             {"abc", u"Invalid data type for 'Left'"_s},
             {"abcd", u"Failed to get data for 'Left'"_s},
         };
+        // The width a first start gives the column: the design width, or more for the font.
+        Store("");
+        const int firstStartWidth = Started()->FilesLvw().columnWidth(0);
+        QVERIFY(firstStartWidth >= 90);
         for (const Case& c : cases) {
             Store(QByteArray("WindowState=2\nLeft=") + c.left +
                   "\nTop=30\nWidth=700\nListPnlWidth=200\nFilesLvwColumn0=33\n"
@@ -224,7 +228,7 @@ class SettingsWindowTest : public QObject {
             QCOMPARE(frm->windowState(), Qt::WindowMaximized);
             QCOMPARE(frm->width(), 621);
             QCOMPARE(frm->height(), 508);
-            QCOMPARE(frm->FilesLvw().columnWidth(0), 90);
+            QCOMPARE(frm->FilesLvw().columnWidth(0), firstStartWidth);
             QVERIFY(Masks(*frm).empty());
             QCOMPARE(frm->TemplateEdt().text(), u"yyyy-mm-dd_"_s);
             QCOMPARE(frm->TargetDirectoryEdt().text(), QString());
