@@ -149,8 +149,13 @@ void TAboutFrm::FormCreate() {
 }
 
 void TAboutFrm::ShowModal() {
-    m_placement.PlaceOnce(*this, ScreenAreaOf(m_owner));
     exec();
+}
+
+void TAboutFrm::showEvent(QShowEvent* event) {
+    // Shown, the layout has given the window its size; the screen does not show it yet.
+    m_placement.PlaceOnce(*this, ScreenAreaOf(m_owner));
+    QDialog::showEvent(event);
 }
 
 void TAboutFrm::Label4Click() {

@@ -13,10 +13,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/AboutFrm.h"
+#include "app/AddFilesDlg.h"
 #include "app/AddProgress.h"
 #include "app/ChildObjects.h"
 #include "app/ErrorBox.h"
@@ -81,16 +83,7 @@ void TMainFrm::FormCreate() {
         return QFileDialog::getExistingDirectory(this, caption, start);
     };
     PickFiles = [this](const QString& directory) {
-        const QStringList filters = {
-            QStringLiteral("Все картинки (*.jpg *.jpeg *.mov)"),
-            QStringLiteral("JPEG (*.jpg *.jpeg)"),
-            QStringLiteral("Quicktime (*.mov)"),
-            QStringLiteral("Все файлы (*)"),
-        };
-        QFileDialog dialog(this, QString(), directory);
-        dialog.setFileMode(QFileDialog::ExistingFiles);
-        dialog.setNameFilters(filters);
-        dialog.selectNameFilter(filters.front());
+        TAddFilesDlg dialog(this, directory);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
     };
     OpenFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
@@ -176,7 +169,12 @@ void TMainFrm::LoadSettings() {
         if (positioned) {
             KeepTitleBarInView(*this);
         }
-        ShowErrorBox(nullptr, error.what());
+        // The first close writes every value, the ones not loaded with their design values.
+        std::string message = error.what();
+        if (const QString copy = store.KeepCopy(); !copy.isEmpty()) {
+            message += "\nA copy of the settings file is kept in '" + Utf8(copy) + "'";
+        }
+        ShowErrorBox(nullptr, message);
     }
 }
 
@@ -260,9 +258,17 @@ void TMainFrm::BuildLayout() {
     m_listToolBar->addAction(&UpAct);
     m_listToolBar->addAction(&DownAct);
     m_filesLvw->setModel(&m_model);
+    // The design widths, widened where the font would cut a usual name or time.
     const int columnWidths[] = {90, 115, 150, 115};
+    const QString time = QStringLiteral("00.00.0000 00:00:00");
+    const QStringList widestTexts[] = {
+        {QStringLiteral("IMG_0000.JPG"), QStringLiteral("DSC_0000.JPG")}, {time}, {}, {time}};
     for (int column = 0; column < PhotoListModel::ColumnCount; ++column) {
-        m_filesLvw->setColumnWidth(column, columnWidths[column]);
+        int width = std::max(columnWidths[column], m_filesLvw->ColumnWidthFor(column, QString()));
+        for (const QString& text : widestTexts[column]) {
+            width = std::max(width, m_filesLvw->ColumnWidthFor(column, text));
+        }
+        m_filesLvw->setColumnWidth(column, width);
     }
     auto* const listLayout = MakeChild<QVBoxLayout>(m_listPnl);
     listLayout->setContentsMargins(0, 0, 0, 0);
@@ -382,6 +388,14 @@ void TMainFrm::BuildLayout() {
             RunGuarded(this, [this] { FilesLvwSelectItem(); });
         }
     });
+    // Rows taken out of the list leave its selection without a selection change.
+    const auto afterRemoval = [this] {
+        if (!m_selectItemDetached) {
+            RunGuarded(this, [this] { FilesLvwSelectItem(); });
+        }
+    };
+    connect(&m_model, &QAbstractItemModel::modelReset, this, afterRemoval);
+    connect(&m_model, &QAbstractItemModel::rowsRemoved, this, afterRemoval);
     connect(m_filesLvw, &QAbstractItemView::doubleClicked, this, [this] { RunAction(OpenAct); });
     connect(m_filesLvw, &FilesListView::keyReleased, this, &TMainFrm::FilesLvwKeyUp);
     connect(m_filesLvw, &FilesListView::rowsDropped, this,
@@ -399,29 +413,30 @@ void TMainFrm::AddCommand(QAction& action, const QString& caption, std::function
 void TMainFrm::BuildActions() {
     const auto always = std::function<bool()>();
     const auto anySelected = [this] { return m_filesLvw->selectionModel()->hasSelection(); };
-    AddCommand(AddFilesAct, QStringLiteral("Добавить файлы..."), always,
+    AddCommand(AddFilesAct, QStringLiteral("&Добавить файлы..."), always,
                [this] { AddFilesActExecute(); });
     AddFilesAct.setShortcut(Qt::Key_Insert);
-    AddCommand(AddDirectoryAct, QStringLiteral("Добавить директорию"), always,
+    AddCommand(AddDirectoryAct, QStringLiteral("Добавить д&иректорию"), always,
                [this] { AddDirectoryActExecute(); });
-    AddCommand(DeleteAct, QStringLiteral("Удалить файл"), anySelected,
+    AddCommand(DeleteAct, QStringLiteral("&Удалить файл"), anySelected,
                [this] { m_model.DeleteRows(SelectedRows()); });
     AddCommand(
-        ClearAct, QStringLiteral("Очистить список"), [this] { return m_fileList.Count() > 0; },
+        ClearAct, QStringLiteral("&Очистить список"), [this] { return m_fileList.Count() > 0; },
         [this] { m_model.Clear(); });
-    AddCommand(OptionsAct, QStringLiteral("Настройки..."), always, [this] { OptionsActExecute(); });
-    AddCommand(ExitAct, QStringLiteral("Выход"), always, [this] { close(); });
-    AddCommand(NameSortAct, QStringLiteral("по Названию"), always,
+    AddCommand(OptionsAct, QStringLiteral("&Настройки..."), always,
+               [this] { OptionsActExecute(); });
+    AddCommand(ExitAct, QStringLiteral("&Выход"), always, [this] { close(); });
+    AddCommand(NameSortAct, QStringLiteral("по &Названию"), always,
                [this] { m_model.SortList(SortKind::ByName); });
-    AddCommand(FileTimeSortAct, QStringLiteral("по времени Файла"), always,
+    AddCommand(FileTimeSortAct, QStringLiteral("по времени &Файла"), always,
                [this] { m_model.SortList(SortKind::ByFileTime); });
-    AddCommand(ShotTimeSortAct, QStringLiteral("по времени Съемки"), always,
+    AddCommand(ShotTimeSortAct, QStringLiteral("по времени &Съемки"), always,
                [this] { m_model.SortList(SortKind::ByShotTime); });
-    AddCommand(HelpAct, QStringLiteral("Формат Шаблона"), always,
+    AddCommand(HelpAct, QStringLiteral("&Формат Шаблона"), always,
                [this] { m_templateHelpFrm->ShowInFront(); });
     HelpAct.setToolTip(QStringLiteral("Справка по формату шаблона"));
     HelpAct.setIcon(HelpIcon());
-    AddCommand(AboutAct, QStringLiteral("О программе..."), always,
+    AddCommand(AboutAct, QStringLiteral("&О программе..."), always,
                [this] { m_aboutFrm->ShowModal(); });
     AddCommand(
         UpAct, QStringLiteral("Вверх"),
@@ -454,17 +469,17 @@ void TMainFrm::BuildActions() {
         [this] { return m_startNumberEdt->text() != QLatin1String("1"); },
         [this] { m_startNumberEdt->setText(QStringLiteral("1")); });
     AddCommand(
-        NamesPreviewAct, QStringLiteral("Предпросмотр имён"),
+        NamesPreviewAct, QStringLiteral("&Предпросмотр имён"),
         [this] { return m_fileList.Count() > 0 && !m_targetDirectoryEdt->text().isEmpty(); },
         [this] { NamesPreviewActExecute(); });
     AddCommand(
-        MetadataAct, QStringLiteral("Метаданные..."),
+        MetadataAct, QStringLiteral("&Метаданные..."),
         [this] { return m_filesLvw->selectionModel()->selectedRows().size() == 1; },
         [this] { MetadataActExecute(); });
     MetadataAct.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    AddCommand(TimeShiftAct, QStringLiteral("Сдвиг времени..."), anySelected,
+    AddCommand(TimeShiftAct, QStringLiteral("&Сдвиг времени..."), anySelected,
                [this] { TimeShiftActExecute(); });
-    AddCommand(SelectCameraAct, QStringLiteral("Выделить снимки этой камеры"), anySelected,
+    AddCommand(SelectCameraAct, QStringLiteral("Выделить снимки этой &камеры"), anySelected,
                [this] { SelectCameraActExecute(); });
     const QList<std::pair<QAction*, const char*>> names = {
         {&AddFilesAct, "AddFilesAct"},
@@ -494,7 +509,7 @@ void TMainFrm::BuildActions() {
 }
 
 void TMainFrm::BuildMenus() {
-    m_fileMenu = MakeChild<QMenu>(QStringLiteral("Файл"), this);
+    m_fileMenu = MakeChild<QMenu>(QStringLiteral("&Файл"), this);
     m_fileMenu->addActions({&AddFilesAct, &AddDirectoryAct, &DeleteAct, &ClearAct});
     m_fileMenu->addActions({&NamesPreviewAct, &MetadataAct});
     m_filesLvw->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -505,13 +520,17 @@ void TMainFrm::BuildMenus() {
     m_fileMenu->addAction(&OptionsAct);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(&ExitAct);
-    m_sortMenu = MakeChild<QMenu>(QStringLiteral("Сортировка"), this);
+    m_sortMenu = MakeChild<QMenu>(QStringLiteral("&Сортировка"), this);
     m_sortMenu->addActions({&NameSortAct, &FileTimeSortAct, &ShotTimeSortAct});
-    m_helpMenu = MakeChild<QMenu>(QStringLiteral("Справка"), this);
+    m_helpMenu = MakeChild<QMenu>(QStringLiteral("С&правка"), this);
     m_helpMenu->addActions({&HelpAct, &AboutAct});
     menuBar()->addMenu(m_fileMenu);
     menuBar()->addMenu(m_sortMenu);
     menuBar()->addMenu(m_helpMenu);
+    // F10 takes the keyboard to the menu bar, as on other desktops.
+    auto* const menuKey = MakeChild<QShortcut>(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(menuBar()->actions().front()); });
     m_goButton->setText(GoAct.text());
     m_resetStartButton->setText(ResetStartAct.text());
 }

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeySequence>
@@ -120,6 +121,11 @@ TMetadataFrm::TMetadataFrm(QWidget* parent) : QWidget(parent, Qt::Window), m_lay
     m_tagsLvw.setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tagsLvw.setWordWrap(false);
     m_tagsLvw.verticalHeader()->hide();
+    // One line of text a row, as in the photo list.
+    const int rowHeight = m_tagsLvw.fontMetrics().height() + 4;
+    m_tagsLvw.verticalHeader()->setMinimumSectionSize(rowHeight);
+    m_tagsLvw.verticalHeader()->setDefaultSectionSize(rowHeight);
+    m_tagsLvw.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_tagsLvw.horizontalHeader()->setStretchLastSection(true);
     m_tagsLvw.setColumnWidth(MetadataModel::DescriptionColumn, 200);
     m_tagsLvw.setColumnWidth(MetadataModel::ValueColumn, 240);
@@ -135,6 +141,7 @@ TMetadataFrm::TMetadataFrm(QWidget* parent) : QWidget(parent, Qt::Window), m_lay
 
     connect(&m_filterEdt, &QLineEdit::textChanged, &m_shownTags,
             &QSortFilterProxyModel::setFilterFixedString);
+    connect(&m_filterEdt, &QLineEdit::textChanged, this, &TMetadataFrm::ShowTagCount);
     connect(&m_copyBtn, &QPushButton::clicked, this, &TMetadataFrm::CopyActExecute);
     m_copyAct.setShortcut(QKeySequence::Copy);
     m_copyAct.setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -149,9 +156,15 @@ void TMetadataFrm::ShowFile(const QString& path) {
     TimgData reader(BuildEverything);
     const PhotoFacts facts = ReadPhotoFacts(reader, path.toStdString());
     const bool read = facts.Read;
-    // A file the reader could not take at all says why.
-    const QString status = QString::fromStdString(
-        facts.Status.empty() && facts.Failure ? *facts.Failure : facts.Status);
+    const QString status = QString::fromStdString(facts.Status);
+    // A file that has gone or lost its permissions since it was added is no file without
+    // metadata.
+    m_readFailure.clear();
+    if (QFile file(path); !file.open(QIODevice::ReadOnly)) {
+        m_readFailure = file.errorString();
+    } else if (facts.Failure) {
+        m_readFailure = QString::fromStdString(*facts.Failure);
+    }
     const std::vector<TagListing> tags = ListTags(reader);
     std::vector<MetadataModel::Row> rows;
     rows.reserve(tags.size());
@@ -160,12 +173,24 @@ void TMetadataFrm::ShowFile(const QString& path) {
                         SourceText(tag.source)});
     }
     m_tags.SetRows(std::move(rows));
-    if (tags.empty()) {
+    if (!m_readFailure.isEmpty()) {
+        m_statusLbl.setText(QStringLiteral("Файл не удаётся прочитать: ") + m_readFailure);
+    } else if (tags.empty()) {
         m_statusLbl.setText(read || status.isEmpty() ? QStringLiteral("Метаданных нет")
                                                      : QStringLiteral("Метаданных нет: ") + status);
     } else {
-        m_statusLbl.setText(QStringLiteral("Тегов: %1").arg(tags.size()));
+        ShowTagCount();
     }
+}
+
+void TMetadataFrm::ShowTagCount() {
+    const int all = m_tags.rowCount();
+    if (all == 0 || !m_readFailure.isEmpty()) {
+        return;
+    }
+    const int shown = m_shownTags.rowCount();
+    m_statusLbl.setText(shown == all ? QStringLiteral("Тегов: %1").arg(all)
+                                     : QStringLiteral("Тегов: %1 из %2").arg(shown).arg(all));
 }
 
 QString TMetadataFrm::ShownText() const {

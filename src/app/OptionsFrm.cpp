@@ -43,9 +43,14 @@ TOptionsFrm::TOptionsFrm(QWidget* owner) : QDialog(owner), m_owner(owner) {
 }
 
 bool TOptionsFrm::ShowModal() {
-    m_placement.PlaceOnce(*this, ScreenAreaOf(m_owner));
     m_fileMasksEdt.setFocus();
     return exec() == QDialog::Accepted;
+}
+
+void TOptionsFrm::showEvent(QShowEvent* event) {
+    // Shown, the layout has given the window its size; the screen does not show it yet.
+    m_placement.PlaceOnce(*this, ScreenAreaOf(m_owner));
+    QDialog::showEvent(event);
 }
 
 }  // namespace kadrum

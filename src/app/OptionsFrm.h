@@ -26,6 +26,9 @@ class TOptionsFrm : public QDialog {
     QPushButton& OkButton() { return m_button1; }
     QPushButton& CancelButton() { return m_button2; }
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     QWidget* m_owner;
     FirstShowPlacement m_placement;

@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStandardPaths>
 #include <QTest>
 
 #include "app/MainFrm.h"
+#include "app/Mnemonics.h"
 #include "app/NamesPreviewFrm.h"
 
 #include <QDir>
@@ -76,7 +78,8 @@ class NamesPreviewFrmTest : public QObject {
         QMenu* fileMenu = m_frm->menuBar()->actions().front()->menu();
         const QList<QAction*> actions = fileMenu->actions();
         QCOMPARE(actions.indexOf(&m_frm->NamesPreviewAct), actions.indexOf(&m_frm->ClearAct) + 1);
-        QCOMPARE(m_frm->NamesPreviewAct.text(), QStringLiteral("Предпросмотр имён"));
+        QCOMPARE(WithoutMnemonic(m_frm->NamesPreviewAct.text()),
+                 QStringLiteral("Предпросмотр имён"));
 
         m_frm->UpdateActions();
         QVERIFY(!m_frm->NamesPreviewAct.isEnabled());
@@ -107,6 +110,19 @@ class NamesPreviewFrmTest : public QObject {
         for (int row = 0; row < 3; ++row) {
             QVERIFY(!preview.Model().TargetExists(row));
         }
+        // The window shows the names below the target directory, the whole path as a tip, and
+        // shortens a long name in its middle, where the number is not.
+        const QModelIndex shown = preview.Model().index(0, NamesPreviewModel::TargetColumn);
+        QCOMPARE(shown.data().toString(), QStringLiteral("2005/06/03_007.jpg"));
+        QCOMPARE(shown.data(Qt::ToolTipRole).toString(), QString::fromStdString(names[0]));
+        QCOMPARE(preview.NamesLvw().textElideMode(), Qt::ElideMiddle);
+        // The spare width goes to the new names.
+        QHeaderView& columns = *preview.NamesLvw().horizontalHeader();
+        const int targetBefore = columns.sectionSize(NamesPreviewModel::TargetColumn);
+        const int sourceBefore = columns.sectionSize(NamesPreviewModel::SourceColumn);
+        preview.resize(preview.width() + 200, preview.height());
+        QTRY_COMPARE(columns.sectionSize(NamesPreviewModel::TargetColumn), targetBefore + 200);
+        QCOMPARE(columns.sectionSize(NamesPreviewModel::SourceColumn), sourceBefore);
 
         m_frm->RunAction(m_frm->GoAct);
         QTRY_VERIFY(!m_frm->Runs().Running());

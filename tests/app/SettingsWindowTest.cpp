@@ -269,22 +269,57 @@ class SettingsWindowTest : public QObject {
             {"abc", u"Invalid data type for 'Left'"_s},
             {"abcd", u"Failed to get data for 'Left'"_s},
         };
+        // The width a first start gives the column: the design width, or more for the font.
+        Store("");
+        const int firstStartWidth = Started()->FilesLvw().columnWidth(0);
+        QVERIFY(firstStartWidth >= 90);
         for (const Case& c : cases) {
             Store(QByteArray("WindowState=2\nLeft=") + c.left +
                   "\nTop=30\nWidth=700\nListPnlWidth=200\nFilesLvwColumn0=33\n"
                   "FileMasks=*.png\nTemplate=dd_\nTargetDirectory=/t\nUseFileTime=0\n");
             QString message;
             auto frm = Started(&message);
-            QCOMPARE(message, c.message);
+            QCOMPARE(message.section(u'\n', 0, 0), c.message);
             QCOMPARE(frm->windowState(), Qt::WindowMaximized);
             QCOMPARE(frm->width(), 621);
             QCOMPARE(frm->height(), 508);
-            QCOMPARE(frm->FilesLvw().columnWidth(0), 90);
+            QCOMPARE(frm->FilesLvw().columnWidth(0), firstStartWidth);
             QVERIFY(Masks(*frm).empty());
             QCOMPARE(frm->TemplateEdt().text(), u"yyyy-mm-dd_"_s);
             QCOMPARE(frm->TargetDirectoryEdt().text(), QString());
             QVERIFY(frm->FileTimeRbt().isChecked());
         }
+    }
+
+    // The first close writes every value, those that were not loaded with their design values:
+    // the file as it was stays beside it, and the error box says where.
+    void aFileWithABadValueIsKeptBesideTheNewOne() {
+        const QByteArray values = "WindowState=0\nLeft=abc\nTemplate=mine_\nFileMasks=*.nef\n";
+        Store(values);
+        const QString copy = SettingsPath() + u".bak"_s;
+        QFile::remove(copy);
+        QString message;
+        auto frm = Started(&message);
+        QCOMPARE(message,
+                 u"Invalid data type for 'Left'\n"
+                 u"A copy of the settings file is kept in '"_s +
+                     copy + u"'"_s);
+        QFile kept(copy);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), "[General]\n" + values);
+
+        frm->show();
+        QVERIFY(frm->close());
+        QVERIFY(Stored().contains("\nTemplate=yyyy-mm-dd_\n"));
+        kept.seek(0);
+        QCOMPARE(kept.readAll(), "[General]\n" + values);
+
+        // A file that loads whole leaves no copy and says nothing.
+        QVERIFY(QFile::remove(copy));
+        message.clear();
+        Started(&message);
+        QVERIFY(message.isEmpty());
+        QVERIFY(!QFileInfo::exists(copy));
     }
 
     void hostileFilesLoadUpToTheFirstBadValue() {
@@ -310,7 +345,7 @@ class SettingsWindowTest : public QObject {
             Store(c.values);
             QString message;
             auto frm = Started(&message);
-            QVERIFY2(message == c.message, c.name);
+            QVERIFY2(message.section(u'\n', 0, 0) == c.message, c.name);
             QVERIFY2(frm->windowState() == Qt::WindowMaximized, c.name);
         }
     }
