@@ -69,7 +69,7 @@ QVariant NamesPreviewModel::data(const QModelIndex& index, int role) const {
             case TargetColumn:
                 return QString::fromStdString(NameOf(row).text);
             case StateColumn:
-                return NameOf(row).exists ? QStringLiteral("уже существует") : QString();
+                return NameOf(row).exists ? tr("уже существует") : QString();
             default:
                 return {};
         }
@@ -89,11 +89,11 @@ QVariant NamesPreviewModel::headerData(int section, Qt::Orientation orientation,
     }
     switch (section) {
         case SourceColumn:
-            return QStringLiteral("Файл");
+            return tr("Файл");
         case TargetColumn:
-            return QStringLiteral("Новое имя");
+            return tr("Новое имя");
         case StateColumn:
-            return QStringLiteral("Состояние");
+            return tr("Состояние");
         default:
             return {};
     }
@@ -102,7 +102,7 @@ QVariant NamesPreviewModel::headerData(int section, Qt::Orientation orientation,
 TNamesPreviewFrm::TNamesPreviewFrm(TMainFrm& mainFrm)
     : QWidget(&mainFrm, Qt::Window), m_mainFrm(mainFrm), m_layout(this) {
     setObjectName(QStringLiteral("NamesPreviewFrm"));
-    setWindowTitle(QStringLiteral("Предпросмотр имён"));
+    setWindowTitle(tr("Предпросмотр имён"));
     resize(640, 400);
 
     m_namesLvw.setObjectName(QStringLiteral("NamesLvw"));

@@ -1,13 +1,17 @@
 #include <QApplication>
+#include <QLocale>
 
 #include "app/MainFrm.h"
 #include "qtlocale/QtLocaleDateSettings.h"
+#include "qtlocale/Translations.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    // Before the first window and the first text: English unless the desktop speaks Russian.
+    const kadrum::TTranslations translations(QLocale::system());
     QApplication::setOrganizationName(QStringLiteral("Kadrum"));
     QApplication::setApplicationName(QStringLiteral("Kadrum"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Кадрум"));
+    QApplication::setApplicationDisplayName(QCoreApplication::translate("kadrum::main", "Кадрум"));
     QGuiApplication::setDesktopFileName(QStringLiteral("kadrum"));
     kadrum::ReloadSystemLocaleDateSettings();
 
