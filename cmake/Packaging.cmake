@@ -11,11 +11,12 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kadrum)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "photo renamer: names from the shot date and a number")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Kadrum (Кадрум) gathers the pictures of one shoot, from several cameras and memory cards,\
- into one list, orders them by name, by file time, by the shot time from EXIF or by hand, and\
- copies them into a target directory under names made of a date by a template and a sequence\
- number. kadrum-cli does the same on the command line.")
+set(CPACK_PACKAGE_DESCRIPTION [=[
+Kadrum (Кадрум) gathers the pictures of one shoot, from several cameras and
+memory cards, into one list, orders them by name, by file time, by the shot
+time from EXIF or by hand, and copies them into a target directory under names
+made of a date by a template and a sequence number. kadrum-cli does the same
+on the command line.]=])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -26,11 +27,10 @@ if(KADRUM_HOME_PAGE)
     set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${KADRUM_HOME_PAGE}")
 endif()
 # The shared libraries the programs link (libc, libstdc++, Qt's core, gui and widgets) with the
-# versions dpkg-shlibdeps reads from the system; the plugins Qt loads at run time are no link
+# versions dpkg-shlibdeps reads from the system. The plugins Qt loads at run time are no link
 # dependency: the X11 platform and JPEG plugins come with libqt6gui6, and Wayland and Qt's own
 # translations are recommended.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6gui6 (>= 6.4)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 
 include(CPack)

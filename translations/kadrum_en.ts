@@ -90,7 +90,7 @@
     </message>
     <message>
         <source>Также трассировку чтения</source>
-        <translation>Also the reader's trace texts</translation>
+        <translation>Also the reader&apos;s trace texts</translation>
     </message>
     <message>
         <source>По объекту JSON на файл</source>
@@ -243,7 +243,7 @@
     </message>
     <message>
         <source>Имя файла составляется из даты файла или съемки фотографии и порядкового номера по указанному шаблону.</source>
-        <translation>A file's name is made of the photo's file or shot date and a sequence number, by the given template.</translation>
+        <translation>A file&apos;s name is made of the photo&apos;s file or shot date and a sequence number, by the given template.</translation>
     </message>
     <message>
         <source>Посвящается</source>
@@ -417,7 +417,7 @@
     </message>
     <message>
         <source>Выделить снимки этой камеры</source>
-        <translation>Select this camera's shots</translation>
+        <translation>Select this camera&apos;s shots</translation>
     </message>
     <message>
         <source>Файл</source>

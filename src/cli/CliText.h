@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <QtGlobal>
+#include <QtCore/qglobal.h>
 
 namespace kadrum {
 
