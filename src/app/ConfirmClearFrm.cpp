@@ -12,12 +12,12 @@ TConfirmClearFrm::TConfirmClearFrm(QWidget* parent)
     : QDialog(parent),
       m_questionImg(MakeChild<QLabel>(this)),
       m_messageLbl(MakeChild<QLabel>(
-          QStringLiteral("В целевой директории уже есть файлы с заданными именами."), this)),
+          tr("В целевой директории уже есть файлы с заданными именами."), this)),
       m_countLbl(MakeChild<QLabel>(this)),
-      m_clearButton(MakeChild<QPushButton>(QStringLiteral("Очистить директорию"), this)),
-      m_cancelButton(MakeChild<QPushButton>(QStringLiteral("Отмена"), this)) {
+      m_clearButton(MakeChild<QPushButton>(tr("Очистить директорию"), this)),
+      m_cancelButton(MakeChild<QPushButton>(tr("Отмена"), this)) {
     setObjectName(QStringLiteral("ConfirmClearFrm"));
-    setWindowTitle(QStringLiteral("Очистка директории"));
+    setWindowTitle(tr("Очистка директории"));
     m_questionImg->setObjectName(QStringLiteral("Image1"));
     m_messageLbl->setObjectName(QStringLiteral("Label1"));
     m_countLbl->setObjectName(QStringLiteral("CountLbl"));

@@ -51,7 +51,7 @@ QString FromUtf8(const std::string& text) {
 
 TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainFrm"));
-    setWindowTitle(QStringLiteral("Кадрум"));
+    setWindowTitle(tr("Кадрум"));
     setWindowIcon(ProgramIcon());
     m_timeShiftFrm = MakeChild<TTimeShiftFrm>(this);
     BuildActions();
@@ -282,7 +282,7 @@ void TMainFrm::BuildLayout() {
     previewLayout->setContentsMargins(2, 2, 2, 2);
     previewLayout->addWidget(m_previewImg);
 
-    m_targetDirectoryLbl->setText(QStringLiteral("Целевая директория"));
+    m_targetDirectoryLbl->setText(tr("Целевая директория"));
     m_targetDirectoryLbl->setObjectName(QStringLiteral("Label1"));
     m_targetDirectoryEdt->setObjectName(QStringLiteral("TargetDirectoryEdt"));
     m_browseButton->setObjectName(QStringLiteral("Button1"));
@@ -291,18 +291,18 @@ void TMainFrm::BuildLayout() {
         m_browseButton->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 18);
 
     m_templateGbx->setObjectName(QStringLiteral("GroupBox1"));
-    m_templateGbx->setTitle(QStringLiteral("Шаблон"));
+    m_templateGbx->setTitle(tr("Шаблон"));
     m_templateEdt->setObjectName(QStringLiteral("TemplateEdt"));
     m_templateEdt->setText(QStringLiteral("yyyy-mm-dd_"));
     m_templateToolBar->setObjectName(QStringLiteral("ToolBar1"));
     m_templateToolBar->setIconSize(QSize(16, 16));
     m_templateToolBar->addAction(&HelpAct);
-    m_useTimeLbl->setText(QStringLiteral("Использовать время"));
+    m_useTimeLbl->setText(tr("Использовать время"));
     m_fileTimeRbt->setObjectName(QStringLiteral("FileTimeRbt"));
-    m_fileTimeRbt->setText(QStringLiteral("Файла"));
+    m_fileTimeRbt->setText(tr("Файла"));
     m_fileTimeRbt->setChecked(true);
     m_shotTimeRbt->setObjectName(QStringLiteral("ShotTimeRbt"));
-    m_shotTimeRbt->setText(QStringLiteral("Съемки"));
+    m_shotTimeRbt->setText(tr("Съемки"));
     m_timeGroup->addButton(m_fileTimeRbt);
     m_timeGroup->addButton(m_shotTimeRbt);
     auto* const templateLayout = MakeChild<QGridLayout>(m_templateGbx);
@@ -314,7 +314,7 @@ void TMainFrm::BuildLayout() {
     templateLayout->addWidget(m_shotTimeRbt, 1, 2);
     templateLayout->setColumnStretch(3, 1);
 
-    m_startNumberLbl->setText(QStringLiteral("Нумерация с "));
+    m_startNumberLbl->setText(tr("Нумерация с "));
     m_startNumberEdt->setObjectName(QStringLiteral("StartNumberEdt"));
     m_startNumberEdt->setText(QStringLiteral("1"));
     m_startNumberEdt->setMaximumWidth(
@@ -413,73 +413,73 @@ void TMainFrm::AddCommand(QAction& action, const QString& caption, std::function
 void TMainFrm::BuildActions() {
     const auto always = std::function<bool()>();
     const auto anySelected = [this] { return m_filesLvw->selectionModel()->hasSelection(); };
-    AddCommand(AddFilesAct, QStringLiteral("&Добавить файлы..."), always,
+    AddCommand(AddFilesAct, tr("&Добавить файлы..."), always,
                [this] { AddFilesActExecute(); });
     AddFilesAct.setShortcut(Qt::Key_Insert);
-    AddCommand(AddDirectoryAct, QStringLiteral("Добавить д&иректорию"), always,
+    AddCommand(AddDirectoryAct, tr("Добавить д&иректорию"), always,
                [this] { AddDirectoryActExecute(); });
-    AddCommand(DeleteAct, QStringLiteral("&Удалить файл"), anySelected,
+    AddCommand(DeleteAct, tr("&Удалить файл"), anySelected,
                [this] { m_model.DeleteRows(SelectedRows()); });
     AddCommand(
-        ClearAct, QStringLiteral("&Очистить список"), [this] { return m_fileList.Count() > 0; },
+        ClearAct, tr("&Очистить список"), [this] { return m_fileList.Count() > 0; },
         [this] { m_model.Clear(); });
-    AddCommand(OptionsAct, QStringLiteral("&Настройки..."), always,
+    AddCommand(OptionsAct, tr("&Настройки..."), always,
                [this] { OptionsActExecute(); });
-    AddCommand(ExitAct, QStringLiteral("&Выход"), always, [this] { close(); });
-    AddCommand(NameSortAct, QStringLiteral("по &Названию"), always,
+    AddCommand(ExitAct, tr("&Выход"), always, [this] { close(); });
+    AddCommand(NameSortAct, tr("по &Названию"), always,
                [this] { m_model.SortList(SortKind::ByName); });
-    AddCommand(FileTimeSortAct, QStringLiteral("по времени &Файла"), always,
+    AddCommand(FileTimeSortAct, tr("по времени &Файла"), always,
                [this] { m_model.SortList(SortKind::ByFileTime); });
-    AddCommand(ShotTimeSortAct, QStringLiteral("по времени &Съемки"), always,
+    AddCommand(ShotTimeSortAct, tr("по времени &Съемки"), always,
                [this] { m_model.SortList(SortKind::ByShotTime); });
-    AddCommand(HelpAct, QStringLiteral("&Формат Шаблона"), always,
+    AddCommand(HelpAct, tr("&Формат Шаблона"), always,
                [this] { m_templateHelpFrm->ShowInFront(); });
-    HelpAct.setToolTip(QStringLiteral("Справка по формату шаблона"));
+    HelpAct.setToolTip(tr("Справка по формату шаблона"));
     HelpAct.setIcon(HelpIcon());
-    AddCommand(AboutAct, QStringLiteral("&О программе..."), always,
+    AddCommand(AboutAct, tr("&О программе..."), always,
                [this] { m_aboutFrm->ShowModal(); });
     AddCommand(
-        UpAct, QStringLiteral("Вверх"),
+        UpAct, tr("Вверх"),
         [this] {
             return m_filesLvw->selectionModel()->hasSelection() &&
                    !m_filesLvw->selectionModel()->isRowSelected(0, {});
         },
         [this] { UpActExecute(); });
-    UpAct.setToolTip(QStringLiteral("Передвинуть вверх"));
+    UpAct.setToolTip(tr("Передвинуть вверх"));
     UpAct.setIcon(UpIcon());
     AddCommand(
-        DownAct, QStringLiteral("Вниз"),
+        DownAct, tr("Вниз"),
         [this] {
             return m_filesLvw->selectionModel()->hasSelection() &&
                    !m_filesLvw->selectionModel()->isRowSelected(m_fileList.Count() - 1, {});
         },
         [this] { DownActExecute(); });
-    DownAct.setToolTip(QStringLiteral("Передвинуть вниз"));
+    DownAct.setToolTip(tr("Передвинуть вниз"));
     DownAct.setIcon(DownIcon());
     AddCommand(
-        OpenAct, QStringLiteral("Открыть"),
+        OpenAct, tr("Открыть"),
         [this] { return m_filesLvw->selectionModel()->selectedRows().size() == 1; },
         [this] { OpenActExecute(); });
     AddCommand(
-        GoAct, QStringLiteral("Выполнить"),
+        GoAct, tr("Выполнить"),
         [this] { return m_fileList.Count() > 0 && !m_targetDirectoryEdt->text().isEmpty(); },
         [this] { GoActExecute(); });
     AddCommand(
-        ResetStartAct, QStringLiteral("Сброс"),
+        ResetStartAct, tr("Сброс"),
         [this] { return m_startNumberEdt->text() != QLatin1String("1"); },
         [this] { m_startNumberEdt->setText(QStringLiteral("1")); });
     AddCommand(
-        NamesPreviewAct, QStringLiteral("&Предпросмотр имён"),
+        NamesPreviewAct, tr("&Предпросмотр имён"),
         [this] { return m_fileList.Count() > 0 && !m_targetDirectoryEdt->text().isEmpty(); },
         [this] { NamesPreviewActExecute(); });
     AddCommand(
-        MetadataAct, QStringLiteral("&Метаданные..."),
+        MetadataAct, tr("&Метаданные..."),
         [this] { return m_filesLvw->selectionModel()->selectedRows().size() == 1; },
         [this] { MetadataActExecute(); });
     MetadataAct.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    AddCommand(TimeShiftAct, QStringLiteral("&Сдвиг времени..."), anySelected,
+    AddCommand(TimeShiftAct, tr("&Сдвиг времени..."), anySelected,
                [this] { TimeShiftActExecute(); });
-    AddCommand(SelectCameraAct, QStringLiteral("Выделить снимки этой &камеры"), anySelected,
+    AddCommand(SelectCameraAct, tr("Выделить снимки этой &камеры"), anySelected,
                [this] { SelectCameraActExecute(); });
     const QList<std::pair<QAction*, const char*>> names = {
         {&AddFilesAct, "AddFilesAct"},
@@ -509,7 +509,7 @@ void TMainFrm::BuildActions() {
 }
 
 void TMainFrm::BuildMenus() {
-    m_fileMenu = MakeChild<QMenu>(QStringLiteral("&Файл"), this);
+    m_fileMenu = MakeChild<QMenu>(tr("&Файл"), this);
     m_fileMenu->addActions({&AddFilesAct, &AddDirectoryAct, &DeleteAct, &ClearAct});
     m_fileMenu->addActions({&NamesPreviewAct, &MetadataAct});
     m_filesLvw->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -520,9 +520,9 @@ void TMainFrm::BuildMenus() {
     m_fileMenu->addAction(&OptionsAct);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(&ExitAct);
-    m_sortMenu = MakeChild<QMenu>(QStringLiteral("&Сортировка"), this);
+    m_sortMenu = MakeChild<QMenu>(tr("&Сортировка"), this);
     m_sortMenu->addActions({&NameSortAct, &FileTimeSortAct, &ShotTimeSortAct});
-    m_helpMenu = MakeChild<QMenu>(QStringLiteral("С&правка"), this);
+    m_helpMenu = MakeChild<QMenu>(tr("С&правка"), this);
     m_helpMenu->addActions({&HelpAct, &AboutAct});
     menuBar()->addMenu(m_fileMenu);
     menuBar()->addMenu(m_sortMenu);
@@ -606,8 +606,7 @@ void TMainFrm::AddFilesActExecute() {
 }
 
 void TMainFrm::AddDirectoryActExecute() {
-    const QString chosen =
-        PickFolder(QStringLiteral("Выберите директорию"), FromUtf8(LastDirectory));
+    const QString chosen = PickFolder(tr("Выберите директорию"), FromUtf8(LastDirectory));
     if (chosen.isEmpty()) {
         return;
     }
@@ -683,8 +682,7 @@ RunInputs TMainFrm::TakeRunInputs() const {
 }
 
 void TMainFrm::BrowseButtonClick() {
-    const QString chosen =
-        PickFolder(QStringLiteral("Выберите директорию"), m_targetDirectoryEdt->text());
+    const QString chosen = PickFolder(tr("Выберите директорию"), m_targetDirectoryEdt->text());
     if (!chosen.isEmpty()) {
         m_targetDirectoryEdt->setText(chosen);
     }

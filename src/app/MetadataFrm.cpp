@@ -32,7 +32,7 @@ QString Readable(const std::string& text) {
 
 QString SourceText(const std::string& source) {
     if (source == tagSourceMakerNote) {
-        return QStringLiteral("Производитель");
+        return QCoreApplication::translate("kadrum::MetadataModel", "Производитель");
     }
     if (source == tagSourceIptc) {
         return QStringLiteral("IPTC");
@@ -90,11 +90,11 @@ QVariant MetadataModel::headerData(int section, Qt::Orientation orientation, int
     }
     switch (section) {
         case DescriptionColumn:
-            return QStringLiteral("Описание");
+            return tr("Описание");
         case ValueColumn:
-            return QStringLiteral("Значение");
+            return tr("Значение");
         case SourceColumn:
-            return QStringLiteral("Источник");
+            return tr("Источник");
         default:
             return {};
     }
@@ -102,7 +102,7 @@ QVariant MetadataModel::headerData(int section, Qt::Orientation orientation, int
 
 TMetadataFrm::TMetadataFrm(QWidget* parent) : QWidget(parent, Qt::Window), m_layout(this) {
     setObjectName(QStringLiteral("MetadataFrm"));
-    setWindowTitle(QStringLiteral("Метаданные"));
+    setWindowTitle(tr("Метаданные"));
     resize(560, 480);
 
     m_shownTags.setSourceModel(&m_tags);
@@ -110,11 +110,11 @@ TMetadataFrm::TMetadataFrm(QWidget* parent) : QWidget(parent, Qt::Window), m_lay
     m_shownTags.setFilterCaseSensitivity(Qt::CaseInsensitive);
 
     m_filterEdt.setObjectName(QStringLiteral("FilterEdt"));
-    m_filterEdt.setPlaceholderText(QStringLiteral("Фильтр"));
+    m_filterEdt.setPlaceholderText(tr("Фильтр"));
     m_filterEdt.setClearButtonEnabled(true);
     m_copyBtn.setObjectName(QStringLiteral("CopyBtn"));
-    m_copyBtn.setText(QStringLiteral("Копировать"));
-    m_copyBtn.setToolTip(QStringLiteral("Копировать показанные строки в буфер обмена"));
+    m_copyBtn.setText(tr("Копировать"));
+    m_copyBtn.setToolTip(tr("Копировать показанные строки в буфер обмена"));
     m_tagsLvw.setObjectName(QStringLiteral("TagsLvw"));
     m_tagsLvw.setModel(&m_shownTags);
     m_tagsLvw.setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -151,7 +151,7 @@ TMetadataFrm::TMetadataFrm(QWidget* parent) : QWidget(parent, Qt::Window), m_lay
 
 void TMetadataFrm::ShowFile(const QString& path) {
     m_fileName = path;
-    setWindowTitle(QStringLiteral("Метаданные: ") + QFileInfo(path).fileName());
+    setWindowTitle(tr("Метаданные: ") + QFileInfo(path).fileName());
 
     TimgData reader(BuildEverything);
     const PhotoFacts facts = ReadPhotoFacts(reader, path.toStdString());
@@ -174,10 +174,10 @@ void TMetadataFrm::ShowFile(const QString& path) {
     }
     m_tags.SetRows(std::move(rows));
     if (!m_readFailure.isEmpty()) {
-        m_statusLbl.setText(QStringLiteral("Файл не удаётся прочитать: ") + m_readFailure);
+        m_statusLbl.setText(tr("Файл не удаётся прочитать: ") + m_readFailure);
     } else if (tags.empty()) {
-        m_statusLbl.setText(read || status.isEmpty() ? QStringLiteral("Метаданных нет")
-                                                     : QStringLiteral("Метаданных нет: ") + status);
+        m_statusLbl.setText(read || status.isEmpty() ? tr("Метаданных нет")
+                                                     : tr("Метаданных нет: ") + status);
     } else {
         ShowTagCount();
     }

@@ -90,7 +90,7 @@ QVariant NamesPreviewModel::data(const QModelIndex& index, int role) const {
             case TargetColumn:
                 return ShownTargetName(row);
             case StateColumn:
-                return NameOf(row).exists ? QStringLiteral("уже существует") : QString();
+                return NameOf(row).exists ? tr("уже существует") : QString();
             default:
                 return {};
         }
@@ -113,11 +113,11 @@ QVariant NamesPreviewModel::headerData(int section, Qt::Orientation orientation,
     }
     switch (section) {
         case SourceColumn:
-            return QStringLiteral("Файл");
+            return tr("Файл");
         case TargetColumn:
-            return QStringLiteral("Новое имя");
+            return tr("Новое имя");
         case StateColumn:
-            return QStringLiteral("Состояние");
+            return tr("Состояние");
         default:
             return {};
     }
@@ -126,7 +126,7 @@ QVariant NamesPreviewModel::headerData(int section, Qt::Orientation orientation,
 TNamesPreviewFrm::TNamesPreviewFrm(TMainFrm& mainFrm)
     : QWidget(&mainFrm, Qt::Window), m_mainFrm(mainFrm), m_layout(this) {
     setObjectName(QStringLiteral("NamesPreviewFrm"));
-    setWindowTitle(QStringLiteral("Предпросмотр имён"));
+    setWindowTitle(tr("Предпросмотр имён"));
     resize(640, 400);
 
     m_namesLvw.setObjectName(QStringLiteral("NamesLvw"));

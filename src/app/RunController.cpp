@@ -85,8 +85,7 @@ void RunController::WorkerDone() {
 }
 
 void RunController::ShowError(const QString& message) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), message, QMessageBox::Ok,
-                    &m_mainWindow);
+    QMessageBox box(QMessageBox::Critical, tr("Error"), message, QMessageBox::Ok, &m_mainWindow);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setTextFormat(Qt::PlainText);
     box.exec();

@@ -214,7 +214,7 @@ TEST_F(CliNamesTest, FailuresAreWordedAsTheProgramWordsThem) {
     };
     for (const Case& failure : cases) {
         SCOPED_TRACE(failure.err);
-        const CliResult result = RunCli(failure.args);
+        const CliResult result = RunCli(failure.args, "ru");
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, failure.err);
@@ -250,7 +250,7 @@ TEST_F(CliNamesTest, RunRefusesAConflictWithoutClearAndClearsWithIt) {
     WriteBytes(out + "/2005-06-04_001.jpg", {9});
     WriteBytes(out + "/unrelated/keep.txt", {9});
 
-    const CliResult refused = RunCli({"run", "--target", out, m_dir / "in"});
+    const CliResult refused = RunCli({"run", "--target", out, m_dir / "in"}, "ru");
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err.rfind("В целевой директории уже есть файлы с заданными именами.\n", 0),
@@ -268,7 +268,7 @@ TEST_F(CliNamesTest, RunRefusesAConflictWithoutClearAndClearsWithIt) {
 
 TEST_F(CliNamesTest, RunFailureEndsWithTheRunsMessageUnchanged) {
     const CliResult result =
-        RunCli({"run", "--target", m_dir / "out", "--start", "x", m_dir / "in"});
+        RunCli({"run", "--target", m_dir / "out", "--start", "x", m_dir / "in"}, "ru");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Стартовый номер должен быть положительным числом\n");
     EXPECT_FALSE(std::filesystem::exists(m_dir / "out"));
@@ -382,12 +382,51 @@ TEST_F(CliCommandsTest, PairsAreCheckedForConflictsNameByName) {
     const std::string out = m_dir / "out";
     WriteBytes(out + "/001.JPG", {9});
     const CliResult refused =
-        RunCli({"run", "--pairs", "--target", out, "--template", "", "--masks", "*", in});
+        RunCli({"run", "--pairs", "--target", out, "--template", "", "--masks", "*", in}, "ru");
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err.rfind("В целевой директории уже есть файлы с заданными именами.\n", 0),
               0U)
         << refused.err;
     EXPECT_EQ(FilesBelow(out), Files{"001.JPG"});
+}
+
+// Russian is kadrum-cli's own language; every other language gets the English translation, the
+// core's fixed messages included.
+TEST_F(CliNamesTest, TextsFollowTheUserInterfaceLanguage) {
+    const std::string in = m_dir / "in";
+    const std::string out = m_dir / "out";
+    struct Case {
+        std::string language;
+        std::vector<std::string> args;
+        bool onStdout;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"en", {"names", "--help"}, true, "Target directory"},
+        {"ru", {"names", "--help"}, true, "Целевая директория"},
+        {"de", {"names", "--help"}, true, "Target directory"},
+        {"en", {"template"}, false, "\nUsage: kadrum-cli template "},
+        {"ru", {"template"}, false, "\nИспользование: kadrum-cli template "},
+        {"en", {"names", "--target", "", in}, false, "No target directory given\n"},
+        {"ru", {"names", "--target", "", in}, false, "Целевая директория не указана\n"},
+        {"en",
+         {"run", "--target", out, "--start", "x", in},
+         false,
+         "The start number must be a positive number\n"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.language + " " + each.args.front() + " " + each.args.back());
+        const CliResult result = RunCli(each.args, each.language);
+        const std::string& text = each.onStdout ? result.out : result.err;
+        EXPECT_NE(text.find(each.expected), std::string::npos) << text;
+    }
+
+    WriteBytes(out + "/2005-06-04_001.jpg", {9});
+    const CliResult refused = RunCli({"run", "--target", out, in}, "en");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "The target directory already holds files with the given names.\n"
+              "Nothing was copied; --clear clears the target directory before copying.\n");
 }
 
 TEST_F(CliCommandsTest, CtrlCStopsTheRunAndLeavesOnlyWholeCopies) {
