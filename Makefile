@@ -1,5 +1,6 @@
 # Front door: `make run` builds and starts the program, `make check` runs the fast tests after a
-# change, `make test` runs every test in every build (what CI runs). The builds are the presets
+# change, `make test` runs every test in every build (what CI runs), `make package` makes the
+# Debian package. The builds are the presets
 # of CMakePresets.json, each in its own directory: build/ (dev), build-asan/ (asan-ubsan),
 # build-tsan/ (tsan), build-fuzz/ (fuzz) and build-release/ (release, for `make bench`).
 FUZZ_SECONDS ?= 60
@@ -15,7 +16,7 @@ export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
 .PHONY: all deps build run check test test-dev test-asan test-tsan bench format format-check \
-	clean fuzz fuzz-short
+	clean fuzz fuzz-short package
 
 all: build
 
@@ -44,6 +45,11 @@ build: deps build/build.ninja
 
 run: build
 	env -u QT_QPA_PLATFORM build/src/app/kadrum
+
+# The Debian package of the developer build, build/kadrum_<version>_<arch>.deb: both programs,
+# the desktop entry, the icon and the AppStream file; `apt install ./build/kadrum_*.deb`.
+package: build
+	cd build && cpack -G DEB
 
 # The developer build and its tests without those labelled slow.
 check: build

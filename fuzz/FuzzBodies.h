@@ -18,6 +18,13 @@ using Finding = std::string;
 Finding ReadAsJpeg(Bytes input);
 // The same with a *.tif name: the TIFF-family branch.
 Finding ReadAsTiff(Bytes input);
+// The bytes as the container files are read, by their own bytes first and by the kind a name
+// would give where they tell nothing: ISO base media (HEIC, CR3, clips), RIFF (WebP), PNG, and
+// the Fujifilm and Minolta raw files (RAF, MRW).
+Finding ReadAsIsoMedia(Bytes input);
+Finding ReadAsWebp(Bytes input);
+Finding ReadAsPng(Bytes input);
+Finding ReadAsRafOrMrw(Bytes input);
 // The bytes as an APP13 segment handed to TIPTCdata::ParseIptc (length field first).
 Finding ParseIptcSegment(Bytes input);
 // Byte 0: locale, bytes 1-2: current year (little-endian), the rest: the date text for

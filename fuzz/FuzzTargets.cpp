@@ -5,9 +5,13 @@
 namespace kadrum::fuzz {
 
 std::span<const FuzzTarget> FuzzTargets() {
-    static constexpr std::array<FuzzTarget, 6> targets{{
+    static constexpr std::array<FuzzTarget, 10> targets{{
         {"jpeg_reader", &ReadAsJpeg},
         {"tiff_reader", &ReadAsTiff},
+        {"iso_media_reader", &ReadAsIsoMedia},
+        {"webp_reader", &ReadAsWebp},
+        {"png_reader", &ReadAsPng},
+        {"raf_mrw_reader", &ReadAsRafOrMrw},
         {"iptc", &ParseIptcSegment},
         {"shot_time", &ParseShotTimeText},
         {"template", &FormatTemplate},

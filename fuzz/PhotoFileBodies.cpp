@@ -62,6 +62,26 @@ Finding ReadAsTiff(Bytes input) {
     return ReadPhoto(input, FileKind::tiff);
 }
 
+Finding ReadAsIsoMedia(Bytes input) {
+    return ReadPhoto(input, FileKind::isoMedia);
+}
+
+Finding ReadAsWebp(Bytes input) {
+    return ReadPhoto(input, FileKind::webp);
+}
+
+Finding ReadAsPng(Bytes input) {
+    return ReadPhoto(input, FileKind::png);
+}
+
+// The first byte chooses the kind a name would give, RAF or MRW; the rest is the file.
+Finding ReadAsRafOrMrw(Bytes input) {
+    if (input.empty()) {
+        return {};
+    }
+    return ReadPhoto(input.subspan(1), input[0] % 2 == 0 ? FileKind::raf : FileKind::mrw);
+}
+
 Finding ParseIptcSegment(Bytes input) {
     TimgData owner(BuildEverything);
     TIPTCdata iptc(owner);

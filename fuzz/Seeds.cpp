@@ -3,6 +3,7 @@
 #include <bit>
 #include <string>
 
+#include "ContainerBuilder.h"
 #include "TiffBuilder.h"
 
 namespace kadrum::fuzz {
@@ -160,6 +161,62 @@ std::vector<Seed> TiffSeeds() {
     };
 }
 
+// A clip's movie header creation time: 2005-08-11 14:03:54 UTC in seconds since 1904.
+constexpr std::uint64_t kMovieTime = 3206613834;
+
+std::vector<Seed> IsoMediaSeeds() {
+    using namespace testing;
+    const Seed exif = ExifBlock(false, "Apple", MakerDirectory(false));
+    const Seed creationDate =
+        keysMeta("com.apple.quicktime.creationdate", "2019-07-24T11:25:40+0300", false);
+    return {
+        heifFile(exif),
+        heifFile(ExifBlock(true, "Canon", MakerDirectory(true)), {.ilocVersion = 1,
+                                                                  .offsetSize = 8,
+                                                                  .lengthSize = 8,
+                                                                  .baseOffsetSize = 4,
+                                                                  .indexSize = 4}),
+        heifFile(exif, {.ilocVersion = 2, .infeVersion = 3, .exifHeader = false}),
+        heifFile(exif, {.ilocVersion = 1, .inIdat = true}),
+        cr3File(TiffBuilder().ascii(kMake, "Canon").ascii(kDateTime, "2018:02:21 12:00:00").build(),
+                TiffBuilder().ascii(kDateTimeOriginal, "2018:02:21 12:08:56").build()),
+        clipFile(movieHeader(0, kMovieTime)),
+        clipFile(movieHeader(1, kMovieTime), false),
+        clipFile(Joined({movieHeader(0, kMovieTime), creationDate})),
+        clipFile(
+            Joined({keysMeta("com.apple.quicktime.creationdate", "2019-07-24T11:25:40+0300", true),
+                    movieHeader(0, kMovieTime)})),
+        Joined({fileType("qt  "), largeBox("moov", movieHeader(0, kMovieTime))}),
+        Joined({fileType("qt  "), openBox("moov", movieHeader(0, kMovieTime))}),
+    };
+}
+
+std::vector<Seed> WebpSeeds() {
+    using namespace testing;
+    return {
+        webpFile(ExifBlock(false, "HTC", MakerDirectory(false))),
+        webpFile(ExifBlock(true, "Canon", MakerDirectory(true)), true),
+    };
+}
+
+std::vector<Seed> PngSeeds() {
+    using namespace testing;
+    return {
+        pngFile(ExifBlock(true, "Apple", MakerDirectory(true))),
+        pngFile(ExifBlock(false, "Canon", MakerDirectory(false)), true),
+    };
+}
+
+// The first byte chooses RAF (even) or MRW (odd) as the kind a name would give.
+std::vector<Seed> RafMrwSeeds() {
+    using namespace testing;
+    const Seed fujiNote = Joined({Bytes("FUJIFILM"), {12, 0, 0, 0}, MakerDirectory(false)});
+    return {
+        Joined({{0}, rafFile(jpegFile({exifSegment(ExifBlock(false, "FUJIFILM", fujiNote))}))}),
+        Joined({{1}, mrwFile(ExifBlock(true, "MINOLTA", MakerDirectory(true)))}),
+    };
+}
+
 std::vector<Seed> IptcSeeds() {
     return {
         SectionBytes(PhotoshopPayload(IptcDatasets())),
@@ -232,6 +289,18 @@ std::vector<Seed> SeedsFor(std::string_view target) {
     }
     if (target == "tiff_reader") {
         return TiffSeeds();
+    }
+    if (target == "iso_media_reader") {
+        return IsoMediaSeeds();
+    }
+    if (target == "webp_reader") {
+        return WebpSeeds();
+    }
+    if (target == "png_reader") {
+        return PngSeeds();
+    }
+    if (target == "raf_mrw_reader") {
+        return RafMrwSeeds();
     }
     if (target == "iptc") {
         return IptcSeeds();

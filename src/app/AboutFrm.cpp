@@ -38,50 +38,49 @@ TAboutFrm::TAboutFrm(QWidget* owner)
 TAboutFrm::TAboutFrm(QWidget* owner, const QString& homePage, const QString& email)
     : QDialog(owner), m_owner(owner) {
     setObjectName(QStringLiteral("AboutFrm"));
-    setWindowTitle(QStringLiteral("О программе \"Кадрум\""));
+    setWindowTitle(tr("О программе \"Кадрум\""));
     OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
     m_label1.setObjectName(QStringLiteral("Label1"));
-    m_label1.setText(QStringLiteral("Кадрум"));
+    m_label1.setText(tr("Кадрум"));
     m_label1.setFont(TimesBold(21));
     m_image1.setObjectName(QStringLiteral("Image1"));
     m_image1.setPixmap(ProgramIcon().pixmap(32, 32));
     m_image1.setFixedSize(33, 33);
     m_image1.setAlignment(Qt::AlignCenter);
     m_versionLbl.setObjectName(QStringLiteral("VersionLbl"));
-    m_versionLbl.setText(QStringLiteral("Version "));
+    m_versionLbl.setText(tr("Version "));
 
     m_label2.setObjectName(QStringLiteral("Label2"));
-    m_label2.setText(
-        QStringLiteral("Кадрум переименовывает серии фотографий для удобной каталогизации."));
+    m_label2.setText(tr("Кадрум переименовывает серии фотографий для удобной каталогизации."));
     m_label2.setWordWrap(true);
     m_label2.setFixedWidth(297);
     m_label8.setObjectName(QStringLiteral("Label8"));
     m_label8.setText(
-        QStringLiteral("Имя файла составляется из даты файла или съемки фотографии "
-                       "и порядкового номера по указанному шаблону."));
+        tr("Имя файла составляется из даты файла или съемки фотографии "
+           "и порядкового номера по указанному шаблону."));
     m_label8.setWordWrap(true);
     m_label8.setFixedWidth(297);
 
     m_label7.setObjectName(QStringLiteral("Label7"));
-    m_label7.setText(QStringLiteral("Посвящается"));
+    m_label7.setText(tr("Посвящается"));
     m_label9.setObjectName(QStringLiteral("Label9"));
-    m_label9.setText(QStringLiteral("всем, кто снимает"));
+    m_label9.setText(tr("всем, кто снимает"));
     m_label9.setFont(TimesBold(19));
     m_label9.setAlignment(Qt::AlignCenter);
     m_label10.setObjectName(QStringLiteral("Label10"));
-    m_label10.setText(QStringLiteral("и бережно хранит свои фотографии."));
+    m_label10.setText(tr("и бережно хранит свои фотографии."));
     for (QLabel* label : {&m_label7, &m_label9, &m_label10}) {
         Black(*label);
     }
 
     m_label3.setObjectName(QStringLiteral("Label3"));
-    m_label3.setText(QStringLiteral("Home Page:"));
+    m_label3.setText(tr("Home Page:"));
     m_label4.setObjectName(QStringLiteral("Label4"));
     m_label4.setText(homePage);
     MakeLink(m_label4);
     m_label5.setObjectName(QStringLiteral("Label5"));
-    m_label5.setText(QStringLiteral("EMail:"));
+    m_label5.setText(tr("EMail:"));
     m_label6.setObjectName(QStringLiteral("Label6"));
     m_label6.setText(email);
     MakeLink(m_label6);
@@ -89,7 +88,7 @@ TAboutFrm::TAboutFrm(QWidget* owner, const QString& homePage, const QString& ema
     m_label6.installEventFilter(this);
 
     m_button1.setObjectName(QStringLiteral("Button1"));
-    m_button1.setText(QStringLiteral("OK"));
+    m_button1.setText(tr("OK"));
     m_button1.setDefault(true);
     connect(&m_button1, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -149,8 +148,13 @@ void TAboutFrm::FormCreate() {
 }
 
 void TAboutFrm::ShowModal() {
-    m_placement.PlaceOnce(*this, ScreenAreaOf(m_owner));
     exec();
+}
+
+void TAboutFrm::showEvent(QShowEvent* event) {
+    // Shown, the layout has given the window its size; the screen does not show it yet.
+    m_placement.PlaceOnce(*this, ScreenAreaOf(m_owner));
+    QDialog::showEvent(event);
 }
 
 void TAboutFrm::Label4Click() {

@@ -41,6 +41,7 @@ class TAboutFrm : public QDialog {
     void Label6Click();
 
   protected:
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

@@ -1,5 +1,7 @@
 #include "app/AddFilesFilters.h"
 
+#include <QCoreApplication>
+
 #include "photolist/ReadableKinds.h"
 
 namespace kadrum {
@@ -9,11 +11,13 @@ QStringList AddFilesFilters() {
     for (const std::string_view mask : readableFileMasks) {
         readable.append(QString::fromLatin1(mask.data(), static_cast<qsizetype>(mask.size())));
     }
+    // The texts belong to the dialog that shows them.
     return {
-        QStringLiteral("Все картинки (%1)").arg(readable.join(QLatin1Char(' '))),
+        QCoreApplication::translate("kadrum::TAddFilesDlg", "Все картинки (%1)")
+            .arg(readable.join(QLatin1Char(' '))),
         QStringLiteral("JPEG (*.jpg *.jpeg)"),
         QStringLiteral("Quicktime (*.mov)"),
-        QStringLiteral("Все файлы (*)"),
+        QCoreApplication::translate("kadrum::TAddFilesDlg", "Все файлы (*)"),
     };
 }
 

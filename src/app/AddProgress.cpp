@@ -5,6 +5,7 @@
 #include <stop_token>
 #include <thread>
 
+#include <QCoreApplication>
 #include <QProgressDialog>
 #include <QTimer>
 
@@ -16,7 +17,7 @@ constexpr auto kQuietTime = std::chrono::milliseconds(500);
 constexpr int kRefreshMilliseconds = 100;
 
 QString CountText(int count) {
-    return QStringLiteral("Добавлено файлов: %1").arg(count);
+    return QCoreApplication::translate("kadrum::AddProgress", "Добавлено файлов: %1").arg(count);
 }
 
 }  // namespace
@@ -31,10 +32,11 @@ CollectedBatch CollectWithProgress(QWidget* parent, const AddRequest& request) {
     });
 
     if (result.wait_for(kQuietTime) != std::future_status::ready) {
-        QProgressDialog dialog(CountText(collector.Count()), QStringLiteral("Отмена"), 0, 0,
+        QProgressDialog dialog(CountText(collector.Count()),
+                               QCoreApplication::translate("kadrum::AddProgress", "Отмена"), 0, 0,
                                parent);
         dialog.setObjectName(QStringLiteral("AddProgressDlg"));
-        dialog.setWindowTitle(QStringLiteral("Кадрум"));
+        dialog.setWindowTitle(QCoreApplication::translate("kadrum::AddProgress", "Кадрум"));
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.setMinimumDuration(0);
         dialog.setAutoReset(false);

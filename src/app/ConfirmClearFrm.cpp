@@ -12,13 +12,16 @@ TConfirmClearFrm::TConfirmClearFrm(QWidget* parent)
     : QDialog(parent),
       m_questionImg(MakeChild<QLabel>(this)),
       m_messageLbl(MakeChild<QLabel>(
-          QStringLiteral("В целевой директории уже есть файлы с заданными именами."), this)),
-      m_clearButton(MakeChild<QPushButton>(QStringLiteral("Очистить директорию"), this)),
-      m_cancelButton(MakeChild<QPushButton>(QStringLiteral("Отмена"), this)) {
+          tr("В целевой директории уже есть файлы с заданными именами."), this)),
+      m_countLbl(MakeChild<QLabel>(this)),
+      m_clearButton(MakeChild<QPushButton>(tr("Очистить директорию"), this)),
+      m_cancelButton(MakeChild<QPushButton>(tr("Отмена"), this)) {
     setObjectName(QStringLiteral("ConfirmClearFrm"));
-    setWindowTitle(QStringLiteral("Очистка директории"));
+    setWindowTitle(tr("Очистка директории"));
     m_questionImg->setObjectName(QStringLiteral("Image1"));
     m_messageLbl->setObjectName(QStringLiteral("Label1"));
+    m_countLbl->setObjectName(QStringLiteral("CountLbl"));
+    m_countLbl->setTextFormat(Qt::PlainText);
     m_clearButton->setObjectName(QStringLiteral("Button1"));
     m_cancelButton->setObjectName(QStringLiteral("Button2"));
 
@@ -37,7 +40,11 @@ TConfirmClearFrm::TConfirmClearFrm(QWidget* parent)
     auto* const messageRow = AddChildLayout<QHBoxLayout>(*layout);
     messageRow->setSpacing(15);
     messageRow->addWidget(m_questionImg, 0, Qt::AlignTop);
-    messageRow->addWidget(m_messageLbl, 1, Qt::AlignTop);
+    auto* const textColumn = AddChildLayout<QVBoxLayout>(*messageRow, 1);
+    textColumn->setSpacing(6);
+    textColumn->addWidget(m_messageLbl, 0, Qt::AlignTop);
+    textColumn->addWidget(m_countLbl, 0, Qt::AlignTop);
+    textColumn->addStretch(1);
     layout->addSpacing(23);
     auto* const buttonRow = AddChildLayout<QHBoxLayout>(*layout);
     buttonRow->setSpacing(34);
@@ -51,6 +58,11 @@ TConfirmClearFrm::TConfirmClearFrm(QWidget* parent)
     connect(m_clearButton, &QPushButton::clicked, this, &QDialog::accept);
     // Esc and the close box reject as well.
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TConfirmClearFrm::SetClearCount(qulonglong files, qulonglong directories) {
+    m_countLbl->setText(
+        QStringLiteral("Будет удалено файлов: %1, поддиректорий: %2.").arg(files).arg(directories));
 }
 
 void TConfirmClearFrm::showEvent(QShowEvent* event) {

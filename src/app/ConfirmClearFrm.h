@@ -13,12 +13,16 @@ class TConfirmClearFrm : public QDialog {
   public:
     explicit TConfirmClearFrm(QWidget* parent = nullptr);
 
+    // The line below the question: how many files and directories clearing deletes.
+    void SetClearCount(qulonglong files, qulonglong directories);
+
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
     QLabel* m_questionImg;
     QLabel* m_messageLbl;
+    QLabel* m_countLbl;
     QPushButton* m_clearButton;
     QPushButton* m_cancelButton;
 };

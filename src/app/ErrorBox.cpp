@@ -2,15 +2,20 @@
 
 #include <exception>
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include "datetime/Exception.h"
+#include "qtlocale/Translations.h"
 
 namespace kadrum {
 
 void ShowErrorBox(QWidget* parent, const std::string& message) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Кадрум"),
-                    QString::fromStdString(WithFullStop(message)), QMessageBox::Ok, parent);
+    // A fixed text of the core is shown in the user's language before the full stop is added.
+    const std::string text = TranslateCoreText(QString::fromStdString(message)).toStdString();
+    QMessageBox box(QMessageBox::Critical,
+                    QCoreApplication::translate("kadrum::ErrorBox", "Кадрум"),
+                    QString::fromStdString(WithFullStop(text)), QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.exec();
 }

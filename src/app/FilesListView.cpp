@@ -1,9 +1,13 @@
 #include "app/FilesListView.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 namespace kadrum {
 
@@ -79,9 +83,35 @@ void FilesListView::mouseReleaseEvent(QMouseEvent* event) {
     Q_EMIT rowsDropped(DropPosition(event->position().toPoint()));
 }
 
+int FilesListView::ColumnWidthFor(int column, const QString& sample) const {
+    QStyleOptionViewItem item;
+    initViewItemOption(&item);
+    item.features |= QStyleOptionViewItem::HasDisplay;
+    item.text = sample;
+    const int cell =
+        style()->sizeFromContents(QStyle::CT_ItemViewItem, &item, QSize(), this).width();
+    const int caption = horizontalHeader()->sectionSizeHint(column);
+    return std::max(cell, caption);
+}
+
+void FilesListView::keyPressEvent(QKeyEvent* event) {
+    m_pressedKeys.insert(event->key());
+    QTableView::keyPressEvent(event);
+}
+
 void FilesListView::keyReleaseEvent(QKeyEvent* event) {
     QTableView::keyReleaseEvent(event);
+    // A held key repeats its press and release; the command runs once, on the real release.
+    if (event->isAutoRepeat() || !m_pressedKeys.remove(event->key())) {
+        return;
+    }
     Q_EMIT keyReleased(event->key(), event->modifiers());
+}
+
+void FilesListView::focusOutEvent(QFocusEvent* event) {
+    // Whatever is released elsewhere was not released here.
+    m_pressedKeys.clear();
+    QTableView::focusOutEvent(event);
 }
 
 void FilesListView::startDrag(Qt::DropActions) {

@@ -13,11 +13,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/AboutFrm.h"
-#include "app/AddFilesFilters.h"
+#include "app/AddFilesDlg.h"
 #include "app/AddProgress.h"
 #include "app/ChildObjects.h"
 #include "app/ErrorBox.h"
@@ -50,7 +51,7 @@ QString FromUtf8(const std::string& text) {
 
 TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainFrm"));
-    setWindowTitle(QStringLiteral("Кадрум"));
+    setWindowTitle(tr("Кадрум"));
     setWindowIcon(ProgramIcon());
     m_timeShiftFrm = MakeChild<TTimeShiftFrm>(this);
     BuildActions();
@@ -82,11 +83,7 @@ void TMainFrm::FormCreate() {
         return QFileDialog::getExistingDirectory(this, caption, start);
     };
     PickFiles = [this](const QString& directory) {
-        const QStringList filters = AddFilesFilters();
-        QFileDialog dialog(this, QString(), directory);
-        dialog.setFileMode(QFileDialog::ExistingFiles);
-        dialog.setNameFilters(filters);
-        dialog.selectNameFilter(filters.front());
+        TAddFilesDlg dialog(this, directory);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
     };
     OpenFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
@@ -164,11 +161,20 @@ void TMainFrm::LoadSettings() {
         if (const auto useFileTime = store.BoolIfExists(QStringLiteral("UseFileTime"))) {
             (*useFileTime ? m_fileTimeRbt : m_shotTimeRbt)->setChecked(true);
         }
+        // Missing in files written before the option existed: off, one number per file.
+        if (const auto onePerShot = store.BoolIfExists(QStringLiteral("OneNumberPerShot"))) {
+            m_oneNumberPerShotChk->setChecked(*onePerShot);
+        }
     } catch (const std::exception& error) {
         if (positioned) {
             KeepTitleBarInView(*this);
         }
-        ShowErrorBox(nullptr, error.what());
+        // The first close writes every value, the ones not loaded with their design values.
+        std::string message = error.what();
+        if (const QString copy = store.KeepCopy(); !copy.isEmpty()) {
+            message += "\nA copy of the settings file is kept in '" + Utf8(copy) + "'";
+        }
+        ShowErrorBox(nullptr, message);
     }
 }
 
@@ -194,6 +200,7 @@ void TMainFrm::SaveSettings() {
     store.WriteString(QStringLiteral("TargetDirectory"), m_targetDirectoryEdt->text());
     store.WriteString(QStringLiteral("Template"), m_templateEdt->text());
     store.WriteBool(QStringLiteral("UseFileTime"), m_fileTimeRbt->isChecked());
+    store.WriteBool(QStringLiteral("OneNumberPerShot"), m_oneNumberPerShotChk->isChecked());
     store.Flush();
 }
 
@@ -241,6 +248,7 @@ void TMainFrm::BuildLayout() {
     m_startNumberLbl = MakeChild<QLabel>(m_inputsPnl);
     m_startNumberEdt = MakeChild<QLineEdit>(m_inputsPnl);
     m_resetStartButton = MakeChild<QPushButton>(m_inputsPnl);
+    m_oneNumberPerShotChk = MakeChild<QCheckBox>(m_inputsPnl);
     m_goButton = MakeChild<QPushButton>(m_inputsPnl);
     m_mainSbr = MakeChild<QStatusBar>(this);
 
@@ -250,9 +258,17 @@ void TMainFrm::BuildLayout() {
     m_listToolBar->addAction(&UpAct);
     m_listToolBar->addAction(&DownAct);
     m_filesLvw->setModel(&m_model);
+    // The design widths, widened where the font would cut a usual name or time.
     const int columnWidths[] = {90, 115, 150, 115};
+    const QString time = QStringLiteral("00.00.0000 00:00:00");
+    const QStringList widestTexts[] = {
+        {QStringLiteral("IMG_0000.JPG"), QStringLiteral("DSC_0000.JPG")}, {time}, {}, {time}};
     for (int column = 0; column < PhotoListModel::ColumnCount; ++column) {
-        m_filesLvw->setColumnWidth(column, columnWidths[column]);
+        int width = std::max(columnWidths[column], m_filesLvw->ColumnWidthFor(column, QString()));
+        for (const QString& text : widestTexts[column]) {
+            width = std::max(width, m_filesLvw->ColumnWidthFor(column, text));
+        }
+        m_filesLvw->setColumnWidth(column, width);
     }
     auto* const listLayout = MakeChild<QVBoxLayout>(m_listPnl);
     listLayout->setContentsMargins(0, 0, 0, 0);
@@ -266,7 +282,7 @@ void TMainFrm::BuildLayout() {
     previewLayout->setContentsMargins(2, 2, 2, 2);
     previewLayout->addWidget(m_previewImg);
 
-    m_targetDirectoryLbl->setText(QStringLiteral("Целевая директория"));
+    m_targetDirectoryLbl->setText(tr("Целевая директория"));
     m_targetDirectoryLbl->setObjectName(QStringLiteral("Label1"));
     m_targetDirectoryEdt->setObjectName(QStringLiteral("TargetDirectoryEdt"));
     m_browseButton->setObjectName(QStringLiteral("Button1"));
@@ -275,18 +291,18 @@ void TMainFrm::BuildLayout() {
         m_browseButton->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 18);
 
     m_templateGbx->setObjectName(QStringLiteral("GroupBox1"));
-    m_templateGbx->setTitle(QStringLiteral("Шаблон"));
+    m_templateGbx->setTitle(tr("Шаблон"));
     m_templateEdt->setObjectName(QStringLiteral("TemplateEdt"));
     m_templateEdt->setText(QStringLiteral("yyyy-mm-dd_"));
     m_templateToolBar->setObjectName(QStringLiteral("ToolBar1"));
     m_templateToolBar->setIconSize(QSize(16, 16));
     m_templateToolBar->addAction(&HelpAct);
-    m_useTimeLbl->setText(QStringLiteral("Использовать время"));
+    m_useTimeLbl->setText(tr("Использовать время"));
     m_fileTimeRbt->setObjectName(QStringLiteral("FileTimeRbt"));
-    m_fileTimeRbt->setText(QStringLiteral("Файла"));
+    m_fileTimeRbt->setText(tr("Файла"));
     m_fileTimeRbt->setChecked(true);
     m_shotTimeRbt->setObjectName(QStringLiteral("ShotTimeRbt"));
-    m_shotTimeRbt->setText(QStringLiteral("Съемки"));
+    m_shotTimeRbt->setText(tr("Съемки"));
     m_timeGroup->addButton(m_fileTimeRbt);
     m_timeGroup->addButton(m_shotTimeRbt);
     auto* const templateLayout = MakeChild<QGridLayout>(m_templateGbx);
@@ -298,12 +314,17 @@ void TMainFrm::BuildLayout() {
     templateLayout->addWidget(m_shotTimeRbt, 1, 2);
     templateLayout->setColumnStretch(3, 1);
 
-    m_startNumberLbl->setText(QStringLiteral("Нумерация с "));
+    m_startNumberLbl->setText(tr("Нумерация с "));
     m_startNumberEdt->setObjectName(QStringLiteral("StartNumberEdt"));
     m_startNumberEdt->setText(QStringLiteral("1"));
     m_startNumberEdt->setMaximumWidth(
         m_startNumberEdt->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
     m_resetStartButton->setObjectName(QStringLiteral("Button3"));
+    m_oneNumberPerShotChk->setObjectName(QStringLiteral("OneNumberPerShotChk"));
+    m_oneNumberPerShotChk->setText(QStringLiteral("Один номер для файлов одного снимка"));
+    m_oneNumberPerShotChk->setToolTip(
+        QStringLiteral("IMG_0001.CR3, IMG_0001.JPG и IMG_0001.xmp из одной директории получат "
+                       "один номер"));
     m_goButton->setObjectName(QStringLiteral("Button2"));
 
     m_inputsPnl->setObjectName(QStringLiteral("Panel3"));
@@ -320,6 +341,7 @@ void TMainFrm::BuildLayout() {
     numberRow->addSpacing(8);
     numberRow->addWidget(m_resetStartButton);
     numberRow->addStretch(1);
+    inputs->addWidget(m_oneNumberPerShotChk);
     inputs->addStretch(1);
     auto* const goRow = AddChildLayout<QHBoxLayout>(*inputs);
     goRow->addStretch(1);
@@ -353,6 +375,7 @@ void TMainFrm::BuildLayout() {
     setTabOrder(m_shotTimeRbt, m_goButton);
     setTabOrder(m_goButton, m_startNumberEdt);
     setTabOrder(m_startNumberEdt, m_resetStartButton);
+    setTabOrder(m_resetStartButton, m_oneNumberPerShotChk);
 
     connect(m_browseButton, &QPushButton::clicked, this,
             [this] { RunGuarded(this, [this] { BrowseButtonClick(); }); });
@@ -365,6 +388,14 @@ void TMainFrm::BuildLayout() {
             RunGuarded(this, [this] { FilesLvwSelectItem(); });
         }
     });
+    // Rows taken out of the list leave its selection without a selection change.
+    const auto afterRemoval = [this] {
+        if (!m_selectItemDetached) {
+            RunGuarded(this, [this] { FilesLvwSelectItem(); });
+        }
+    };
+    connect(&m_model, &QAbstractItemModel::modelReset, this, afterRemoval);
+    connect(&m_model, &QAbstractItemModel::rowsRemoved, this, afterRemoval);
     connect(m_filesLvw, &QAbstractItemView::doubleClicked, this, [this] { RunAction(OpenAct); });
     connect(m_filesLvw, &FilesListView::keyReleased, this, &TMainFrm::FilesLvwKeyUp);
     connect(m_filesLvw, &FilesListView::rowsDropped, this,
@@ -382,72 +413,73 @@ void TMainFrm::AddCommand(QAction& action, const QString& caption, std::function
 void TMainFrm::BuildActions() {
     const auto always = std::function<bool()>();
     const auto anySelected = [this] { return m_filesLvw->selectionModel()->hasSelection(); };
-    AddCommand(AddFilesAct, QStringLiteral("Добавить файлы..."), always,
+    AddCommand(AddFilesAct, tr("&Добавить файлы..."), always,
                [this] { AddFilesActExecute(); });
     AddFilesAct.setShortcut(Qt::Key_Insert);
-    AddCommand(AddDirectoryAct, QStringLiteral("Добавить директорию"), always,
+    AddCommand(AddDirectoryAct, tr("Добавить д&иректорию"), always,
                [this] { AddDirectoryActExecute(); });
-    AddCommand(DeleteAct, QStringLiteral("Удалить файл"), anySelected,
+    AddCommand(DeleteAct, tr("&Удалить файл"), anySelected,
                [this] { m_model.DeleteRows(SelectedRows()); });
     AddCommand(
-        ClearAct, QStringLiteral("Очистить список"), [this] { return m_fileList.Count() > 0; },
+        ClearAct, tr("&Очистить список"), [this] { return m_fileList.Count() > 0; },
         [this] { m_model.Clear(); });
-    AddCommand(OptionsAct, QStringLiteral("Настройки..."), always, [this] { OptionsActExecute(); });
-    AddCommand(ExitAct, QStringLiteral("Выход"), always, [this] { close(); });
-    AddCommand(NameSortAct, QStringLiteral("по Названию"), always,
+    AddCommand(OptionsAct, tr("&Настройки..."), always,
+               [this] { OptionsActExecute(); });
+    AddCommand(ExitAct, tr("&Выход"), always, [this] { close(); });
+    AddCommand(NameSortAct, tr("по &Названию"), always,
                [this] { m_model.SortList(SortKind::ByName); });
-    AddCommand(FileTimeSortAct, QStringLiteral("по времени Файла"), always,
+    AddCommand(FileTimeSortAct, tr("по времени &Файла"), always,
                [this] { m_model.SortList(SortKind::ByFileTime); });
-    AddCommand(ShotTimeSortAct, QStringLiteral("по времени Съемки"), always,
+    AddCommand(ShotTimeSortAct, tr("по времени &Съемки"), always,
                [this] { m_model.SortList(SortKind::ByShotTime); });
-    AddCommand(HelpAct, QStringLiteral("Формат Шаблона"), always,
+    AddCommand(HelpAct, tr("&Формат Шаблона"), always,
                [this] { m_templateHelpFrm->ShowInFront(); });
-    HelpAct.setToolTip(QStringLiteral("Справка по формату шаблона"));
+    HelpAct.setToolTip(tr("Справка по формату шаблона"));
     HelpAct.setIcon(HelpIcon());
-    AddCommand(AboutAct, QStringLiteral("О программе..."), always,
+    AddCommand(AboutAct, tr("&О программе..."), always,
                [this] { m_aboutFrm->ShowModal(); });
     AddCommand(
-        UpAct, QStringLiteral("Вверх"),
+        UpAct, tr("Вверх"),
         [this] {
             return m_filesLvw->selectionModel()->hasSelection() &&
                    !m_filesLvw->selectionModel()->isRowSelected(0, {});
         },
         [this] { UpActExecute(); });
-    UpAct.setToolTip(QStringLiteral("Передвинуть вверх"));
+    UpAct.setToolTip(tr("Передвинуть вверх"));
     UpAct.setIcon(UpIcon());
     AddCommand(
-        DownAct, QStringLiteral("Вниз"),
+        DownAct, tr("Вниз"),
         [this] {
             return m_filesLvw->selectionModel()->hasSelection() &&
                    !m_filesLvw->selectionModel()->isRowSelected(m_fileList.Count() - 1, {});
         },
         [this] { DownActExecute(); });
-    DownAct.setToolTip(QStringLiteral("Передвинуть вниз"));
+    DownAct.setToolTip(tr("Передвинуть вниз"));
     DownAct.setIcon(DownIcon());
     AddCommand(
-        OpenAct, QStringLiteral("Открыть"),
+        OpenAct, tr("Открыть"),
         [this] { return m_filesLvw->selectionModel()->selectedRows().size() == 1; },
         [this] { OpenActExecute(); });
     AddCommand(
-        GoAct, QStringLiteral("Выполнить"),
+        GoAct, tr("Выполнить"),
         [this] { return m_fileList.Count() > 0 && !m_targetDirectoryEdt->text().isEmpty(); },
         [this] { GoActExecute(); });
     AddCommand(
-        ResetStartAct, QStringLiteral("Сброс"),
+        ResetStartAct, tr("Сброс"),
         [this] { return m_startNumberEdt->text() != QLatin1String("1"); },
         [this] { m_startNumberEdt->setText(QStringLiteral("1")); });
     AddCommand(
-        NamesPreviewAct, QStringLiteral("Предпросмотр имён"),
+        NamesPreviewAct, tr("&Предпросмотр имён"),
         [this] { return m_fileList.Count() > 0 && !m_targetDirectoryEdt->text().isEmpty(); },
         [this] { NamesPreviewActExecute(); });
     AddCommand(
-        MetadataAct, QStringLiteral("Метаданные..."),
+        MetadataAct, tr("&Метаданные..."),
         [this] { return m_filesLvw->selectionModel()->selectedRows().size() == 1; },
         [this] { MetadataActExecute(); });
     MetadataAct.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    AddCommand(TimeShiftAct, QStringLiteral("Сдвиг времени..."), anySelected,
+    AddCommand(TimeShiftAct, tr("&Сдвиг времени..."), anySelected,
                [this] { TimeShiftActExecute(); });
-    AddCommand(SelectCameraAct, QStringLiteral("Выделить снимки этой камеры"), anySelected,
+    AddCommand(SelectCameraAct, tr("Выделить снимки этой &камеры"), anySelected,
                [this] { SelectCameraActExecute(); });
     const QList<std::pair<QAction*, const char*>> names = {
         {&AddFilesAct, "AddFilesAct"},
@@ -477,7 +509,7 @@ void TMainFrm::BuildActions() {
 }
 
 void TMainFrm::BuildMenus() {
-    m_fileMenu = MakeChild<QMenu>(QStringLiteral("Файл"), this);
+    m_fileMenu = MakeChild<QMenu>(tr("&Файл"), this);
     m_fileMenu->addActions({&AddFilesAct, &AddDirectoryAct, &DeleteAct, &ClearAct});
     m_fileMenu->addActions({&NamesPreviewAct, &MetadataAct});
     m_filesLvw->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -488,13 +520,17 @@ void TMainFrm::BuildMenus() {
     m_fileMenu->addAction(&OptionsAct);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(&ExitAct);
-    m_sortMenu = MakeChild<QMenu>(QStringLiteral("Сортировка"), this);
+    m_sortMenu = MakeChild<QMenu>(tr("&Сортировка"), this);
     m_sortMenu->addActions({&NameSortAct, &FileTimeSortAct, &ShotTimeSortAct});
-    m_helpMenu = MakeChild<QMenu>(QStringLiteral("Справка"), this);
+    m_helpMenu = MakeChild<QMenu>(tr("С&правка"), this);
     m_helpMenu->addActions({&HelpAct, &AboutAct});
     menuBar()->addMenu(m_fileMenu);
     menuBar()->addMenu(m_sortMenu);
     menuBar()->addMenu(m_helpMenu);
+    // F10 takes the keyboard to the menu bar, as on other desktops.
+    auto* const menuKey = MakeChild<QShortcut>(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(menuBar()->actions().front()); });
     m_goButton->setText(GoAct.text());
     m_resetStartButton->setText(ResetStartAct.text());
 }
@@ -570,8 +606,7 @@ void TMainFrm::AddFilesActExecute() {
 }
 
 void TMainFrm::AddDirectoryActExecute() {
-    const QString chosen =
-        PickFolder(QStringLiteral("Выберите директорию"), FromUtf8(LastDirectory));
+    const QString chosen = PickFolder(tr("Выберите директорию"), FromUtf8(LastDirectory));
     if (chosen.isEmpty()) {
         return;
     }
@@ -642,12 +677,12 @@ RunInputs TMainFrm::TakeRunInputs() const {
                                       .targetDirectoryText = Utf8(m_targetDirectoryEdt->text()),
                                       // A window has no working directory a user would know of.
                                       .baseDirectory = Utf8(QDir::homePath()),
-                                      .homeDirectory = Utf8(QDir::homePath())});
+                                      .homeDirectory = Utf8(QDir::homePath()),
+                                      .onePerShot = m_oneNumberPerShotChk->isChecked()});
 }
 
 void TMainFrm::BrowseButtonClick() {
-    const QString chosen =
-        PickFolder(QStringLiteral("Выберите директорию"), m_targetDirectoryEdt->text());
+    const QString chosen = PickFolder(tr("Выберите директорию"), m_targetDirectoryEdt->text());
     if (!chosen.isEmpty()) {
         m_targetDirectoryEdt->setText(chosen);
     }

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,11 +65,13 @@ class TMainFrm : public QMainWindow {
     QLineEdit& StartNumberEdt() { return *m_startNumberEdt; }
     QRadioButton& FileTimeRbt() { return *m_fileTimeRbt; }
     QRadioButton& ShotTimeRbt() { return *m_shotTimeRbt; }
+    QCheckBox& OneNumberPerShotChk() { return *m_oneNumberPerShotChk; }
     RunController& Runs() { return *m_runs; }
     // Made on first use; null until then.
     TNamesPreviewFrm* NamesPreviewFrm() { return m_namesPreviewFrm.get(); }
     TMetadataFrm* MetadataFrm() { return m_metadataFrm.get(); }
-    // What a run started now would read: the rows in list order and the four inputs.
+    // What a run started now would read: the rows in list order, the four inputs and whether the
+    // files of one shot share a number.
     RunInputs TakeRunInputs() const;
     TAboutFrm& AboutFrm() { return *m_aboutFrm; }
     TOptionsFrm& OptionsFrm() { return *m_optionsFrm; }
@@ -186,6 +189,7 @@ class TMainFrm : public QMainWindow {
     QLabel* m_startNumberLbl = nullptr;
     QLineEdit* m_startNumberEdt = nullptr;
     QPushButton* m_resetStartButton = nullptr;
+    QCheckBox* m_oneNumberPerShotChk = nullptr;
     QPushButton* m_goButton = nullptr;
     QStatusBar* m_mainSbr = nullptr;
     QMenu* m_fileMenu = nullptr;

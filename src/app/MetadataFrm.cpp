@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeySequence>
@@ -31,10 +32,13 @@ QString Readable(const std::string& text) {
 
 QString SourceText(const std::string& source) {
     if (source == tagSourceMakerNote) {
-        return QStringLiteral("Производитель");
+        return QCoreApplication::translate("kadrum::MetadataModel", "Производитель");
     }
     if (source == tagSourceIptc) {
         return QStringLiteral("IPTC");
+    }
+    if (source == tagSourceQuickTime) {
+        return QStringLiteral("QuickTime");
     }
     return QStringLiteral("EXIF");
 }
@@ -86,11 +90,11 @@ QVariant MetadataModel::headerData(int section, Qt::Orientation orientation, int
     }
     switch (section) {
         case DescriptionColumn:
-            return QStringLiteral("Описание");
+            return tr("Описание");
         case ValueColumn:
-            return QStringLiteral("Значение");
+            return tr("Значение");
         case SourceColumn:
-            return QStringLiteral("Источник");
+            return tr("Источник");
         default:
             return {};
     }
@@ -98,7 +102,7 @@ QVariant MetadataModel::headerData(int section, Qt::Orientation orientation, int
 
 TMetadataFrm::TMetadataFrm(QWidget* parent) : QWidget(parent, Qt::Window), m_layout(this) {
     setObjectName(QStringLiteral("MetadataFrm"));
-    setWindowTitle(QStringLiteral("Метаданные"));
+    setWindowTitle(tr("Метаданные"));
     resize(560, 480);
 
     m_shownTags.setSourceModel(&m_tags);
@@ -106,17 +110,22 @@ TMetadataFrm::TMetadataFrm(QWidget* parent) : QWidget(parent, Qt::Window), m_lay
     m_shownTags.setFilterCaseSensitivity(Qt::CaseInsensitive);
 
     m_filterEdt.setObjectName(QStringLiteral("FilterEdt"));
-    m_filterEdt.setPlaceholderText(QStringLiteral("Фильтр"));
+    m_filterEdt.setPlaceholderText(tr("Фильтр"));
     m_filterEdt.setClearButtonEnabled(true);
     m_copyBtn.setObjectName(QStringLiteral("CopyBtn"));
-    m_copyBtn.setText(QStringLiteral("Копировать"));
-    m_copyBtn.setToolTip(QStringLiteral("Копировать показанные строки в буфер обмена"));
+    m_copyBtn.setText(tr("Копировать"));
+    m_copyBtn.setToolTip(tr("Копировать показанные строки в буфер обмена"));
     m_tagsLvw.setObjectName(QStringLiteral("TagsLvw"));
     m_tagsLvw.setModel(&m_shownTags);
     m_tagsLvw.setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tagsLvw.setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tagsLvw.setWordWrap(false);
     m_tagsLvw.verticalHeader()->hide();
+    // One line of text a row, as in the photo list.
+    const int rowHeight = m_tagsLvw.fontMetrics().height() + 4;
+    m_tagsLvw.verticalHeader()->setMinimumSectionSize(rowHeight);
+    m_tagsLvw.verticalHeader()->setDefaultSectionSize(rowHeight);
+    m_tagsLvw.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_tagsLvw.horizontalHeader()->setStretchLastSection(true);
     m_tagsLvw.setColumnWidth(MetadataModel::DescriptionColumn, 200);
     m_tagsLvw.setColumnWidth(MetadataModel::ValueColumn, 240);
@@ -132,6 +141,7 @@ TMetadataFrm::TMetadataFrm(QWidget* parent) : QWidget(parent, Qt::Window), m_lay
 
     connect(&m_filterEdt, &QLineEdit::textChanged, &m_shownTags,
             &QSortFilterProxyModel::setFilterFixedString);
+    connect(&m_filterEdt, &QLineEdit::textChanged, this, &TMetadataFrm::ShowTagCount);
     connect(&m_copyBtn, &QPushButton::clicked, this, &TMetadataFrm::CopyActExecute);
     m_copyAct.setShortcut(QKeySequence::Copy);
     m_copyAct.setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -141,14 +151,20 @@ TMetadataFrm::TMetadataFrm(QWidget* parent) : QWidget(parent, Qt::Window), m_lay
 
 void TMetadataFrm::ShowFile(const QString& path) {
     m_fileName = path;
-    setWindowTitle(QStringLiteral("Метаданные: ") + QFileInfo(path).fileName());
+    setWindowTitle(tr("Метаданные: ") + QFileInfo(path).fileName());
 
     TimgData reader(BuildEverything);
     const PhotoFacts facts = ReadPhotoFacts(reader, path.toStdString());
     const bool read = facts.Read;
-    // A file the reader could not take at all says why.
-    const QString status = QString::fromStdString(
-        facts.Status.empty() && facts.Failure ? *facts.Failure : facts.Status);
+    const QString status = QString::fromStdString(facts.Status);
+    // A file that has gone or lost its permissions since it was added is no file without
+    // metadata.
+    m_readFailure.clear();
+    if (QFile file(path); !file.open(QIODevice::ReadOnly)) {
+        m_readFailure = file.errorString();
+    } else if (facts.Failure) {
+        m_readFailure = QString::fromStdString(*facts.Failure);
+    }
     const std::vector<TagListing> tags = ListTags(reader);
     std::vector<MetadataModel::Row> rows;
     rows.reserve(tags.size());
@@ -157,12 +173,24 @@ void TMetadataFrm::ShowFile(const QString& path) {
                         SourceText(tag.source)});
     }
     m_tags.SetRows(std::move(rows));
-    if (tags.empty()) {
-        m_statusLbl.setText(read || status.isEmpty() ? QStringLiteral("Метаданных нет")
-                                                     : QStringLiteral("Метаданных нет: ") + status);
+    if (!m_readFailure.isEmpty()) {
+        m_statusLbl.setText(tr("Файл не удаётся прочитать: ") + m_readFailure);
+    } else if (tags.empty()) {
+        m_statusLbl.setText(read || status.isEmpty() ? tr("Метаданных нет")
+                                                     : tr("Метаданных нет: ") + status);
     } else {
-        m_statusLbl.setText(QStringLiteral("Тегов: %1").arg(tags.size()));
+        ShowTagCount();
     }
+}
+
+void TMetadataFrm::ShowTagCount() {
+    const int all = m_tags.rowCount();
+    if (all == 0 || !m_readFailure.isEmpty()) {
+        return;
+    }
+    const int shown = m_shownTags.rowCount();
+    m_statusLbl.setText(shown == all ? QStringLiteral("Тегов: %1").arg(all)
+                                     : QStringLiteral("Тегов: %1 из %2").arg(shown).arg(all));
 }
 
 QString TMetadataFrm::ShownText() const {

@@ -61,7 +61,11 @@ class TMetadataFrm : public QWidget {
     QLabel& StatusLbl() { return m_statusLbl; }
 
   private:
+    // "Тегов: N", or the shown count of N while the filter hides some.
+    void ShowTagCount();
+
     QString m_fileName;
+    QString m_readFailure;  // why the file could not be read; empty when it could
     MetadataModel m_tags;
     QSortFilterProxyModel m_shownTags;
     QVBoxLayout m_layout;

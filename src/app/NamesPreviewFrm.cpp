@@ -1,5 +1,6 @@
 #include "app/NamesPreviewFrm.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -23,6 +24,14 @@ void NamesPreviewModel::SetInputs(RunInputs inputs, LocaleSnapshot locale) {
     m_inputs = std::move(inputs);
     m_locale = std::move(locale);
     m_names.assign(m_inputs.rows.size(), Name());
+    m_targetDirectory.clear();
+    if (!m_inputs.rows.empty()) {
+        try {
+            m_targetDirectory = TargetDirectory(m_inputs);
+        } catch (const std::exception&) {
+            // Every row then shows the failure instead of a name.
+        }
+    }
     endResetModel();
 }
 
@@ -52,6 +61,18 @@ std::string NamesPreviewModel::TargetName(int row) const {
     return NameOf(row).text;
 }
 
+QString NamesPreviewModel::ShownTargetName(int row) const {
+    const std::string& name = NameOf(row).text;
+    std::string prefix = m_targetDirectory;
+    if (!prefix.empty() && prefix.back() != '/') {
+        prefix += '/';
+    }
+    if (prefix.size() > 1 && name.size() > prefix.size() && name.starts_with(prefix)) {
+        return QString::fromStdString(name.substr(prefix.size()));
+    }
+    return QString::fromStdString(name);
+}
+
 bool NamesPreviewModel::TargetExists(int row) const {
     return NameOf(row).exists;
 }
@@ -67,15 +88,18 @@ QVariant NamesPreviewModel::data(const QModelIndex& index, int role) const {
                 return QString::fromStdString(
                     m_inputs.rows[static_cast<std::size_t>(row)].FileName);
             case TargetColumn:
-                return QString::fromStdString(NameOf(row).text);
+                return ShownTargetName(row);
             case StateColumn:
-                return NameOf(row).exists ? QStringLiteral("уже существует") : QString();
+                return NameOf(row).exists ? tr("уже существует") : QString();
             default:
                 return {};
         }
     }
     if (role == Qt::ForegroundRole && NameOf(row).exists) {
         return QBrush(Qt::red);
+    }
+    if (role == Qt::ToolTipRole && index.column() == TargetColumn) {
+        return QString::fromStdString(NameOf(row).text);
     }
     if (role == Qt::ToolTipRole && index.column() != StateColumn) {
         return data(index, Qt::DisplayRole);
@@ -89,11 +113,11 @@ QVariant NamesPreviewModel::headerData(int section, Qt::Orientation orientation,
     }
     switch (section) {
         case SourceColumn:
-            return QStringLiteral("Файл");
+            return tr("Файл");
         case TargetColumn:
-            return QStringLiteral("Новое имя");
+            return tr("Новое имя");
         case StateColumn:
-            return QStringLiteral("Состояние");
+            return tr("Состояние");
         default:
             return {};
     }
@@ -102,7 +126,7 @@ QVariant NamesPreviewModel::headerData(int section, Qt::Orientation orientation,
 TNamesPreviewFrm::TNamesPreviewFrm(TMainFrm& mainFrm)
     : QWidget(&mainFrm, Qt::Window), m_mainFrm(mainFrm), m_layout(this) {
     setObjectName(QStringLiteral("NamesPreviewFrm"));
-    setWindowTitle(QStringLiteral("Предпросмотр имён"));
+    setWindowTitle(tr("Предпросмотр имён"));
     resize(640, 400);
 
     m_namesLvw.setObjectName(QStringLiteral("NamesLvw"));
@@ -110,10 +134,18 @@ TNamesPreviewFrm::TNamesPreviewFrm(TMainFrm& mainFrm)
     m_namesLvw.setSelectionBehavior(QAbstractItemView::SelectRows);
     m_namesLvw.setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_namesLvw.setWordWrap(false);
+    // The end of a new name (the number) matters as much as its start.
+    m_namesLvw.setTextElideMode(Qt::ElideMiddle);
     m_namesLvw.verticalHeader()->setDefaultSectionSize(m_namesLvw.fontMetrics().height() + 4);
-    m_namesLvw.horizontalHeader()->setStretchLastSection(true);
-    m_namesLvw.setColumnWidth(NamesPreviewModel::SourceColumn, 260);
-    m_namesLvw.setColumnWidth(NamesPreviewModel::TargetColumn, 260);
+    QHeaderView& columns = *m_namesLvw.horizontalHeader();
+    columns.setStretchLastSection(false);
+    m_namesLvw.setColumnWidth(NamesPreviewModel::SourceColumn, 220);
+    m_namesLvw.setColumnWidth(
+        NamesPreviewModel::StateColumn,
+        std::max(
+            columns.sectionSizeHint(NamesPreviewModel::StateColumn),
+            m_namesLvw.fontMetrics().horizontalAdvance(QStringLiteral("уже существует")) + 16));
+    columns.setSectionResizeMode(NamesPreviewModel::TargetColumn, QHeaderView::Stretch);
     m_messageLbl.setObjectName(QStringLiteral("MessageLbl"));
     m_messageLbl.setAlignment(Qt::AlignCenter);
     m_messageLbl.setWordWrap(true);
@@ -126,7 +158,7 @@ TNamesPreviewFrm::TNamesPreviewFrm(TMainFrm& mainFrm)
     m_refreshTimer.setInterval(0);
     connect(&m_refreshTimer, &QTimer::timeout, this, &TNamesPreviewFrm::Refresh);
 
-    // Whatever the run would read: the rows and their order, and the four inputs.
+    // Whatever the run would read: the rows and their order, the four inputs and the numbering.
     const auto schedule = [this] { ScheduleRefresh(); };
     PhotoListModel& rows = mainFrm.Model();
     connect(&rows, &QAbstractItemModel::modelReset, this, schedule);
@@ -139,6 +171,7 @@ TNamesPreviewFrm::TNamesPreviewFrm(TMainFrm& mainFrm)
     connect(&mainFrm.TemplateEdt(), &QLineEdit::textChanged, this, schedule);
     connect(&mainFrm.StartNumberEdt(), &QLineEdit::textChanged, this, schedule);
     connect(&mainFrm.ShotTimeRbt(), &QRadioButton::toggled, this, schedule);
+    connect(&mainFrm.OneNumberPerShotChk(), &QCheckBox::toggled, this, schedule);
     // A run makes names exist.
     connect(&mainFrm.Runs(), &RunController::RunEnded, this, schedule);
 }

@@ -37,6 +37,8 @@ class NamesPreviewModel : public QAbstractTableModel {
 
     // The target name of the row, exactly as the run computes it.
     std::string TargetName(int row) const;
+    // The name as the window shows it: below the target directory when it lies there.
+    QString ShownTargetName(int row) const;
     // Whether a file of that name exists now (checked once per refresh).
     bool TargetExists(int row) const;
 
@@ -50,6 +52,7 @@ class NamesPreviewModel : public QAbstractTableModel {
 
     RunInputs m_inputs;
     LocaleSnapshot m_locale;
+    std::string m_targetDirectory;  // empty when the inputs name none
     mutable std::vector<Name> m_names;
 };
 

@@ -28,6 +28,9 @@ class TOptionsFrm : public QDialog {
     // Fills the edit box with the masks of every kind whose shot time is read.
     QPushButton& AllKindsButton() { return m_allKindsBtn; }
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     QWidget* m_owner;
     FirstShowPlacement m_placement;

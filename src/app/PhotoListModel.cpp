@@ -48,13 +48,13 @@ QVariant PhotoListModel::headerData(int section, Qt::Orientation orientation, in
     }
     switch (section) {
         case FileColumn:
-            return QStringLiteral("Файл");
+            return tr("Файл");
         case ShotTimeColumn:
-            return QStringLiteral("Время съемки");
+            return tr("Время съемки");
         case DirectoryColumn:
-            return QStringLiteral("Директория");
+            return tr("Директория");
         case FileTimeColumn:
-            return QStringLiteral("Время файла");
+            return tr("Время файла");
         default:
             return {};
     }

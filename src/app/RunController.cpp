@@ -35,9 +35,11 @@ void RunController::GoActExecute() {
     TWorker* const worker = m_worker.get();
     connect(worker, &TWorker::statusChanged, &m_waitFrm, &TWaitFrm::SetMessage);
     connect(worker, &TWorker::progressChanged, &m_waitFrm, &TWaitFrm::SetProgress);
-    connect(worker, &TWorker::clearConfirmationRequested, this, [this, worker] {
-        worker->SetClearConfirmed(m_confirmClearFrm.exec() == QDialog::Accepted);
-    });
+    connect(worker, &TWorker::clearConfirmationRequested, this,
+            [this, worker](qulonglong files, qulonglong directories) {
+                m_confirmClearFrm.SetClearCount(files, directories);
+                worker->SetClearConfirmed(m_confirmClearFrm.exec() == QDialog::Accepted);
+            });
     connect(&m_waitFrm, &TWaitFrm::stopRequested, worker, &TWorker::RequestStop);
     connect(worker, &QThread::finished, this, &RunController::WorkerDone);
     m_waitFrm.Start();
@@ -83,8 +85,7 @@ void RunController::WorkerDone() {
 }
 
 void RunController::ShowError(const QString& message) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), message, QMessageBox::Ok,
-                    &m_mainWindow);
+    QMessageBox box(QMessageBox::Critical, tr("Error"), message, QMessageBox::Ok, &m_mainWindow);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setTextFormat(Qt::PlainText);
     box.exec();

@@ -160,6 +160,12 @@ std::optional<bool> SettingsStore::BoolIfExists(const QString& name) const {
     return ReadBool(name);
 }
 
+QString SettingsStore::KeepCopy() const {
+    const QString copy = m_filePath + QStringLiteral(".bak");
+    QFile::remove(copy);
+    return QFile::copy(m_filePath, copy) ? copy : QString();
+}
+
 void SettingsStore::WriteInteger(const QString& name, int value) {
     Write(name, value);
 }

@@ -51,6 +51,10 @@ class SettingsStore {
     void WriteString(const QString& name, const QString& value);
     // Written as the integer 0 or 1.
     void WriteBool(const QString& name, bool value);
+    // Copies the file as it stands to Kadrum.conf.bak beside it, replacing an older copy, so that
+    // values a load could not take survive the next save. The copy's path; empty on failure.
+    QString KeepCopy() const;
+
     // Writes the file with every value written since Open; when that fails, the file stays as it
     // was, and the failure "Failed to set data for '<name>'" names the first value written.
     void Flush();

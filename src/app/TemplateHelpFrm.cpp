@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCoreApplication>
 #include <QPalette>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -13,7 +14,7 @@ namespace kadrum {
 
 const std::vector<HelpRun>& TemplateHelpRuns() {
     static const std::vector<HelpRun> runs = {
-        {QStringLiteral("Формат простой:"), false},
+        {QCoreApplication::translate("kadrum::TTemplateHelpFrm", "Формат простой:"), false},
         {QStringLiteral("\n"), false},
         {QStringLiteral("yyyy-mm-dd_"), true},
         {QStringLiteral("\t"), false},
@@ -25,7 +26,8 @@ const std::vector<HelpRun>& TemplateHelpRuns() {
         {QStringLiteral("1.1.06.<nnn>.jpg"), false},
         {QStringLiteral("\n"), false},
         {QStringLiteral("\n"), false},
-        {QStringLiteral("Можно создавать поддиректории:"), false},
+        {QCoreApplication::translate("kadrum::TTemplateHelpFrm", "Можно создавать поддиректории:"),
+         false},
         {QStringLiteral("\n"), false},
         {QStringLiteral("yyyy\\mm\\"), true},
         {QStringLiteral("\t"), false},
@@ -39,7 +41,7 @@ TTemplateHelpFrm::TTemplateHelpFrm(QWidget* owner) : QWidget(nullptr, Qt::Tool),
     // for a run, and it must not keep the program alive once the main window has closed.
     setAttribute(Qt::WA_QuitOnClose, false);
     setObjectName(QStringLiteral("TemplateHelpFrm"));
-    setWindowTitle(QStringLiteral("Формат шаблона"));
+    setWindowTitle(tr("Формат шаблона"));
 
     m_helpRed.setObjectName(QStringLiteral("HelpRed"));
     m_helpRed.setReadOnly(true);

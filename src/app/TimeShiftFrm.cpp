@@ -38,17 +38,17 @@ TDateTime FromQDateTime(const QDateTime& value) {
 
 TTimeShiftFrm::TTimeShiftFrm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TimeShiftFrm"));
-    setWindowTitle(QStringLiteral("Сдвиг времени"));
+    setWindowTitle(tr("Сдвиг времени"));
     m_summaryLbl.setObjectName(QStringLiteral("SummaryLbl"));
     m_summaryLbl.setWordWrap(true);
 
-    m_typedRbt.setText(QStringLiteral("Сдвинуть на"));
+    m_typedRbt.setText(tr("Сдвинуть на"));
     m_typedRbt.setChecked(true);
     m_signCbx.addItems({QStringLiteral("+"), QStringLiteral("−")});
-    SetUpSpin(m_daysSpn, 36500, QStringLiteral(" дн."));
-    SetUpSpin(m_hoursSpn, 23, QStringLiteral(" ч"));
-    SetUpSpin(m_minutesSpn, 59, QStringLiteral(" мин"));
-    SetUpSpin(m_secondsSpn, 59, QStringLiteral(" с"));
+    SetUpSpin(m_daysSpn, 36500, tr(" дн."));
+    SetUpSpin(m_hoursSpn, 23, tr(" ч"));
+    SetUpSpin(m_minutesSpn, 59, tr(" мин"));
+    SetUpSpin(m_secondsSpn, 59, tr(" с"));
     m_typedLayout.addWidget(&m_typedRbt, 0, 0, 1, 5);
     m_typedLayout.addWidget(&m_signCbx, 1, 0);
     m_typedLayout.addWidget(&m_daysSpn, 1, 1);
@@ -56,14 +56,14 @@ TTimeShiftFrm::TTimeShiftFrm(QWidget* parent) : QDialog(parent) {
     m_typedLayout.addWidget(&m_minutesSpn, 1, 3);
     m_typedLayout.addWidget(&m_secondsSpn, 1, 4);
 
-    m_referenceRbt.setText(QStringLiteral("По опорному снимку"));
+    m_referenceRbt.setText(tr("По опорному снимку"));
     m_trueTimeEdt.setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     m_trueTimeEdt.setTimeSpec(Qt::LocalTime);
-    m_referenceLayout.addRow(QStringLiteral("Снимок:"), &m_referenceCbx);
-    m_referenceLayout.addRow(QStringLiteral("Настоящее время съемки:"), &m_trueTimeEdt);
+    m_referenceLayout.addRow(tr("Снимок:"), &m_referenceCbx);
+    m_referenceLayout.addRow(tr("Настоящее время съемки:"), &m_trueTimeEdt);
 
     m_buttons.addButton(QDialogButtonBox::Ok);
-    m_buttons.addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+    m_buttons.addButton(tr("Отмена"), QDialogButtonBox::RejectRole);
     connect(&m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(&m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -84,13 +84,14 @@ void TTimeShiftFrm::Prepare(const std::vector<const TFileInfo*>& photos, TDateTi
     m_photos = photos;
     std::set<std::string> cameras;
     for (const TFileInfo* photo : photos) {
-        cameras.insert(photo->Camera.empty() ? std::string("неизвестная камера") : photo->Camera);
+        cameras.insert(photo->Camera.empty() ? tr("неизвестная камера").toStdString()
+                                             : photo->Camera);
     }
     QStringList cameraNames;
     for (const std::string& camera : cameras) {
         cameraNames.append(QString::fromStdString(camera));
     }
-    m_summaryLbl.setText(QStringLiteral("Снимков: %1. Камеры: %2.")
+    m_summaryLbl.setText(tr("Снимков: %1. Камеры: %2.")
                              .arg(photos.size())
                              .arg(cameraNames.join(QStringLiteral(", "))));
 

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/ChildObjects.h"
+#include "qtlocale/Translations.h"
 
 namespace kadrum {
 
@@ -12,10 +13,10 @@ TWaitFrm::TWaitFrm(QWidget* parent)
       m_messageLbl(MakeChild<QLabel>(this)),
       m_workPbr(MakeChild<QProgressBar>(this)),
       m_commandButton(MakeChild<QPushButton>(this)),
-      m_stopAct(MakeChild<QAction>(QStringLiteral("Отмена"), this)),
-      m_okAct(MakeChild<QAction>(QStringLiteral("Закрыть"), this)) {
+      m_stopAct(MakeChild<QAction>(tr("Отмена"), this)),
+      m_okAct(MakeChild<QAction>(tr("Закрыть"), this)) {
     setObjectName(QStringLiteral("WaitFrm"));
-    setWindowTitle(QStringLiteral("Выполнение..."));
+    setWindowTitle(tr("Выполнение..."));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     m_messageLbl->setObjectName(QStringLiteral("MessageLbl"));
     m_workPbr->setObjectName(QStringLiteral("WorkPbr"));
@@ -54,7 +55,7 @@ void TWaitFrm::Start() {
 }
 
 void TWaitFrm::Finish() {
-    m_messageLbl->setText(QStringLiteral("Готово"));
+    m_messageLbl->setText(tr("Готово"));
     m_workPbr->setValue(m_workPbr->maximum());
     BindButtonTo(*m_okAct);
 }
@@ -68,7 +69,7 @@ void TWaitFrm::OkActExecute() {
 }
 
 void TWaitFrm::SetMessage(const QString& text) {
-    m_messageLbl->setText(text);
+    m_messageLbl->setText(TranslateCoreText(text));
 }
 
 void TWaitFrm::SetProgress(int position, int max) {

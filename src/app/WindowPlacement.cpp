@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
@@ -66,6 +67,11 @@ void FirstShowPlacement::PlaceOnce(QWidget& window, const QRect& area) {
     }
     m_placed = true;
     window.ensurePolished();
+    // The layout gives the window its size only when it is first shown; centring the design size
+    // would put a window that the font made larger off centre.
+    if (QLayout* const layout = window.layout()) {
+        layout->activate();
+    }
     window.move(CentredPosition(window.frameGeometry().size(), area));
 }
 

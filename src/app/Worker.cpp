@@ -1,6 +1,10 @@
 #include "app/Worker.h"
 
+#include <exception>
 #include <utility>
+
+#include "renamer/ClearDirectory.h"
+#include "renamer/TargetNames.h"
 
 #if defined(__SANITIZE_THREAD__)
 #define KADRUM_THREAD_SANITIZER
@@ -77,7 +81,15 @@ void TWorker::SetProgress(int position, int max) {
 
 bool TWorker::ConfirmClear() {
     m_clearConfirmed = false;
-    EmitOnOwnThread([this] { Q_EMIT clearConfirmationRequested(); });
+    // Counted here, on the run's thread: a large tree must not stall the window.
+    ClearCount count;
+    try {
+        count = CountEntriesToClear(TargetDirectory(Inputs()));
+    } catch (const std::exception&) {
+        // The names were made from these inputs a moment ago; without a directory nothing counts.
+    }
+    EmitOnOwnThread(
+        [this, count] { Q_EMIT clearConfirmationRequested(count.files, count.directories); });
     return m_clearConfirmed;
 }
 

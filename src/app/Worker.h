@@ -33,9 +33,9 @@ class TWorker : public QThread, private IRunObserver {
     void statusChanged(const QString& text);
     // Copying has reached `position` of `max`.
     void progressChanged(int position, int max);
-    // Whether the target directory, which already holds some target names, may be cleared.
-    // Unanswered, it stays.
-    void clearConfirmationRequested();
+    // Whether the target directory, which already holds some target names, may be cleared; the
+    // files and the directories that clearing would delete. Unanswered, it stays.
+    void clearConfirmationRequested(qulonglong files, qulonglong directories);
 
   protected:
     void run() override;

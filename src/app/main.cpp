@@ -1,14 +1,16 @@
 #include <QApplication>
+#include <QLocale>
 
+#include "app/ApplicationIdentity.h"
 #include "app/MainFrm.h"
 #include "qtlocale/QtLocaleDateSettings.h"
+#include "qtlocale/Translations.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Kadrum"));
-    QApplication::setApplicationName(QStringLiteral("Kadrum"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Кадрум"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("kadrum"));
+    // Before the first window and the first text: English unless the desktop speaks Russian.
+    const kadrum::TTranslations translations(QLocale::system());
+    kadrum::SetApplicationIdentity();
     kadrum::ReloadSystemLocaleDateSettings();
 
     kadrum::TMainFrm mainFrm;

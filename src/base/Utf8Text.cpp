@@ -99,6 +99,25 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix,
     return true;
 }
 
+std::string FoldCase(std::string_view text) {
+    std::string folded;
+    folded.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (ValidSequenceLength(text, pos) == 0) {
+            // A byte of no well-formed character is no letter; folding it as one would make it
+            // equal a letter's encoding.
+            folded.push_back(text[pos]);
+            ++pos;
+            continue;
+        }
+        std::size_t length = 0;
+        const char32_t codePoint = decode(text, pos, length);
+        AppendCodePoint(folded, foldCase(codePoint));
+        pos += length;
+    }
+    return folded;
+}
+
 std::size_t ValidSequenceLength(std::string_view bytes, std::size_t pos) noexcept {
     const auto at = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
     const std::uint8_t lead = at(pos);

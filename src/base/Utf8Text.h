@@ -20,6 +20,10 @@ std::size_t CharCount(std::string_view text);
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix,
                             std::size_t& matchedBytes);
 
+// The text with its letters folded as StartsWithIgnoringCase folds them, so that two texts equal
+// without regard to case give equal results. Stray bytes are kept as they are.
+std::string FoldCase(std::string_view text);
+
 // Length of the well-formed UTF-8 sequence at `text[pos]` (shortest form, no surrogate, nothing
 // beyond U+10FFFF), or 0 when the byte there starts none.
 std::size_t ValidSequenceLength(std::string_view text, std::size_t pos) noexcept;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/Exception.h"
+#include "cli/CliText.h"
 #include "cli/ExitCodes.h"
 #include "cli/JsonText.h"
 #include "cli/OrderedParallel.h"
@@ -201,7 +202,10 @@ int RunExifCommand(const ExifOptions& options, std::FILE* out, std::FILE* err) {
         [&](std::size_t i) { return ExifReport(options.files[i], options); },
         [out](const std::string& text) { std::fwrite(text.data(), 1, text.size(), out); });
     if (std::fflush(out) != 0 || std::ferror(out)) {
-        std::fputs("kadrum-cli: the output could not be written\n", err);
+        std::fputs(
+            CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "kadrum-cli: не удалось записать вывод\n"))
+                .c_str(),
+            err);
         return exitFailure;
     }
     return exitSuccess;

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "cli/CliText.h"
 #include "cli/ExitCodes.h"
 #include "datetime/Exception.h"
 #include "datetime/LocaleDateSettings.h"
@@ -15,7 +16,7 @@ int RunNamesCommand(const PhotoListOptions& options, std::FILE* out, std::FILE* 
     try {
         inputs = CollectRunInputs(options);
     } catch (const std::exception& failure) {
-        std::fprintf(err, "%s\n", WithFullStop(failure.what()).c_str());
+        std::fprintf(err, "%s\n", WithFullStop(CoreTextForCli(failure.what())).c_str());
         return exitFailure;
     }
     // All names first, so that a failure prints no half list; the run meets the same failure
@@ -30,12 +31,15 @@ int RunNamesCommand(const PhotoListOptions& options, std::FILE* out, std::FILE* 
             lines += '\n';
         }
     } catch (const std::exception& failure) {
-        std::fprintf(err, "%s\n", failure.what());
+        std::fprintf(err, "%s\n", CoreTextForCli(failure.what()).c_str());
         return exitFailure;
     }
     std::fwrite(lines.data(), 1, lines.size(), out);
     if (std::fflush(out) != 0 || std::ferror(out)) {
-        std::fputs("kadrum-cli: the output could not be written\n", err);
+        std::fputs(
+            CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "kadrum-cli: не удалось записать вывод\n"))
+                .c_str(),
+            err);
         return exitFailure;
     }
     return exitSuccess;

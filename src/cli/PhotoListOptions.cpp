@@ -23,7 +23,8 @@ RunInputs CollectRunInputs(const PhotoListOptions& options,
                                 .targetDirectoryText = options.target,
                                 // A relative target is taken from the working directory.
                                 .baseDirectory = {},
-                                .homeDirectory = {}});
+                                .homeDirectory = {},
+                                .onePerShot = options.onePerShot});
 }
 
 }  // namespace kadrum

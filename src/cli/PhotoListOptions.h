@@ -18,6 +18,7 @@ struct PhotoListOptions {
     bool useShotTime = false;
     std::optional<SortKind> sort;
     std::string masks = "*.jpg;*.jpeg;*.mov";
+    bool onePerShot = false;  // --pairs: one number for the files of one shot
     std::vector<std::string> paths;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "cli/CliText.h"
 #include "cli/ExitCodes.h"
 #include "cli/InterruptWatch.h"
 #include "cli/RunProgress.h"
@@ -26,7 +27,7 @@ int RunCopyCommand(const PhotoListOptions& options, bool clear, std::FILE* out, 
     } catch (const AddCancelled&) {
         return exitInterrupted;
     } catch (const std::exception& failure) {
-        std::fprintf(err, "%s\n", WithFullStop(failure.what()).c_str());
+        std::fprintf(err, "%s\n", WithFullStop(CoreTextForCli(failure.what())).c_str());
         return exitFailure;
     }
 
@@ -41,13 +42,19 @@ int RunCopyCommand(const PhotoListOptions& options, bool clear, std::FILE* out, 
     progress.Finish();
 
     if (!run.ErrorMessage().empty()) {
-        std::fprintf(err, "%s\n", run.ErrorMessage().c_str());
+        std::fprintf(err, "%s\n", CoreTextForCli(run.ErrorMessage()).c_str());
         return exitFailure;
     }
     if (progress.ClearRefused()) {
         std::fprintf(
-            err, "%s\n%s\n", "В целевой директории уже есть файлы с заданными именами.",
-            "Ничего не скопировано; --clear очищает целевую директорию перед копированием.");
+            err, "%s\n%s\n",
+            CliText(QT_TRANSLATE_NOOP("kadrum::Cli",
+                                      "В целевой директории уже есть файлы с заданными именами."))
+                .c_str(),
+            CliText(QT_TRANSLATE_NOOP("kadrum::Cli",
+                                      "Ничего не скопировано; --clear очищает целевую директорию "
+                                      "перед копированием."))
+                .c_str());
         return exitFailure;
     }
     if (run.StopRequested()) {

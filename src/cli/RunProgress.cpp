@@ -1,5 +1,7 @@
 #include "cli/RunProgress.h"
 
+#include "cli/CliText.h"
+
 namespace kadrum {
 
 namespace {
@@ -13,7 +15,7 @@ RunProgress::RunProgress(std::FILE* terminal, bool clearAllowed)
     : m_terminal(terminal), m_clearAllowed(clearAllowed) {}
 
 void RunProgress::SetStatus(const std::string& text) {
-    m_status = text;
+    m_status = CoreTextForCli(text);
     Draw(true);
 }
 

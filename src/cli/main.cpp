@@ -2,19 +2,24 @@
 
 #include <malloc.h>
 
+#include <clocale>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <string_view>
 
 #include <CLI/CLI.hpp>
+#include <QCoreApplication>
+#include <QLocale>
 
+#include "cli/CliText.h"
 #include "cli/ExifCommand.h"
 #include "cli/ExitCodes.h"
 #include "cli/NamesCommand.h"
 #include "cli/RunCommand.h"
 #include "cli/TemplateCommand.h"
 #include "qtlocale/QtLocaleDateSettings.h"
+#include "qtlocale/Translations.h"
 
 namespace kadrum {
 namespace {
@@ -23,10 +28,10 @@ const std::map<std::string, std::string> synopses = {
     {"exif", "kadrum-cli exif [--tags] [--trace] [--json] [--jobs N] FILE..."},
     {"names",
      "kadrum-cli names --target DIR [--template T] [--start N] [--time file|shot]\n"
-     "                 [--sort name|file|shot] [--masks M] PATH..."},
+     "                 [--sort name|file|shot] [--masks M] [--pairs] PATH..."},
     {"run",
      "kadrum-cli run --target DIR [--template T] [--start N] [--time file|shot]\n"
-     "               [--sort name|file|shot] [--masks M] [--clear] PATH..."},
+     "               [--sort name|file|shot] [--masks M] [--pairs] [--clear] PATH..."},
     {"template", "kadrum-cli template TEMPLATE [YYYY-MM-DDTHH:MM:SS[.mmm]]"},
 };
 
@@ -37,30 +42,57 @@ int UsageError(const CLI::App& app, const CLI::ParseError& error) {
     }
     std::fprintf(stderr, "kadrum-cli: %s\n", error.what());
     if (const auto synopsis = synopses.find(command); synopsis != synopses.end()) {
-        std::fprintf(stderr, "Usage: %s\nMore: kadrum-cli %s --help\n", synopsis->second.c_str(),
+        std::fprintf(stderr, "%s%s\n%skadrum-cli %s --help\n",
+                     CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Использование: ")).c_str(),
+                     synopsis->second.c_str(),
+                     CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Подробнее: ")).c_str(),
                      command.c_str());
     } else {
-        std::fputs("Usage: kadrum-cli exif|names|run|template ...\nMore: kadrum-cli --help\n",
-                   stderr);
+        std::fprintf(stderr, "%skadrum-cli exif|names|run|template ...\n%skadrum-cli --help\n",
+                     CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Использование: ")).c_str(),
+                     CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Подробнее: ")).c_str());
     }
     return exitUsage;
 }
 
 void AddListOptions(CLI::App& command, PhotoListOptions& options, std::string& time,
                     std::string& sort) {
-    command.add_option("--target", options.target, "Target directory")->required();
-    command.add_option("--template", options.templateText, "Name template")->capture_default_str();
-    command.add_option("--start", options.start, "Start number")->capture_default_str();
-    command.add_option("--time", time, "Time that feeds the template")
-        ->check(CLI::IsMember({"file", "shot"}))
-        ->capture_default_str();
-    command.add_option("--sort", sort, "Sort the list: by name, file time or shot time")
-        ->check(CLI::IsMember({"name", "file", "shot"}));
-    command.add_option("--masks", options.masks, "File masks of a directory scan")
+    command
+        .add_option("--target", options.target,
+                    CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Целевая директория")))
+        ->required();
+    command
+        .add_option("--template", options.templateText,
+                    CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Шаблон имени")))
         ->capture_default_str();
     command
+        .add_option("--start", options.start,
+                    CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Стартовый номер")))
+        ->capture_default_str();
+    command
+        .add_option(
+            "--time", time,
+            CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Время, из которого шаблон берёт дату")))
+        ->check(CLI::IsMember({"file", "shot"}))
+        ->capture_default_str();
+    command
+        .add_option("--sort", sort,
+                    CliText(QT_TRANSLATE_NOOP(
+                        "kadrum::Cli",
+                        "Сортировка списка: по имени, по времени файла или по времени съёмки")))
+        ->check(CLI::IsMember({"name", "file", "shot"}));
+    command
+        .add_option(
+            "--masks", options.masks,
+            CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Маски файлов при просмотре директорий")))
+        ->capture_default_str();
+    command.add_flag("--pairs", options.onePerShot,
+                     "One number for the files of one shot (IMG_1.CR3, IMG_1.JPG, IMG_1.xmp)");
+    command
         .add_option("paths", options.paths,
-                    "Files (added as they are) and directories (scanned with the masks)")
+                    CliText(QT_TRANSLATE_NOOP(
+                        "kadrum::Cli",
+                        "Файлы (добавляются как есть) и директории (просматриваются по маскам)")))
         ->required();
 }
 
@@ -76,48 +108,90 @@ void ApplyListChoices(PhotoListOptions& options, const std::string& time, const 
 }
 
 int Main(int argc, char** argv) {
-    CLI::App app{"Кадрум on the command line: read shot times, preview and make target names.",
-                 "kadrum-cli"};
+    // The translation needs an application object; Qt's constructor takes the C library's
+    // locale from the environment, which would change how the core writes numbers (printf's
+    // decimal point), so the C locale is put back.
+    QCoreApplication application(argc, argv);
+    std::setlocale(LC_ALL, "C");
+    const TTranslations translations(QLocale::system());
+
+    CLI::App app{
+        CliText(QT_TRANSLATE_NOOP(
+            "kadrum::Cli",
+            "Кадрум в командной строке: читает время съёмки, показывает и даёт новые имена.")),
+        "kadrum-cli"};
     app.require_subcommand(1);
-    app.set_version_flag("--version", "1.1.0.3");
+    app.set_help_flag("-h,--help",
+                      CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Показать эту справку и выйти")));
+    app.set_version_flag(
+        "--version", "1.1.0.3",
+        CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Показать версию программы и выйти")));
 
     ExifOptions exif;
     CLI::App& exifCommand = *app.add_subcommand(
-        "exif", "One line per file: the path, a tab and the EXIF date text (or JSON).");
-    exifCommand.add_flag("--tags", exif.tags, "Also every decoded tag");
-    exifCommand.add_flag("--trace", exif.trace, "Also the reader's trace texts");
-    exifCommand.add_flag("--json", exif.json, "One JSON object per file");
-    exifCommand.add_option("-j,--jobs", exif.jobs, "Reading threads (default: processors, <= 8)")
+        "exif",
+        CliText(QT_TRANSLATE_NOOP(
+            "kadrum::Cli", "По строке на файл: путь, табуляция и дата из EXIF (или JSON).")));
+    exifCommand.add_flag("--tags", exif.tags,
+                         CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Также все прочитанные теги")));
+    exifCommand.add_flag("--trace", exif.trace,
+                         CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Также трассировку чтения")));
+    exifCommand.add_flag("--json", exif.json,
+                         CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "По объекту JSON на файл")));
+    exifCommand
+        .add_option(
+            "-j,--jobs", exif.jobs,
+            CliText(QT_TRANSLATE_NOOP(
+                "kadrum::Cli", "Потоки чтения (по умолчанию: по числу процессоров, не больше 8)")))
         ->check(CLI::Range(1U, 256U));
-    exifCommand.add_option("files", exif.files, "Files to read")->required();
+    exifCommand
+        .add_option("files", exif.files,
+                    CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Файлы для чтения")))
+        ->required();
 
     PhotoListOptions names;
     std::string namesTime = "file";
     std::string namesSort;
     CLI::App& namesCommand = *app.add_subcommand(
-        "names", "Build the list as the program does and print source, a tab, target name.");
+        "names", CliText(QT_TRANSLATE_NOOP("kadrum::Cli",
+                                           "Составить список, как это делает программа, и вывести "
+                                           "исходный файл, табуляцию, новое имя.")));
     AddListOptions(namesCommand, names, namesTime, namesSort);
 
     PhotoListOptions run;
     std::string runTime = "file";
     std::string runSort;
     bool clear = false;
-    CLI::App& runCommand =
-        *app.add_subcommand("run", "Copy the list to its target names, as \"Выполнить\" does.");
+    CLI::App& runCommand = *app.add_subcommand(
+        "run",
+        CliText(QT_TRANSLATE_NOOP(
+            "kadrum::Cli", "Скопировать список под новыми именами, как делает \"Выполнить\".")));
     AddListOptions(runCommand, run, runTime, runSort);
-    runCommand.add_flag("--clear", clear,
-                        "Clear the target directory when it already holds a target name");
+    runCommand.add_flag(
+        "--clear", clear,
+        CliText(QT_TRANSLATE_NOOP(
+            "kadrum::Cli", "Очистить целевую директорию, если в ней уже есть одно из новых имён")));
 
     std::string templateText;
     std::string moment;
     CLI::App& templateCommand = *app.add_subcommand(
-        "template", "Print the date part a template gives for a moment (default: now).");
-    templateCommand.add_option("template", templateText, "Name template")->required();
-    templateCommand.add_option("moment", moment, "YYYY-MM-DDTHH:MM:SS[.mmm], local time")
+        "template", CliText(QT_TRANSLATE_NOOP("kadrum::Cli",
+                                              "Вывести часть имени, которую шаблон даёт для "
+                                              "момента времени (по умолчанию: сейчас).")));
+    templateCommand
+        .add_option("template", templateText,
+                    CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Шаблон имени")))
+        ->required();
+    templateCommand
+        .add_option(
+            "moment", moment,
+            CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "YYYY-MM-DDTHH:MM:SS[.mmm], местное время")))
         ->check(CLI::Validator(
             [](std::string& text) {
                 return ParseMoment(text) ? std::string()
-                                         : std::string("not a moment YYYY-MM-DDTHH:MM:SS[.mmm]");
+                                         : CliText(QT_TRANSLATE_NOOP(
+                                               "kadrum::Cli",
+                                               "не момент времени вида YYYY-MM-DDTHH:MM:SS[.mmm]"));
             },
             "MOMENT"));
 

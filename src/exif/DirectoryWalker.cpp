@@ -202,7 +202,7 @@ void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t dirStart, std::
         valueBytesToRead(values, available, buildsTagList(m_info.BuildCode),
                          maxRawBytesKept - m_info.m_rawBytesKept, entry.tag == tagMakerNote);
     const ByteBlock raw = cutValue(values, valuePos, toRead);
-    const TTagEntry definition = TagDefinition(entry.tag, kind);
+    const TTagEntry& definition = TagDefinition(entry.tag, kind);
 
     std::string text;
     if (buildsTexts(m_info.BuildCode)) {
@@ -228,7 +228,7 @@ void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t dirStart, std::
             m_info.CommentPos = statedPosition(valuePos);
             m_info.CommentSize = static_cast<std::int64_t>(entry.byteCount) - 9;
         }
-        m_info.appendTrace(m_info.TraceText, "\r\n" + definition.Description + " = " + text);
+        m_info.appendTrace(m_info.TraceText, {"\r\n", definition.Description, " = ", text});
     }
 
     switch (entry.tag) {
@@ -288,7 +288,7 @@ void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t dirStart, std::
 
     if (buildsTagList(m_info.BuildCode)) {
         TTagEntry decoded = definition;
-        decoded.Text = text;
+        decoded.Text = std::move(text);
         decoded.RawPos = static_cast<std::int32_t>(statedPosition(valuePos));
         decoded.Format = static_cast<std::uint16_t>(entry.format);
         try {

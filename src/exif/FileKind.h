@@ -7,23 +7,26 @@
 
 namespace kadrum {
 
-enum class FileKind { other, jpeg, tiff };
+// The reader a file goes to. isoMedia: files of ISO base media boxes (HEIC, HEIF, AVIF, CR3 and
+// QuickTime or MP4 clips); raf: Fujifilm raw; mrw: Minolta raw.
+enum class FileKind { other, jpeg, tiff, isoMedia, raf, mrw, png, webp };
 
 // The extension of the name part of `path` (after its last '/'), from its last '.' on, dot
 // included, with ASCII letters lower-cased; empty when the name part has no dot.
 std::string lowerCaseExtension(std::string_view path);
 
-// Which reader handles the file: ".jpg", ".jpeg", ".jpe" are JPEG; ".tif", ".tiff", ".nef"
-// are TIFF-family files; anything else is not read.
+// Which reader handles the file by its extension: ".jpg", ".jpeg", ".jpe" are JPEG; ".tif",
+// ".tiff" and the raw formats built on TIFF (".nef", ".cr2", ".dng", ...) are TIFF-family
+// files; the container formats go to their own readers; anything else is not read.
 FileKind fileKindOf(std::string_view path);
 
-// The bytes a file starts with decide its kind: a JPEG start-of-image marker, or a TIFF header
-// in either byte order, whatever the name says. Other bytes leave it to the extension.
+// The bytes a file starts with decide its kind, whatever the name says. Bytes that tell nothing
+// leave it to the extension.
 FileKind fileKindOf(std::span<const std::uint8_t> firstBytes, std::string_view path);
 // The same with the kind the name gives already known.
 FileKind fileKindOf(std::span<const std::uint8_t> firstBytes, FileKind kindByName);
 
-// How many first bytes the kind test looks at.
-inline constexpr std::size_t fileKindBytes = 4;
+// How many first bytes the kind test looks at ("FUJIFILMCCD-RAW" is the longest mark).
+inline constexpr std::size_t fileKindBytes = 16;
 
 }  // namespace kadrum

@@ -46,7 +46,9 @@ void TImageInfo::addWithinBudget(TTagEntry entry, std::span<const std::uint8_t> 
     m_rawBytesKept += raw.size();
     entry.Raw.assign(raw.begin(), raw.end());
     entry.Size = static_cast<std::int32_t>(entry.Raw.size());
-    AddTag(entry);
+    if (entry.Tag != 0) {
+        TagList.push_back(std::move(entry));
+    }
 }
 
 void TImageInfo::AddMakerTag(const std::string& name, const std::string& value,
@@ -112,6 +114,18 @@ void TImageInfo::appendTrace(std::string& trace, std::string_view lines) {
     }
 }
 
+void TImageInfo::appendTrace(std::string& trace, std::initializer_list<std::string_view> pieces) {
+    std::size_t length = 0;
+    for (const std::string_view piece : pieces) {
+        length += piece.size();
+    }
+    if (length <= maxTraceLength - std::min(trace.size(), maxTraceLength)) {
+        for (const std::string_view piece : pieces) {
+            trace += piece;
+        }
+    }
+}
+
 namespace {
 
 constexpr double millimetresPerInch = 25.4;
@@ -154,7 +168,7 @@ void TImageInfo::Compute35mmEquivalent() {
     entry.FormatText = "%s mm";
     entry.Format = 10;
     AddTag(entry);
-    appendTrace(TraceText, "\r\n" + entry.Description + " = " + entry.Text);
+    appendTrace(TraceText, {"\r\n", entry.Description, " = ", entry.Text});
 }
 
 }  // namespace kadrum

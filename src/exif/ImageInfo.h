@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -90,6 +91,8 @@ class TImageInfo : public tEndInd {
 
     // Appends to a trace text unless it would grow beyond its limit.
     void appendTrace(std::string& trace, std::string_view lines);
+    // The same with the lines given in pieces, put together only in the trace.
+    void appendTrace(std::string& trace, std::initializer_list<std::string_view> pieces);
 
   private:
     friend class DirectoryWalker;

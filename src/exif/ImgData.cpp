@@ -9,6 +9,7 @@
 
 #include "datetime/DateTimeFormats.h"
 #include "exif/ByteSource.h"
+#include "exif/ContainerFiles.h"
 #include "exif/ExifSegment.h"
 #include "exif/FileByteSource.h"
 #include "exif/FileKind.h"
@@ -117,7 +118,8 @@ bool TimgData::ReadGuarded(const std::function<std::shared_ptr<const ByteSource>
 bool TimgData::ReadSource(const std::shared_ptr<const ByteSource>& source, FileKind kindByName) {
     std::array<std::uint8_t, fileKindBytes> firstBytes{};
     const std::size_t got = source->readAt(0, firstBytes);
-    switch (fileKindOf(std::span(firstBytes).first(got), kindByName)) {
+    const FileKind kind = fileKindOf(std::span(firstBytes).first(got), kindByName);
+    switch (kind) {
         case FileKind::jpeg:
             if (!ReadJpegFile(*source)) {
                 return false;
@@ -125,6 +127,15 @@ bool TimgData::ReadSource(const std::shared_ptr<const ByteSource>& source, FileK
             break;
         case FileKind::tiff:
             if (!ReadTiffFile(source)) {
+                return false;
+            }
+            break;
+        case FileKind::isoMedia:
+        case FileKind::raf:
+        case FileKind::mrw:
+        case FileKind::png:
+        case FileKind::webp:
+            if (!ContainerFileReader(*this).read(kind, source)) {
                 return false;
             }
             break;

@@ -97,6 +97,11 @@ class TimgData : public tEndInd {
     // that its header names, with the whole file in reach. False for any other file.
     bool ReadTiffSections(const std::shared_ptr<const ByteSource>& source);
 
+    // Read a JPEG or a TIFF-family file, or one held inside a container file; a failure
+    // inside is recorded and gives false.
+    bool ReadJpegFile(const ByteSource& source);
+    bool ReadTiffFile(const std::shared_ptr<const ByteSource>& source);
+
     // The one way a failure inside the read is recorded: its reason goes to FailureText and to
     // the trace, whether the read goes on past it or ends.
     void NoteFailure(const std::exception& failure);
@@ -108,8 +113,6 @@ class TimgData : public tEndInd {
                      FileKind kindByName);
     // Reads the source by the kind its first bytes show.
     bool ReadSource(const std::shared_ptr<const ByteSource>& source, FileKind kindByName);
-    bool ReadJpegFile(const ByteSource& source);
-    bool ReadTiffFile(const std::shared_ptr<const ByteSource>& source);
 };
 
 }  // namespace kadrum

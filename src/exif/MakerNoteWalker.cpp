@@ -90,7 +90,7 @@ void MakerNoteWalker::walk(const std::vector<std::uint8_t>& note, std::span<cons
                     lastRow = &candidate;
                 }
             }
-            const std::string name = row != nullptr ? row->Name : "Unknown";
+            const std::string_view name = row != nullptr ? std::string_view(row->Name) : "Unknown";
             if (isSkipName(name) || !keepsTagList) {
                 continue;
             }
@@ -111,17 +111,17 @@ void MakerNoteWalker::walk(const std::vector<std::uint8_t>& note, std::span<cons
             }
             TranslationContext& translation = m_info.m_translation;
             translation.traceExpanded = false;
-            const std::string shown = row != nullptr && row->Translate != nullptr
-                                          ? row->Translate(text, translation)
-                                          : PrintableText(text);
+            std::string shown = row != nullptr && row->Translate != nullptr
+                                    ? row->Translate(text, translation)
+                                    : PrintableText(text);
             if (translation.traceExpanded) {
-                m_info.appendTrace(m_info.MakerTraceText, shown + "\r\n" + name + " = " + text);
+                m_info.appendTrace(m_info.MakerTraceText, {shown, "\r\n", name, " = ", text});
             } else {
-                m_info.appendTrace(m_info.MakerTraceText, "\r\n" + name + " = " + shown);
+                m_info.appendTrace(m_info.MakerTraceText, {"\r\n", name, " = ", shown});
             }
             if (row != nullptr) {
                 TTagEntry decoded = *row;
-                decoded.Text = shown;
+                decoded.Text = std::move(shown);
                 decoded.Format = static_cast<std::uint16_t>(format);
                 decoded.Source = 1;
                 try {

@@ -25,8 +25,9 @@ using TagTranslation = std::string (*)(const std::string& text, TranslationConte
 
 // One tag definition row, and one decoded tag.
 struct TTagEntry {
-    std::int32_t Source = 0;         // 0 for table rows and the main walk, 1 for maker-note entries
-    std::uint16_t Format = 0;        // value format of a decoded tag; 0 in definition rows
+    std::int32_t Source = 0;   // 0 for table rows and the main walk, 1 for maker-note entries, 2
+                               // for a clip's creation time (tagSourceQuickTimeCode)
+    std::uint16_t Format = 0;  // value format of a decoded tag; 0 in definition rows
     std::uint16_t RecordNumber = 0;  // IPTC record number; 0 here
     std::uint16_t Tag = 0;           // 0: no definition
     std::string Name;
@@ -39,6 +40,9 @@ struct TTagEntry {
     std::int32_t Size = 0;   // length of Raw
     TagTranslation Translate = nullptr;
 };
+
+// The Source of a clip's creation time, which is no EXIF tag.
+inline constexpr std::int32_t tagSourceQuickTimeCode = 2;
 
 // The kind of a directory chooses the table its tags are looked up in.
 enum class DirectoryKind { main, gps };

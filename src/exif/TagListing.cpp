@@ -8,7 +8,10 @@ std::vector<TagListing> ListTags(TimgData& reader) {
     std::vector<TagListing> tags;
     if (reader.ExifInfo) {
         for (const TTagEntry& entry : reader.ExifInfo->TagList) {
-            const std::string_view source = entry.Source == 1 ? tagSourceMakerNote : tagSourceExif;
+            const std::string_view source = entry.Source == 1 ? tagSourceMakerNote
+                                            : entry.Source == tagSourceQuickTimeCode
+                                                ? tagSourceQuickTime
+                                                : tagSourceExif;
             tags.push_back({entry.Name, entry.Description, entry.Text, std::string(source)});
         }
     }

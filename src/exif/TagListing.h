@@ -12,13 +12,14 @@ class TimgData;
 inline constexpr std::string_view tagSourceExif = "exif";
 inline constexpr std::string_view tagSourceMakerNote = "makernote";
 inline constexpr std::string_view tagSourceIptc = "iptc";
+inline constexpr std::string_view tagSourceQuickTime = "quicktime";  // a clip's creation time
 
 // One tag of a read file, as a metadata view or a command line lists it.
 struct TagListing {
     std::string name;
     std::string description;
     std::string value;   // the value text (empty when the reader was made without texts)
-    std::string source;  // tagSourceExif, tagSourceMakerNote or tagSourceIptc
+    std::string source;  // one of the tagSource texts
 
     bool operator==(const TagListing&) const = default;
 };

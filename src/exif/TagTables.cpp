@@ -1,5 +1,9 @@
 #include "exif/TagTables.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
 #include <string>
 #include <vector>
 
@@ -356,17 +360,49 @@ std::span<const TTagEntry> gpsTagTable() {
     return table;
 }
 
-TTagEntry TagDefinition(unsigned tag, DirectoryKind kind) {
-    const std::span<const TTagEntry> main = mainTagTable();
-    const std::span<const TTagEntry> rows =
-        kind == DirectoryKind::main ? main.first(mainTagRowCount) : gpsTagTable();
-    const TTagEntry* found = &main[mainTagRowCount];
-    for (const TTagEntry& row : rows) {
-        if (row.Tag == tag) {
-            found = &row;
+namespace {
+
+// A tag number and the index of its definition row, sorted by tag; of rows with the same tag
+// the last one stands, as a search from the front to the end would find it.
+using TagIndex = std::vector<std::pair<std::uint16_t, std::size_t>>;
+
+TagIndex indexOf(std::span<const TTagEntry> rows) {
+    TagIndex index;
+    index.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        index.emplace_back(rows[i].Tag, i);
+    }
+    // Stable, so that equal tags keep their order and the last one can be taken.
+    std::ranges::stable_sort(index, {}, &TagIndex::value_type::first);
+    TagIndex lastOfEach;
+    for (const auto& entry : index) {
+        if (!lastOfEach.empty() && lastOfEach.back().first == entry.first) {
+            lastOfEach.back() = entry;
+        } else {
+            lastOfEach.push_back(entry);
         }
     }
-    return *found;
+    return lastOfEach;
+}
+
+const TTagEntry* findRow(const TagIndex& index, std::span<const TTagEntry> rows, unsigned tag) {
+    const auto found = std::ranges::lower_bound(index, tag, {}, &TagIndex::value_type::first);
+    return found != index.end() && found->first == tag ? &rows[found->second] : nullptr;
+}
+
+}  // namespace
+
+const TTagEntry& TagDefinition(unsigned tag, DirectoryKind kind) {
+    const std::span<const TTagEntry> main = mainTagTable();
+    const TTagEntry* found = nullptr;
+    if (kind == DirectoryKind::main) {
+        static const TagIndex mainIndex = indexOf(main.first(mainTagRowCount));
+        found = findRow(mainIndex, main, tag);
+    } else {
+        static const TagIndex gpsIndex = indexOf(gpsTagTable());
+        found = findRow(gpsIndex, gpsTagTable(), tag);
+    }
+    return found != nullptr ? *found : main[mainTagRowCount];
 }
 
 int DefinitionIndex(std::string_view name) {

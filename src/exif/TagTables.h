@@ -17,9 +17,9 @@ std::span<const TTagEntry> mainTagTable();
 // The rows of the tags 0x00 to 0x1E of the GPS directory.
 std::span<const TTagEntry> gpsTagTable();
 
-// A copy of the definition row of a tag in a directory of the kind, or of the row "Unknown"
-// (Tag 0) when there is none.
-TTagEntry TagDefinition(unsigned tag, DirectoryKind kind);
+// The definition row of a tag in a directory of the kind (the last row of that tag), or the row
+// "Unknown" (Tag 0) when there is none. The rows live as long as the program.
+const TTagEntry& TagDefinition(unsigned tag, DirectoryKind kind);
 
 // The index of the first of the 250 tag rows of the main table with this name, letter case
 // ignored; -1 if none.

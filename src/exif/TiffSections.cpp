@@ -21,6 +21,14 @@ constexpr std::int64_t tiffOffsetBase = -8;
 }  // namespace
 
 bool TiffFileReader::read(const std::shared_ptr<const ByteSource>& source) {
+    return walk(source, true);
+}
+
+bool TiffFileReader::readFurther(const std::shared_ptr<const ByteSource>& source) {
+    return walk(source, !m_reader.ExifInfo);
+}
+
+bool TiffFileReader::walk(const std::shared_ptr<const ByteSource>& source, bool first) {
     std::array<std::uint8_t, tiffHeaderLength> header{};
     const std::size_t headerRead = source->readAt(0, header);
     const bool known =
@@ -38,14 +46,16 @@ bool TiffFileReader::read(const std::shared_ptr<const ByteSource>& source) {
     // data); only what the walk reads is read.
     const ByteWindow window(source, tiffHeaderLength);
     TimgData& reader = m_reader;
-    reader.SectionCount = 1;
-    reader.ExifSection = 0;
-    // The window is the file, not a copy in the section; nothing of an earlier file stays.
-    reader.Sections[0].Data = {};
-    reader.ExifInfo = std::make_unique<TImageInfo>(reader, reader.BuildCode);
+    if (first) {
+        reader.SectionCount = 1;
+        reader.ExifSection = 0;
+        // The window is the file, not a copy in the section; nothing of an earlier file stays.
+        reader.Sections[0].Data = {};
+        reader.ExifInfo = std::make_unique<TImageInfo>(reader, reader.BuildCode);
+        reader.ExifInfo->TiffFormat = true;
+        reader.ExifInfo->TraceText.clear();
+    }
     TImageInfo& info = *reader.ExifInfo;
-    info.TiffFormat = true;
-    info.TraceText.clear();
     info.DataBlock = window;
     reader.DataBlock = window;
     info.BigEndian = bigEndian;

@@ -15,8 +15,16 @@ class TiffFileReader {
 
     // False for any other file; read failures are let out.
     bool read(const std::shared_ptr<const ByteSource>& source);
+    // Walks one more TIFF structure into the image information the reader has already (as a
+    // Canon CR3 file keeps its first and its EXIF directory apart); reads it as the first when
+    // there is none yet.
+    bool readFurther(const std::shared_ptr<const ByteSource>& source);
 
   private:
+    // Walks the structure from its first directory into the reader's image information, a new
+    // one when `first`.
+    bool walk(const std::shared_ptr<const ByteSource>& source, bool first);
+
     TimgData& m_reader;
 };
 

@@ -17,4 +17,11 @@ std::string DirectoryPartOf(std::string_view path) {
                                                : std::string(path.substr(0, lastSlash + 1));
 }
 
+std::string_view ExtensionOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+}
+
 }  // namespace kadrum

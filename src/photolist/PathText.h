@@ -12,4 +12,8 @@ std::string JoinPath(std::string_view directory, std::string_view name);
 // Everything up to and including the last "/"; empty when the path has none.
 std::string DirectoryPartOf(std::string_view path);
 
+// The extension of the path's last name: from its last dot, the dot included, letter case kept;
+// empty when that name has no dot.
+std::string_view ExtensionOf(std::string_view path);
+
 }  // namespace kadrum

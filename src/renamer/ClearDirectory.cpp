@@ -159,8 +159,6 @@ bool HoldsAnyOf(const std::string& directory, const std::vector<std::string>& pa
     return held;
 }
 
-void RemoveDirectoryAt(int parent, const char* name);
-
 bool IsDirectoryEntry(int directory, const dirent& entry) {
     if (entry.d_type != DT_UNKNOWN) {
         return entry.d_type == DT_DIR;
@@ -169,6 +167,35 @@ bool IsDirectoryEntry(int directory, const dirent& entry) {
     return ::fstatat(directory, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
            S_ISDIR(status.st_mode);
 }
+
+// Counts the entries below the open directory `fd`, which the listing takes over.
+void CountEntriesBelow(int fd, ClearCount& count, int depth) {
+    const std::unique_ptr<DIR, DirectoryCloser> listing(::fdopendir(fd));
+    if (!listing) {
+        ::close(fd);
+        return;
+    }
+    const int directory = ::dirfd(listing.get());
+    while (const dirent* entry = ::readdir(listing.get())) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) {
+            continue;
+        }
+        if (!IsDirectoryEntry(directory, *entry)) {
+            ++count.files;
+            continue;
+        }
+        ++count.directories;
+        if (depth < 256) {
+            const int sub =
+                ::openat(directory, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub >= 0) {
+                CountEntriesBelow(sub, count, depth + 1);
+            }
+        }
+    }
+}
+
+void RemoveDirectoryAt(int parent, const char* name);
 
 // Removes every entry below the open directory `fd`, which the listing takes over.
 void RemoveEntries(int fd) {
@@ -207,6 +234,19 @@ bool IsSymbolicLink(const std::string& path) {
 }
 
 }  // namespace
+
+ClearCount CountEntriesToClear(const std::string& directory) {
+    ClearCount count;
+    if (IsSymbolicLink(directory)) {
+        count.files = 1;
+        return count;
+    }
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        CountEntriesBelow(fd, count, 0);
+    }
+    return count;
+}
 
 void ClearDirectory(const std::string& directory, const std::vector<std::string>& sourceFiles) {
     if (TooShortToClear(directory)) {

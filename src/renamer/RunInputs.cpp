@@ -18,6 +18,9 @@ RunInputs MakeRunInputs(const TFileList& list, RunSettings settings) {
     inputs.targetDirectoryText = std::move(settings.targetDirectoryText);
     inputs.baseDirectory = std::move(settings.baseDirectory);
     inputs.homeDirectory = std::move(settings.homeDirectory);
+    if (settings.onePerShot) {
+        inputs.numbers = NumberShots(inputs.rows);
+    }
     return inputs;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "photolist/FileInfo.h"
+#include "renamer/ShotNumbering.h"
 
 namespace kadrum {
 
@@ -21,6 +22,8 @@ struct RunInputs {
     std::string baseDirectory;
     // What a leading "~" of the target directory stands for; empty: "~" is a plain name.
     std::string homeDirectory;
+    // One per row when the files of one shot share a number; empty: each row its own number.
+    std::vector<RowNumber> numbers;
 };
 
 // The inputs of a run besides its rows, as the user typed and chose them.
@@ -31,9 +34,11 @@ struct RunSettings {
     std::string targetDirectoryText;
     std::string baseDirectory;
     std::string homeDirectory;
+    bool onePerShot = false;  // one number for the files of one shot
 };
 
-// A run's snapshot of the list: copies of its records in list order, with the settings.
+// A run's snapshot of the list: copies of its records in list order, with the settings, and the
+// numbering of the shots when they are numbered one per shot.
 RunInputs MakeRunInputs(const TFileList& list, RunSettings settings);
 
 }  // namespace kadrum

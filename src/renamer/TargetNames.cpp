@@ -7,19 +7,17 @@
 
 #include "base/Exception.h"
 #include "datetime/DateTimeFormats.h"
+#include "photolist/PathText.h"
 #include "renamer/IntegerText.h"
 
 namespace kadrum {
 
 namespace {
 
-// From the last dot of the file's own name, the dot included; empty without such a dot.
-std::string Extension(std::string_view fileName) {
-    const std::size_t slash = fileName.rfind('/');
-    const std::string_view name =
-        slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot));
+// The row's place in the numbering and the row that dates its name.
+RowNumber NumberOfRow(const RunInputs& inputs, int row) {
+    return inputs.numbers.empty() ? RowNumber{.place = row, .firstRow = row}
+                                  : inputs.numbers.at(static_cast<std::size_t>(row));
 }
 
 std::string NumberText(std::int64_t number) {
@@ -83,18 +81,23 @@ std::int32_t StartNumber(const RunInputs& inputs) {
 
 std::string TargetFileName(const RunInputs& inputs, int row, const LocaleDateSettings& locale) {
     const TFileInfo& record = inputs.rows.at(static_cast<std::size_t>(row));
-    const TDateTime time = inputs.useShotTime && record.ShotTime != 0 ? record.ShiftedShotTime()
-                                                                      : record.ShiftedFileTime();
+    const RowNumber rowNumber = NumberOfRow(inputs, row);
+    // The files of one shot are all dated as its first one, so that they share the whole name
+    // but the extension even when only one of them holds a shot time.
+    const TFileInfo& dating = inputs.rows.at(static_cast<std::size_t>(rowNumber.firstRow));
+    const TDateTime time = inputs.useShotTime && dating.ShotTime != 0 ? dating.ShiftedShotTime()
+                                                                      : dating.ShiftedFileTime();
     const std::string datePart = TargetDatePart(inputs.templateText, time, locale);
     // 64 bits: the largest start number plus a row index must not wrap to a negative name.
-    const std::string number = NumberText(std::int64_t{StartNumber(inputs)} + row);
+    const std::string number = NumberText(std::int64_t{StartNumber(inputs)} + rowNumber.place);
     const std::string directory = TargetDirectory(inputs);
-    return directory + '/' + datePart + number + Extension(record.FileName);
+    return directory + '/' + datePart + number + std::string(ExtensionOf(record.FileName));
 }
 
 std::string NextStartNumberText(const RunInputs& inputs) {
-    return std::to_string(std::int64_t{StartNumber(inputs)} +
-                          static_cast<std::int64_t>(inputs.rows.size()));
+    const std::size_t used =
+        inputs.numbers.empty() ? inputs.rows.size() : NumbersUsed(inputs.numbers);
+    return std::to_string(std::int64_t{StartNumber(inputs)} + static_cast<std::int64_t>(used));
 }
 
 }  // namespace kadrum

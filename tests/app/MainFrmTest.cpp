@@ -6,17 +6,24 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QSet>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 
+#include "app/AddFilesDlg.h"
 #include "app/MainFrm.h"
+#include "app/Mnemonics.h"
 #include "app/RunController.h"
 #include "common/TempDir.h"
 #include "photolist/AddRequest.h"
@@ -191,6 +198,108 @@ class MainFrmTest : public QObject {
         QCOMPARE(m_opened, QStringList{Path(QStringLiteral("B.mov"))});
     }
 
+    // The release of the Enter that closed a dialog reaches the list once the dialog is gone.
+    void aKeyReleaseActsOnlyAfterAPressInTheList() {
+        AddRows(QStringLiteral("AB"));
+        Select({1});
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Delete}) {
+            QTest::keyRelease(&m_frm->FilesLvw(), key);
+        }
+        QVERIFY(m_opened.isEmpty());
+        QCOMPARE(m_frm->FileList().Count(), 2);
+
+        // A press that the list saw before it lost the focus does not count either.
+        QTest::keyPress(&m_frm->FilesLvw(), Qt::Key_Return);
+        QFocusEvent focusOut(QEvent::FocusOut);
+        QCoreApplication::sendEvent(&m_frm->FilesLvw(), &focusOut);
+        QTest::keyRelease(&m_frm->FilesLvw(), Qt::Key_Return);
+        QVERIFY(m_opened.isEmpty());
+
+        QTest::keyPress(&m_frm->FilesLvw(), Qt::Key_Return);
+        QTest::keyRelease(&m_frm->FilesLvw(), Qt::Key_Return);
+        QCOMPARE(m_opened, QStringList{Path(QStringLiteral("B.mov"))});
+        QTest::keyRelease(&m_frm->FilesLvw(), Qt::Key_Return);
+        QCOMPARE(m_opened.size(), 1);
+    }
+
+    void theColumnsShowAUsualNameAndTimeWhole_data() {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("default font") << 0;
+        QTest::newRow("large font") << 20;
+    }
+
+    void theColumnsShowAUsualNameAndTimeWhole() {
+        QFETCH(int, pointSize);
+        const QFont before = QApplication::font();
+        if (pointSize > 0) {
+            QFont large = before;
+            large.setPointSize(pointSize);
+            QApplication::setFont(large);
+        }
+        m_frm = std::make_unique<TMainFrm>();
+        const FilesListView& list = m_frm->FilesLvw();
+        const int margin = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        const QString time = QStringLiteral("00.00.0000 00:00:00");
+        const std::pair<int, QString> widest[] = {{0, QStringLiteral("IMG_0000.JPG")},
+                                                  {0, QStringLiteral("DSC_0000.JPG")},
+                                                  {1, time},
+                                                  {3, time}};
+        for (const auto& [column, text] : widest) {
+            const int room = list.columnWidth(column) - margin;
+            QVERIFY2(list.fontMetrics().elidedText(text, Qt::ElideRight, room) == text,
+                     qPrintable(QStringLiteral("%1 in %2").arg(text).arg(room)));
+        }
+        QVERIFY(list.columnWidth(2) >= 150);
+        QApplication::setFont(before);
+    }
+
+    void theMenusAndTheirItemsHaveAccessKeys() {
+        const QStringList titles = {QStringLiteral("Файл"), QStringLiteral("Сортировка"),
+                                    QStringLiteral("Справка")};
+        QStringList shownTitles;
+        QSet<QChar> titleKeys;
+        for (QAction* menuAction : m_frm->menuBar()->actions()) {
+            shownTitles.append(WithoutMnemonic(menuAction->text()));
+            const QKeySequence key = QKeySequence::mnemonic(menuAction->text());
+            QVERIFY2(!key.isEmpty(), qPrintable(menuAction->text()));
+            QSet<QKeySequence> itemKeys;
+            for (QAction* item : menuAction->menu()->actions()) {
+                if (item->isSeparator()) {
+                    continue;
+                }
+                const QKeySequence itemKey = QKeySequence::mnemonic(item->text());
+                QVERIFY2(!itemKey.isEmpty(), qPrintable(item->text()));
+                QVERIFY2(!itemKeys.contains(itemKey), qPrintable(item->text()));
+                itemKeys.insert(itemKey);
+            }
+        }
+        QCOMPARE(shownTitles, titles);
+        QCOMPARE(WithoutMnemonic(m_frm->AddFilesAct.text()), QStringLiteral("Добавить файлы..."));
+        QCOMPARE(WithoutMnemonic(m_frm->SelectCameraAct.text()),
+                 QStringLiteral("Выделить снимки этой камеры"));
+        QCOMPARE(WithoutMnemonic(m_frm->NameSortAct.text()), QStringLiteral("по Названию"));
+        QCOMPARE(WithoutMnemonic(QStringLiteral("A && B")), QStringLiteral("A & B"));
+    }
+
+    void f10AndAltOpenTheMenus() {
+        m_frm->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_frm.get()));
+        QMenuBar* bar = m_frm->menuBar();
+        QTest::keyClick(m_frm.get(), Qt::Key_F10);
+        QTRY_COMPARE(QApplication::activePopupWidget(), bar->actions().front()->menu());
+        QApplication::activePopupWidget()->close();
+        QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
+
+        // Alt with the marked letter of "Сортировка".
+        const QKeyCombination sortKey = QKeySequence::mnemonic(bar->actions().at(1)->text())[0];
+        QCOMPARE(sortKey.keyboardModifiers(), Qt::AltModifier);
+        // QTest makes the text of Latin keys only.
+        QTest::sendKeyEvent(QTest::Press, m_frm.get(), sortKey.key(), QString(), Qt::AltModifier);
+        QTest::sendKeyEvent(QTest::Release, m_frm.get(), sortKey.key(), QString(), Qt::AltModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), bar->actions().at(1)->menu());
+        QApplication::activePopupWidget()->close();
+    }
+
     void aChangedTargetDirectoryResetsTheStartNumber() {
         m_frm->TargetDirectoryEdt().setText(QStringLiteral("/photos"));
         m_frm->StartNumberEdt().setText(QStringLiteral("25"));
@@ -244,6 +353,71 @@ class MainFrmTest : public QObject {
         QVERIFY(!m_frm->PreviewImg().image().isNull());
         Select({0, 1});
         QVERIFY(m_frm->PreviewImg().image().isNull());
+    }
+
+    void removingTheShownRowEmptiesThePreview() {
+        const QString first = WriteJpeg(QStringLiteral("a.jpg"));
+        const QString second = WriteJpeg(QStringLiteral("b.jpg"), 1);
+        m_frm->AddPhotos(AddRequest::Files({first.toStdString(), second.toStdString()}));
+        m_frm->resize(800, 600);
+
+        Select({0});
+        QCOMPARE(m_frm->PreviewFileName(), first);
+        m_frm->RunAction(m_frm->DeleteAct);
+        QCOMPARE(m_frm->FileList().Count(), 1);
+        QVERIFY(m_frm->PreviewFileName().isEmpty());
+        QVERIFY(m_frm->PreviewImg().image().isNull());
+
+        Select({0});
+        QCOMPARE(m_frm->PreviewFileName(), second);
+        m_frm->RunAction(m_frm->ClearAct);
+        QCOMPARE(m_frm->FileList().Count(), 0);
+        QVERIFY(m_frm->PreviewFileName().isEmpty());
+        QVERIFY(m_frm->PreviewImg().image().isNull());
+    }
+
+    void theAddFilesDialogShowsThePictureUnderTheCursor() {
+        const QString clip = WriteFile(QStringLiteral("pick/b.mov"));
+        const QString jpeg = WriteJpeg(QStringLiteral("pick/a.jpg"));
+        TAddFilesDlg dialog(m_frm.get(), Path(QStringLiteral("pick")));
+        QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFiles);
+        QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
+        QCOMPARE(dialog.selectedNameFilter(), QStringLiteral("Все картинки (*.jpg *.jpeg *.mov)"));
+        QVERIFY(dialog.isAncestorOf(&dialog.PicturePane()));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.PicturePane().isVisible());
+        QVERIFY(dialog.PicturePane().x() > dialog.width() / 2);
+
+        // The cursor moved in Qt's list of files.
+        QAbstractItemView* files = nullptr;
+        for (const QString& name : {QStringLiteral("listView"), QStringLiteral("treeView")}) {
+            auto* const view = dialog.findChild<QAbstractItemView*>(name);
+            if (view != nullptr && view->isVisible()) {
+                files = view;
+            }
+        }
+        QVERIFY(files != nullptr);
+        const auto rowOf = [files](const QString& name) {
+            const QAbstractItemModel& model = *files->model();
+            for (int row = 0; row < model.rowCount(files->rootIndex()); ++row) {
+                const QModelIndex index = model.index(row, 0, files->rootIndex());
+                if (index.data().toString() == name) {
+                    return index;
+                }
+            }
+            return QModelIndex();
+        };
+        QTRY_VERIFY(rowOf(QStringLiteral("a.jpg")).isValid() &&
+                    rowOf(QStringLiteral("b.mov")).isValid());
+        files->setCurrentIndex(rowOf(QStringLiteral("a.jpg")));
+        QVERIFY(!dialog.PicturePane().image().isNull());
+        files->setCurrentIndex(rowOf(QStringLiteral("b.mov")));
+        QVERIFY(dialog.PicturePane().image().isNull());
+        Q_EMIT dialog.currentChanged(jpeg);
+        QVERIFY(!dialog.PicturePane().image().isNull());
+        Q_EMIT dialog.currentChanged(Path(QStringLiteral("pick")));
+        QVERIFY(dialog.PicturePane().image().isNull());
     }
 
     void aMissingPictureKeepsThePreviewAndShowsTheError() {

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "app/MainFrm.h"
 #include "app/MetadataFrm.h"
+#include "app/Mnemonics.h"
 #include "cli/CliFixtures.h"
 #include "common/TempDir.h"
 #include "photolist/AddRequest.h"
@@ -84,7 +86,7 @@ class MetadataFrmTest : public QObject {
     }
 
     void theCommandNeedsOneSelectedPhotoAndSitsInTheContextMenu() {
-        QCOMPARE(m_frm->MetadataAct.text(), QStringLiteral("Метаданные..."));
+        QCOMPARE(WithoutMnemonic(m_frm->MetadataAct.text()), QStringLiteral("Метаданные..."));
         QCOMPARE(m_frm->MetadataAct.shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
         QCOMPARE(m_frm->FilesLvw().contextMenuPolicy(), Qt::ActionsContextMenu);
         QVERIFY(m_frm->FilesLvw().actions().contains(&m_frm->MetadataAct));
@@ -124,6 +126,46 @@ class MetadataFrmTest : public QObject {
                  QStringLiteral("Date Time Original\t2006:01:02 03:04:05\n"));
         window.FilterEdt().clear();
         QCOMPARE(window.ShownTags().rowCount(), window.Tags().rowCount());
+    }
+
+    void theCountFollowsTheFilterAndRowsAreOneLineHigh() {
+        TMetadataFrm& window = OpenMetadata(RowOf("a.jpg"));
+        const QString all = QString::number(window.Tags().rowCount());
+        QCOMPARE(window.StatusLbl().text(), QStringLiteral("Тегов: ") + all);
+        window.FilterEdt().setText(QStringLiteral("time orig"));
+        QCOMPARE(window.StatusLbl().text(), QStringLiteral("Тегов: 1 из ") + all);
+        window.FilterEdt().setText(QStringLiteral("no tag is called so"));
+        QCOMPARE(window.StatusLbl().text(), QStringLiteral("Тегов: 0 из ") + all);
+        window.FilterEdt().clear();
+        QCOMPARE(window.StatusLbl().text(), QStringLiteral("Тегов: ") + all);
+
+        const int line = window.TagsLvw().fontMetrics().height();
+        for (int row = 0; row < window.ShownTags().rowCount(); ++row) {
+            QVERIFY2(window.TagsLvw().rowHeight(row) <= line + 6,
+                     qPrintable(QStringLiteral("%1 for a line of %2")
+                                    .arg(window.TagsLvw().rowHeight(row))
+                                    .arg(line)));
+        }
+    }
+
+    void aFileThatCannotBeReadSaysSoAndWhy() {
+        const std::string gone = *m_dir / "a.jpg";
+        const int row = RowOf("a.jpg");
+        // Selected while it was there, so that the preview does not stop on it.
+        m_frm->SelectRows({row});
+        std::filesystem::remove(gone);
+        TMetadataFrm& window = OpenMetadata(row);
+        QCOMPARE(window.Tags().rowCount(), 0);
+        const QString text = window.StatusLbl().text();
+        const QString lead = QStringLiteral("Файл не удаётся прочитать: ");
+        QVERIFY2(text.startsWith(lead) && text.size() > lead.size(), qPrintable(text));
+
+        // A readable file without tags still says it has none.
+        const std::string plain = *m_dir / "plain.jpg";
+        WriteBytes(plain, jpegFile({}));
+        window.ShowFile(QString::fromStdString(plain));
+        QVERIFY2(window.StatusLbl().text().startsWith(QStringLiteral("Метаданных нет")),
+                 qPrintable(window.StatusLbl().text()));
     }
 };
 

@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStandardPaths>
 #include <QTest>
 
 #include "app/MainFrm.h"
+#include "app/Mnemonics.h"
 #include "app/NamesPreviewFrm.h"
 
 #include <QDir>
@@ -76,7 +78,8 @@ class NamesPreviewFrmTest : public QObject {
         QMenu* fileMenu = m_frm->menuBar()->actions().front()->menu();
         const QList<QAction*> actions = fileMenu->actions();
         QCOMPARE(actions.indexOf(&m_frm->NamesPreviewAct), actions.indexOf(&m_frm->ClearAct) + 1);
-        QCOMPARE(m_frm->NamesPreviewAct.text(), QStringLiteral("Предпросмотр имён"));
+        QCOMPARE(WithoutMnemonic(m_frm->NamesPreviewAct.text()),
+                 QStringLiteral("Предпросмотр имён"));
 
         m_frm->UpdateActions();
         QVERIFY(!m_frm->NamesPreviewAct.isEnabled());
@@ -107,6 +110,19 @@ class NamesPreviewFrmTest : public QObject {
         for (int row = 0; row < 3; ++row) {
             QVERIFY(!preview.Model().TargetExists(row));
         }
+        // The window shows the names below the target directory, the whole path as a tip, and
+        // shortens a long name in its middle, where the number is not.
+        const QModelIndex shown = preview.Model().index(0, NamesPreviewModel::TargetColumn);
+        QCOMPARE(shown.data().toString(), QStringLiteral("2005/06/03_007.jpg"));
+        QCOMPARE(shown.data(Qt::ToolTipRole).toString(), QString::fromStdString(names[0]));
+        QCOMPARE(preview.NamesLvw().textElideMode(), Qt::ElideMiddle);
+        // The spare width goes to the new names.
+        QHeaderView& columns = *preview.NamesLvw().horizontalHeader();
+        const int targetBefore = columns.sectionSize(NamesPreviewModel::TargetColumn);
+        const int sourceBefore = columns.sectionSize(NamesPreviewModel::SourceColumn);
+        preview.resize(preview.width() + 200, preview.height());
+        QTRY_COMPARE(columns.sectionSize(NamesPreviewModel::TargetColumn), targetBefore + 200);
+        QCOMPARE(columns.sectionSize(NamesPreviewModel::SourceColumn), sourceBefore);
 
         m_frm->RunAction(m_frm->GoAct);
         QTRY_VERIFY(!m_frm->Runs().Running());
@@ -183,6 +199,39 @@ class NamesPreviewFrmTest : public QObject {
         m_frm->TargetDirectoryEdt().setText(QStringLiteral("/"));
         QTRY_VERIFY(preview.ShowsFailure());
         QCOMPARE(preview.FailureText(), QStringLiteral("Целевая директория не указана"));
+    }
+
+    // The raw file has no shot time the list can read, so it sorts first and is dated by its
+    // file time; the JPEG of its shot still gets its number and its date.
+    void oneNumberPerShotReachesThePreviewAndTheRun() {
+        const std::string raw = *m_dir / "in/IMG_1.CR3";
+        WriteBytes(raw, {1, 2, 3});
+        SetLocalFileTime(raw, 2005, 6, 1);
+        m_frm->AddPhotos(AddRequest::Files({Photo("in/IMG_1.JPG", "2006:01:01 10:00:00", 1), raw,
+                                            Photo("in/IMG_2.JPG", "2006:01:02 10:00:00", 1)}));
+        const std::string out = *m_dir / "out";
+        m_frm->TargetDirectoryEdt().setText(QString::fromStdString(out));
+        m_frm->TemplateEdt().setText(QStringLiteral("yyyy-mm-dd_"));
+        QVERIFY(!m_frm->OneNumberPerShotChk().isChecked());
+        TNamesPreviewFrm& preview = OpenPreview();
+        QCOMPARE(Names(preview),
+                 (std::vector<std::string>{out + "/2005-06-01_001.CR3", out + "/2005-06-01_002.JPG",
+                                           out + "/2005-06-01_003.JPG"}));
+
+        m_frm->OneNumberPerShotChk().setChecked(true);
+        const std::vector<std::string> paired = {
+            out + "/2005-06-01_001.CR3", out + "/2005-06-01_001.JPG", out + "/2005-06-01_002.JPG"};
+        QTRY_VERIFY(Names(preview) == paired);
+
+        m_frm->RunAction(m_frm->GoAct);
+        QTRY_VERIFY(!m_frm->Runs().Running());
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(ReadText(paired[size_t(row)]),
+                     ReadText(m_frm->FileList().RecordOf(row).FileName));
+        }
+        QCOMPARE(FilesBelow(out).size(), size_t(3));
+        // The next run continues after the two shots.
+        QCOMPARE(m_frm->StartNumberEdt().text(), QStringLiteral("3"));
     }
 };
 

@@ -275,9 +275,17 @@ void RunWindowsTest::refusedQuestionChangesNothing() {
 void RunWindowsTest::confirmedQuestionClearsAndCopies() {
     WriteFile(Target() + u"/001.JPG"_s, "earlier");
     WriteFile(Target() + u"/.hidden/notes.txt"_s, "mine");
-    AnswerNextModal([&](QWidget&) { QTest::mouseClick(ConfirmButton("Button1"), Qt::LeftButton); });
+    QString question;
+    QString count;
+    AnswerNextModal([&](QWidget& modal) {
+        question = modal.findChild<QLabel*>(u"Label1"_s)->text();
+        count = modal.findChild<QLabel*>(u"CountLbl"_s)->text();
+        QTest::mouseClick(ConfirmButton("Button1"), Qt::LeftButton);
+    });
 
     startRunAndWait();
+    QCOMPARE(question, u"В целевой директории уже есть файлы с заданными именами."_s);
+    QCOMPARE(count, u"Будет удалено файлов: 2, поддиректорий: 1."_s);
 
     QCOMPARE(Entries(Target()), (QStringList{u"001.JPG"_s, u"002.JPG"_s, u"003.mov"_s}));
     QCOMPARE(m_startNumberEdt->text(), u"4"_s);

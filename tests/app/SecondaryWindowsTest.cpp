@@ -1,5 +1,8 @@
+#include <cstdlib>
+
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSettings>
@@ -11,10 +14,12 @@
 #include "ModalAnswer.h"
 #include "app/AboutFrm.h"
 #include "app/AddFilesFilters.h"
+#include "app/ApplicationIdentity.h"
 #include "app/MainFrm.h"
 #include "app/OptionsFrm.h"
 #include "app/RunController.h"
 #include "app/TemplateHelpFrm.h"
+#include "app/WindowPlacement.h"
 #include "common/TempDir.h"
 
 namespace kadrum {
@@ -216,6 +221,78 @@ class SecondaryWindowsTest : public QObject {
         m_frm->RunAction(m_frm->AboutAct);
         QVERIFY(answer.Answered());
         QVERIFY(!about.isVisible());
+    }
+
+    // The layout sizes a window when it is first shown, larger with a larger font; the window
+    // is centred at that size.
+    void theAboutAndOptionsWindowsAreCentredAtTheirLaidOutSize() {
+        const QFont before = QApplication::font();
+        QFont large = before;
+        // Larger than the design, still within the test screen (a window larger than the screen
+        // goes to its left or top edge).
+        large.setPointSize(14);
+        QApplication::setFont(large);
+        m_frm = std::make_unique<TMainFrm>();
+        m_frm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frm.get()));
+        const QPoint screenCentre = ScreenAreaOf(m_frm.get()).center();
+
+        struct Shown {
+            QRect frame;
+            QSize laidOut;
+        };
+        const auto showAndMeasure = [&](QAction& command) {
+            Shown shown;
+            const ModalAnswer answer([&](QWidget& modal) {
+                shown = {modal.frameGeometry(), modal.size()};
+                QCOMPARE(modal.size(), modal.size().expandedTo(modal.minimumSizeHint()));
+                QTest::keyClick(&modal, Qt::Key_Escape);
+            });
+            m_frm->RunAction(command);
+            return shown;
+        };
+        for (QAction* command : {&m_frm->AboutAct, &m_frm->OptionsAct}) {
+            const Shown shown = showAndMeasure(*command);
+            // Before its first showing a window has no frame yet: half the frame is allowed.
+            const QSize frame = shown.frame.size() - shown.laidOut;
+            QVERIFY(ScreenAreaOf(m_frm.get()).contains(shown.frame));
+            const QPoint offset = shown.frame.center() - screenCentre;
+            QVERIFY2(std::abs(offset.x()) <= frame.width() / 2 + 1 &&
+                         std::abs(offset.y()) <= frame.height() / 2 + 1,
+                     qPrintable(QStringLiteral("%1: off by %2,%3 at %4x%5")
+                                    .arg(command->objectName())
+                                    .arg(offset.x())
+                                    .arg(offset.y())
+                                    .arg(shown.frame.width())
+                                    .arg(shown.frame.height())));
+        }
+        m_frm.reset();
+        QApplication::setFont(before);
+    }
+
+    // Qt appends the application's display name to every title that does not already end with
+    // it; the program's windows show their captions alone.
+    void theWindowTitlesAreTheCaptionsAlone() {
+        SetApplicationIdentity();
+        const QString displayName = QGuiApplication::applicationDisplayName();
+        const auto titleShown = [&displayName](const QString& title) {
+            return title.endsWith(displayName) ? title
+                                               : title + QStringLiteral(" \u2014 ") + displayName;
+        };
+        const std::pair<QWidget*, QString> windows[] = {
+            {m_frm.get(), u"Кадрум"_s},
+            {&m_frm->AboutFrm(), u"О программе \"Кадрум\""_s},
+            {&m_frm->OptionsFrm(), u"Настройки"_s},
+            {&m_frm->TemplateHelpFrm(), u"Формат шаблона"_s},
+            {&m_frm->Runs().ConfirmClearFrm(), u"Очистка директории"_s},
+            {&m_frm->Runs().WaitFrm(), u"Выполнение..."_s},
+        };
+        for (const auto& [window, caption] : windows) {
+            QCOMPARE(window->windowTitle(), caption);
+            QCOMPARE(titleShown(window->windowTitle()), caption);
+        }
+        // A window without a caption still shows the program's name.
+        QCOMPARE(QCoreApplication::applicationName(), u"Kadrum"_s);
     }
 
     void aboutLinksOpenTheirAddressesAndEmptyOnesAreLeftOut() {

@@ -20,6 +20,7 @@
 #include "app/SettingsStore.h"
 #include "common/TempDir.h"
 #include "photolist/AddRequest.h"
+#include "renamer/ShotNumbering.h"
 
 namespace kadrum {
 
@@ -43,6 +44,7 @@ const QStringList AllValueNames = {
     u"TargetDirectory"_s,
     u"Template"_s,
     u"UseFileTime"_s,
+    u"OneNumberPerShot"_s,
 };
 
 std::vector<std::string> Masks(TMainFrm& frm) {
@@ -107,12 +109,13 @@ class SettingsWindowTest : public QObject {
         QCOMPARE(SettingsStore::DefaultFilePath(), SettingsPath());
     }
 
-    void aFirstStartUsesTheDesignValuesAndClosingWritesAllFifteen() {
+    void aFirstStartUsesTheDesignValuesAndClosingWritesEveryValue() {
         auto frm = Started();
         QVERIFY(QFileInfo(SettingsPath()).isFile());
         QCOMPARE(frm->FileMasks().GetMaskText(), "*.jpg;*.jpeg;*.mov");
         QCOMPARE(frm->TemplateEdt().text(), u"yyyy-mm-dd_"_s);
         QVERIFY(frm->FileTimeRbt().isChecked());
+        QVERIFY(!frm->OneNumberPerShotChk().isChecked());
         QCOMPARE(frm->windowState(), Qt::WindowNoState);
         frm->show();
         QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
@@ -127,7 +130,7 @@ class SettingsWindowTest : public QObject {
         const QByteArray text = Stored();
         for (const char* line :
              {"\nWindowState=0\n", "\nUseFileTime=1\n", "\nTemplate=yyyy-mm-dd_\n",
-              "\nLastDirectory=\n", "\nTargetDirectory=\n"}) {
+              "\nLastDirectory=\n", "\nTargetDirectory=\n", "\nOneNumberPerShot=0\n"}) {
             QVERIFY2(text.contains(line), line);
         }
         QCOMPARE(stored.value(u"FileMasks"_s).toString(), u"*.jpg;*.jpeg;*.mov"_s);
@@ -165,6 +168,58 @@ class SettingsWindowTest : public QObject {
         QCOMPARE(frm->TemplateEdt().text(), u"yyyy\\mm\\"_s);
         QVERIFY(frm->ShotTimeRbt().isChecked());
         QCOMPARE(frm->StartNumberEdt().text(), u"1"_s);
+    }
+
+    // Files written before the option existed lack the value and keep a number per file; a value
+    // that fails to load keeps the option off like every value after it.
+    void oneNumberPerShotIsStoredAndLoadedAndReachesTheRun() {
+        struct Case {
+            const char* name;
+            QByteArray values;
+            bool on;
+            QString message;
+        };
+        const Case cases[] = {
+            {"missing", "UseFileTime=0\n", false, {}},
+            {"stored on", "OneNumberPerShot=1\n", true, {}},
+            {"stored off", "OneNumberPerShot=0\n", false, {}},
+            {"any other integer", "OneNumberPerShot=7\n", true, {}},
+            {"not an integer", "OneNumberPerShot=yes\n", false,
+             u"Invalid data type for 'OneNumberPerShot'"_s},
+            {"after a value that fails", "Top=abc\nOneNumberPerShot=1\n", false,
+             u"Invalid data type for 'Top'"_s},
+        };
+        const QString in = QString::fromStdString(m_dir / "pairs");
+        QVERIFY(QDir().mkpath(in));
+        std::vector<std::string> files;
+        for (const char* name : {"IMG_1.CR3", "IMG_1.JPG", "IMG_2.JPG"}) {
+            files.push_back((in + u"/"_s + QString::fromLatin1(name)).toStdString());
+            std::ofstream(files.back()) << name;
+        }
+        for (const Case& c : cases) {
+            Store(c.values);
+            QString message;
+            auto frm = Started(&message);
+            QVERIFY2(message == c.message, c.name);
+            QVERIFY2(frm->OneNumberPerShotChk().isChecked() == c.on, c.name);
+            frm->AddPhotos(AddRequest::Files(files));
+            const RunInputs inputs = frm->TakeRunInputs();
+            QVERIFY2(inputs.numbers.empty() == !c.on, c.name);
+            if (c.on) {
+                // The raw file and the JPEG of one shot share the first number in any order.
+                QVERIFY2(NumbersUsed(inputs.numbers) == 2, c.name);
+            }
+        }
+
+        // Saved as the user left it.
+        Store("");
+        auto frm = Started();
+        frm->OneNumberPerShotChk().setChecked(true);
+        frm->show();
+        QVERIFY(frm->close());
+        const QByteArray text = Stored();
+        QVERIFY2(text.contains("\nOneNumberPerShot=1\n"), text.constData());
+        QVERIFY(Started()->OneNumberPerShotChk().isChecked());
     }
 
     void theStoredWindowStateDecidesHowItOpens() {
@@ -214,22 +269,57 @@ class SettingsWindowTest : public QObject {
             {"abc", u"Invalid data type for 'Left'"_s},
             {"abcd", u"Failed to get data for 'Left'"_s},
         };
+        // The width a first start gives the column: the design width, or more for the font.
+        Store("");
+        const int firstStartWidth = Started()->FilesLvw().columnWidth(0);
+        QVERIFY(firstStartWidth >= 90);
         for (const Case& c : cases) {
             Store(QByteArray("WindowState=2\nLeft=") + c.left +
                   "\nTop=30\nWidth=700\nListPnlWidth=200\nFilesLvwColumn0=33\n"
                   "FileMasks=*.png\nTemplate=dd_\nTargetDirectory=/t\nUseFileTime=0\n");
             QString message;
             auto frm = Started(&message);
-            QCOMPARE(message, c.message);
+            QCOMPARE(message.section(u'\n', 0, 0), c.message);
             QCOMPARE(frm->windowState(), Qt::WindowMaximized);
             QCOMPARE(frm->width(), 621);
             QCOMPARE(frm->height(), 508);
-            QCOMPARE(frm->FilesLvw().columnWidth(0), 90);
+            QCOMPARE(frm->FilesLvw().columnWidth(0), firstStartWidth);
             QVERIFY(Masks(*frm).empty());
             QCOMPARE(frm->TemplateEdt().text(), u"yyyy-mm-dd_"_s);
             QCOMPARE(frm->TargetDirectoryEdt().text(), QString());
             QVERIFY(frm->FileTimeRbt().isChecked());
         }
+    }
+
+    // The first close writes every value, those that were not loaded with their design values:
+    // the file as it was stays beside it, and the error box says where.
+    void aFileWithABadValueIsKeptBesideTheNewOne() {
+        const QByteArray values = "WindowState=0\nLeft=abc\nTemplate=mine_\nFileMasks=*.nef\n";
+        Store(values);
+        const QString copy = SettingsPath() + u".bak"_s;
+        QFile::remove(copy);
+        QString message;
+        auto frm = Started(&message);
+        QCOMPARE(message,
+                 u"Invalid data type for 'Left'\n"
+                 u"A copy of the settings file is kept in '"_s +
+                     copy + u"'"_s);
+        QFile kept(copy);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), "[General]\n" + values);
+
+        frm->show();
+        QVERIFY(frm->close());
+        QVERIFY(Stored().contains("\nTemplate=yyyy-mm-dd_\n"));
+        kept.seek(0);
+        QCOMPARE(kept.readAll(), "[General]\n" + values);
+
+        // A file that loads whole leaves no copy and says nothing.
+        QVERIFY(QFile::remove(copy));
+        message.clear();
+        Started(&message);
+        QVERIFY(message.isEmpty());
+        QVERIFY(!QFileInfo::exists(copy));
     }
 
     void hostileFilesLoadUpToTheFirstBadValue() {
@@ -255,7 +345,7 @@ class SettingsWindowTest : public QObject {
             Store(c.values);
             QString message;
             auto frm = Started(&message);
-            QVERIFY2(message == c.message, c.name);
+            QVERIFY2(message.section(u'\n', 0, 0) == c.message, c.name);
             QVERIFY2(frm->windowState() == Qt::WindowMaximized, c.name);
         }
     }

@@ -87,7 +87,8 @@ std::unique_ptr<TWorker> WorkerTest::MakeWorker() {
                                                       .startNumberText = "1",
                                                       .targetDirectoryText = Target().toStdString(),
                                                       .baseDirectory = {},
-                                                      .homeDirectory = {}},
+                                                      .homeDirectory = {},
+                                                      .numbers = {}},
                                             CurrentLocaleDateSettings());
     const auto onMainThread = [this] {
         m_allOnMainThread = m_allOnMainThread && QThread::currentThread() == thread();

@@ -61,6 +61,31 @@ TEST(Utf8TextTest, StartsWithIgnoringCaseFoldsLatinAndCyrillicLetters) {
     }
 }
 
+TEST(Utf8TextTest, FoldCaseMakesTextsThatDifferOnlyInCaseEqual) {
+    struct Case {
+        std::string_view text;
+        std::string_view folded;
+    };
+    const Case cases[] = {
+        {"IMG_0001.JPG", "img_0001.jpg"},
+        {"КАДРУМ Ёлка", "кадрум ёлка"},
+        {"ÄÖÜ×ß", "äöü×ß"},  // the multiplication sign is no letter
+        {"日本.CR3", "日本.cr3"},
+        // Stray bytes stay as they are: \xC3 alone is no "Ã" and must not become "ã".
+        {"A\xC3"
+         "B",
+         "a\xC3"
+         "b"},
+        {"\xC0\x80", "\xC0\x80"},  // an overlong form is no character
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text));
+        EXPECT_EQ(utf8::FoldCase(c.text), c.folded);
+    }
+    EXPECT_NE(utf8::FoldCase("\xC3"), utf8::FoldCase("\xC3\xA3"));
+}
+
 TEST(Utf8TextTest, ValidatesUtf8) {
     EXPECT_TRUE(utf8::IsValid("Кадрум"));
     EXPECT_TRUE(utf8::IsValid(""));

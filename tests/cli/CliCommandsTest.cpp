@@ -1,6 +1,7 @@
 // kadrum-cli run as a process on files and folders made here.
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "CliFixtures.h"
 #include "CliProcess.h"
 #include "common/TempDir.h"
+#include "exif/ScopedTimeZone.h"
 
 namespace kadrum::testing {
 namespace {
@@ -43,6 +45,33 @@ TEST_F(CliCommandsTest, ExifPrintsPathTabDateTextPerFile) {
     EXPECT_EQ(result.out,
               withExif + "\t2006:01:02 03:04:05\n" + withoutExif + "\t\n" + missing + "\t\n");
     EXPECT_EQ(result.err, "");
+}
+
+// A clip's movie header time is UTC and shown in local time; the QuickTime creation date key
+// keeps the local time it was written in, in any zone.
+TEST_F(CliCommandsTest, ExifGivesClipTimesInTheComputersZone) {
+    const char* corpus = std::getenv("KADRUM_CORPUS");
+    const std::string clips =
+        corpus == nullptr ? std::string() : std::string(corpus) + "/formats/mei";
+    if (clips.empty() || !std::filesystem::exists(clips + "/with-gps.mp4") ||
+        !std::filesystem::exists(clips + "/with-gps.mov")) {
+        GTEST_SKIP() << "no corpus of camera files (KADRUM_CORPUS)";
+    }
+    const std::string mp4 = clips + "/with-gps.mp4";
+    const std::string mov = clips + "/with-gps.mov";
+    {
+        const ScopedTimeZone tokyo("Asia/Tokyo");
+        const CliResult result = RunCli({"exif", mp4, mov});
+        EXPECT_EQ(result.out, mp4 + "\t2017:02:22 17:20:28\n" + mov + "\t2019:07:24 11:25:40\n");
+    }
+    for (const char* zone : {"UTC", "America/Los_Angeles"}) {
+        const ScopedTimeZone other(zone);
+        EXPECT_EQ(RunCli({"exif", mov}).out, mov + "\t2019:07:24 11:25:40\n") << zone;
+    }
+    const CliResult tags = RunCli({"exif", "--tags", mov});
+    EXPECT_NE(tags.out.find("\tquicktime\tCreationDate\tCreation Date\t2019:07:24 11:25:40\n"),
+              std::string::npos)
+        << tags.out;
 }
 
 TEST_F(CliCommandsTest, ExifJsonReportsEachFileAsThePhotoListSeesIt) {
@@ -185,7 +214,7 @@ TEST_F(CliNamesTest, FailuresAreWordedAsTheProgramWordsThem) {
     };
     for (const Case& failure : cases) {
         SCOPED_TRACE(failure.err);
-        const CliResult result = RunCli(failure.args);
+        const CliResult result = RunCli(failure.args, "ru");
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, failure.err);
@@ -221,7 +250,7 @@ TEST_F(CliNamesTest, RunRefusesAConflictWithoutClearAndClearsWithIt) {
     WriteBytes(out + "/2005-06-04_001.jpg", {9});
     WriteBytes(out + "/unrelated/keep.txt", {9});
 
-    const CliResult refused = RunCli({"run", "--target", out, m_dir / "in"});
+    const CliResult refused = RunCli({"run", "--target", out, m_dir / "in"}, "ru");
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err.rfind("В целевой директории уже есть файлы с заданными именами.\n", 0),
@@ -239,10 +268,165 @@ TEST_F(CliNamesTest, RunRefusesAConflictWithoutClearAndClearsWithIt) {
 
 TEST_F(CliNamesTest, RunFailureEndsWithTheRunsMessageUnchanged) {
     const CliResult result =
-        RunCli({"run", "--target", m_dir / "out", "--start", "x", m_dir / "in"});
+        RunCli({"run", "--target", m_dir / "out", "--start", "x", m_dir / "in"}, "ru");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Стартовый номер должен быть положительным числом\n");
     EXPECT_FALSE(std::filesystem::exists(m_dir / "out"));
+}
+
+// --- names and run --pairs ------------------------------------------------------------------
+
+TEST_F(CliCommandsTest, PairsGiveTheFilesOfOneShotOneNumberInNamesAndRun) {
+    struct File {
+        std::string path;  // below the case's folder
+        int hour;          // of its file time, which orders the batch
+        std::string name;  // its target name
+    };
+    struct Case {
+        std::string what;
+        std::string start;
+        std::vector<File> files;  // in list order
+        std::string next;
+    };
+    const Case cases[] = {
+        {"raw and JPEG pairs",
+         "1",
+         {{"IMG_0001.CR3", 10, "001.CR3"},
+          {"IMG_0001.JPG", 11, "001.JPG"},
+          {"IMG_0002.CR3", 12, "002.CR3"},
+          {"IMG_0002.JPG", 13, "002.JPG"}},
+         "3"},
+        {"a triple with a sidecar",
+         "1",
+         {{"IMG_0001.CR3", 10, "001.CR3"},
+          {"IMG_0001.JPG", 11, "001.JPG"},
+          {"IMG_0001.xmp", 12, "001.xmp"},
+          {"IMG_0002.JPG", 13, "002.JPG"}},
+         "3"},
+        {"one name in two directories",
+         "1",
+         {{"card1/IMG_0001.JPG", 10, "001.JPG"},
+          {"card2/IMG_0001.JPG", 11, "002.JPG"},
+          {"card1/IMG_0001.CR3", 12, "001.CR3"}},
+         "3"},
+        {"extensions that differ only in case",
+         "1",
+         {{"IMG_1.jpg", 10, "001.jpg"}, {"IMG_1.JPG", 11, "002.JPG"}},
+         "3"},
+        {"a shot whose rows stand apart",
+         "1",
+         {{"IMG_1.CR3", 10, "001.CR3"}, {"IMG_2.JPG", 11, "002.JPG"}, {"IMG_1.JPG", 12, "001.JPG"}},
+         "3"},
+        {"the start number moves on by the shots",
+         "41",
+         {{"a.CR3", 10, "041.CR3"}, {"a.JPG", 11, "041.JPG"}, {"b.JPG", 12, "042.JPG"}},
+         "43"},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string in = m_dir / ("in" + std::to_string(++round));
+        const std::string out = m_dir / ("out" + std::to_string(round));
+        std::string lines;
+        Files targets;
+        for (const File& file : c.files) {
+            const std::string path = in + "/" + file.path;
+            WriteBytes(path, std::vector<std::uint8_t>(file.path.begin(), file.path.end()));
+            SetLocalFileTime(path, 2005, 6, 1, file.hour);
+            lines += path + "\t" + out + "/" + file.name + "\n";
+            targets.insert(file.name);
+        }
+        const std::vector<std::string> options = {
+            "--pairs", "--target", out, "--template", "", "--start", c.start, "--masks", "*", in};
+        std::vector<std::string> names = {"names"};
+        names.insert(names.end(), options.begin(), options.end());
+        const CliResult preview = RunCli(names);
+        EXPECT_EQ(preview.status, 0) << preview.err;
+        EXPECT_EQ(preview.out, lines);
+
+        std::vector<std::string> run = {"run"};
+        run.insert(run.end(), options.begin(), options.end());
+        const CliResult result = RunCli(run);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, c.next + "\n");
+        EXPECT_EQ(FilesBelow(out), targets);
+        for (const File& file : c.files) {
+            EXPECT_EQ(ReadText(out + "/" + file.name), file.path);
+        }
+    }
+}
+
+TEST_F(CliCommandsTest, WithoutPairsEveryFileHasItsOwnNumber) {
+    const std::string in = m_dir / "in";
+    for (const char* name : {"IMG_1.CR3", "IMG_1.JPG"}) {
+        WriteBytes(in + "/" + name, {1});
+    }
+    SetLocalFileTime(in + "/IMG_1.CR3", 2005, 6, 1, 10);
+    SetLocalFileTime(in + "/IMG_1.JPG", 2005, 6, 1, 11);
+    const std::string out = m_dir / "out";
+    const CliResult result =
+        RunCli({"names", "--target", out, "--template", "", "--masks", "*", in});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              in + "/IMG_1.CR3\t" + out + "/001.CR3\n" + in + "/IMG_1.JPG\t" + out + "/002.JPG\n");
+}
+
+// A pair whose JPEG name exists already is refused though its raw file's name is free: the
+// names are checked one by one.
+TEST_F(CliCommandsTest, PairsAreCheckedForConflictsNameByName) {
+    const std::string in = m_dir / "in";
+    WriteBytes(in + "/IMG_1.CR3", {1});
+    WriteBytes(in + "/IMG_1.JPG", {2});
+    SetLocalFileTime(in + "/IMG_1.CR3", 2005, 6, 1, 10);
+    SetLocalFileTime(in + "/IMG_1.JPG", 2005, 6, 1, 11);
+    const std::string out = m_dir / "out";
+    WriteBytes(out + "/001.JPG", {9});
+    const CliResult refused =
+        RunCli({"run", "--pairs", "--target", out, "--template", "", "--masks", "*", in}, "ru");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err.rfind("В целевой директории уже есть файлы с заданными именами.\n", 0),
+              0U)
+        << refused.err;
+    EXPECT_EQ(FilesBelow(out), Files{"001.JPG"});
+}
+
+// Russian is kadrum-cli's own language; every other language gets the English translation, the
+// core's fixed messages included.
+TEST_F(CliNamesTest, TextsFollowTheUserInterfaceLanguage) {
+    const std::string in = m_dir / "in";
+    const std::string out = m_dir / "out";
+    struct Case {
+        std::string language;
+        std::vector<std::string> args;
+        bool onStdout;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"en", {"names", "--help"}, true, "Target directory"},
+        {"ru", {"names", "--help"}, true, "Целевая директория"},
+        {"de", {"names", "--help"}, true, "Target directory"},
+        {"en", {"template"}, false, "\nUsage: kadrum-cli template "},
+        {"ru", {"template"}, false, "\nИспользование: kadrum-cli template "},
+        {"en", {"names", "--target", "", in}, false, "No target directory given\n"},
+        {"ru", {"names", "--target", "", in}, false, "Целевая директория не указана\n"},
+        {"en",
+         {"run", "--target", out, "--start", "x", in},
+         false,
+         "The start number must be a positive number\n"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.language + " " + each.args.front() + " " + each.args.back());
+        const CliResult result = RunCli(each.args, each.language);
+        const std::string& text = each.onStdout ? result.out : result.err;
+        EXPECT_NE(text.find(each.expected), std::string::npos) << text;
+    }
+
+    WriteBytes(out + "/2005-06-04_001.jpg", {9});
+    const CliResult refused = RunCli({"run", "--target", out, in}, "en");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "The target directory already holds files with the given names.\n"
+              "Nothing was copied; --clear clears the target directory before copying.\n");
 }
 
 TEST_F(CliCommandsTest, CtrlCStopsTheRunAndLeavesOnlyWholeCopies) {

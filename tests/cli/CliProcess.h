@@ -9,16 +9,18 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
 
 namespace kadrum::testing {
 
-// kadrum-cli running as a child process, its stdout and stderr read through pipes.
+// kadrum-cli running as a child process, its stdout and stderr read through pipes. Its texts are
+// in the given user-interface language (LANGUAGE), whatever the machine's own.
 class CliProcess {
   public:
-    explicit CliProcess(std::vector<std::string> args) {
+    explicit CliProcess(std::vector<std::string> args, const std::string& language = "en") {
         args.insert(args.begin(), KADRUM_CLI_PATH);
         std::array<int, 2> out{-1, -1};
         std::array<int, 2> err{-1, -1};
@@ -36,7 +38,18 @@ class CliProcess {
             argv.push_back(arg.data());
         }
         argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        std::vector<std::string> environment = {"LANGUAGE=" + language};
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            if (std::string_view(*variable).rfind("LANGUAGE=", 0) != 0) {
+                environment.emplace_back(*variable);
+            }
+        }
+        std::vector<char*> envp;
+        for (std::string& variable : environment) {
+            envp.push_back(variable.data());
+        }
+        envp.push_back(nullptr);
+        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
             m_pid = -1;
         }
         posix_spawn_file_actions_destroy(&actions);
@@ -119,8 +132,8 @@ struct CliResult {
     std::string err;
 };
 
-inline CliResult RunCli(std::vector<std::string> args) {
-    CliProcess process(std::move(args));
+inline CliResult RunCli(std::vector<std::string> args, const std::string& language = "en") {
+    CliProcess process(std::move(args), language);
     const int status = process.Wait();
     return {status, process.Out(), process.Err()};
 }

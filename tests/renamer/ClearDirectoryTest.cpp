@@ -106,6 +106,40 @@ TEST(ClearDirectory, RemovesALinkedTargetDirectoryAsALink) {
     EXPECT_EQ(Tree(dir.path()), (std::set<std::string>{"real/", "real/001.jpg"}));
 }
 
+// The question before clearing says how much goes: the count walks as the clearing does.
+TEST(ClearDirectory, CountsWhatClearingWouldDelete) {
+    const TempDir dir;
+    const std::string target = dir / "target";
+    WriteFile(dir / "outside/keep.jpg", "keep");
+    WriteFile(dir / "outside/sub/keep2.jpg", "keep");
+    WriteFile(target + "/001.jpg", "x");
+    WriteFile(target + "/.hidden/notes.txt", "mine");
+    WriteFile(target + "/a/b/c.txt", "deep");
+    std::filesystem::create_directory(target + "/empty");
+    std::filesystem::create_directory_symlink(dir / "outside", target + "/linked-dir");
+    std::filesystem::create_symlink(dir / "nowhere", target + "/dangling");
+    std::filesystem::create_directory_symlink(target, dir / "link");
+
+    struct Case {
+        std::string directory;
+        ClearCount count;
+    };
+    const Case cases[] = {
+        // 001.jpg, notes.txt, c.txt and the two links; .hidden, a, a/b, empty.
+        {target, {5, 4}},       {target + "/", {5, 4}},    {target + "/a", {1, 1}},
+        {dir / "link", {1, 0}}, {dir / "missing", {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const ClearCount count = CountEntriesToClear(c.directory);
+        EXPECT_EQ(count.files, c.count.files) << c.directory;
+        EXPECT_EQ(count.directories, c.count.directories) << c.directory;
+    }
+
+    ClearDirectory(target, {});
+    EXPECT_EQ(Tree(dir.path()), (std::set<std::string>{"link", "outside/", "outside/keep.jpg",
+                                                       "outside/sub/", "outside/sub/keep2.jpg"}));
+}
+
 TEST(ClearDirectory, RefusesADirectoryThatHoldsSourceFiles) {
     const TempDir dir;
     const std::string target = dir / "target";

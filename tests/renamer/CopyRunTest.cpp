@@ -90,7 +90,8 @@ class CopyRunTest : public testing::Test {
                        .startNumberText = "1",
                        .targetDirectoryText = m_dir / "Фото",
                        .baseDirectory = {},
-                       .homeDirectory = {}};
+                       .homeDirectory = {},
+                       .numbers = {}};
     ScriptedObserver m_observer;
     TCopyRun* m_run = nullptr;
     std::string m_error;

@@ -34,7 +34,8 @@ TEST(MakeRunInputs, CopiesTheRecordsInListOrderWithTheSettings) {
                                                   .startNumberText = " 7",
                                                   .targetDirectoryText = "/out/",
                                                   .baseDirectory = {},
-                                                  .homeDirectory = {}});
+                                                  .homeDirectory = {},
+                                                  .onePerShot = false});
 
     EXPECT_EQ(FileNames(inputs), (std::vector<std::string>{"/in/c.jpg", "/in/a.jpg", "/in/b.jpg"}));
     EXPECT_EQ(inputs.templateText, "yyyy\\");
@@ -56,7 +57,8 @@ TEST(MakeRunInputs, AnEmptyListGivesNoRows) {
                                                   .startNumberText = "1",
                                                   .targetDirectoryText = "/out",
                                                   .baseDirectory = {},
-                                                  .homeDirectory = {}});
+                                                  .homeDirectory = {},
+                                                  .onePerShot = false});
     EXPECT_TRUE(inputs.rows.empty());
     EXPECT_EQ(inputs.templateText, "dd_");
     EXPECT_EQ(inputs.startNumberText, "1");

@@ -1,4 +1,5 @@
 // Takes the README's picture of the main window with a few photos in it.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -106,12 +108,22 @@ int main(int argc, char* argv[]) {
     }
 
     kadrum::TMainFrm mainFrm;
-    mainFrm.resize(900, 560);
     mainFrm.AddPhotos(kadrum::AddRequest::Files(files));
     mainFrm.ShotTimeRbt().setChecked(true);
     mainFrm.TargetDirectoryEdt().setText(QStringLiteral("/home/user/Фото/2025-07 Озеро"));
+    // Every column whole: the directory column as wide as its text, the list as wide as its
+    // columns, the window as wide as the list and the inputs.
+    kadrum::FilesListView& list = mainFrm.FilesLvw();
+    list.resizeColumnToContents(kadrum::PhotoListModel::DirectoryColumn);
+    int listWidth = 2 * list.frameWidth();
+    for (int column = 0; column < kadrum::PhotoListModel::ColumnCount; ++column) {
+        listWidth += list.columnWidth(column);
+    }
+    auto* const splitter = mainFrm.findChild<QSplitter*>(QStringLiteral("Splitter1"));
+    const int inputsWidth = std::max(360, splitter->widget(1)->minimumWidth());
+    mainFrm.resize(listWidth + splitter->handleWidth() + inputsWidth, 560);
+    splitter->setSizes({listWidth, inputsWidth});
     mainFrm.show();
-    mainFrm.FilesLvw().setColumnWidth(0, 100);
     mainFrm.SelectRows({1});
     QTimer::singleShot(800, [&] {
         mainFrm.grab().save(QString::fromLocal8Bit(argv[1]));

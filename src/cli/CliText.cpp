@@ -1,0 +1,18 @@
+#include "cli/CliText.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include "qtlocale/Translations.h"
+
+namespace kadrum {
+
+std::string CliText(const char* source) {
+    return QCoreApplication::translate("kadrum::Cli", source).toStdString();
+}
+
+std::string CoreTextForCli(const std::string& text) {
+    return TranslateCoreText(QString::fromStdString(text)).toStdString();
+}
+
+}  // namespace kadrum

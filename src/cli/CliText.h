@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include <QtCore/qglobal.h>
+
+namespace kadrum {
+
+// One of kadrum-cli's own texts in the language of the installed translation; the Russian source
+// text itself when none is installed. Callers mark the text for the translation tools:
+// CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "...")).
+std::string CliText(const char* source);
+
+// A text of the core (an error or a status) as CLI output: its fixed texts translated, every
+// other text as it is.
+std::string CoreTextForCli(const std::string& text);
+
+}  // namespace kadrum

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "exif/SliceByteSource.h"
+
+namespace kadrum {
+
+class ByteSource;
+
+// A Minolta MRW file: "\0MRM" and the length of the header blocks behind it, then the blocks,
+// each a 4-byte name and a big-endian length; the "\0TTW" block holds a TIFF structure.
+class MrwTiffLocator {
+  public:
+    static constexpr std::size_t maxBlocks = 64;
+
+    explicit MrwTiffLocator(const ByteSource& source) noexcept : m_source(source) {}
+
+    // The TTW block's content; none when there is none among the first maxBlocks blocks.
+    std::optional<ByteRange> locate() const;
+
+  private:
+    const ByteSource& m_source;
+};
+
+}  // namespace kadrum

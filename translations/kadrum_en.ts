@@ -1,0 +1,607 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>kadrum::AddProgress</name>
+    <message>
+        <source>Добавлено файлов: %1</source>
+        <translation>Files added: %1</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Кадрум</source>
+        <translation>Kadrum</translation>
+    </message>
+</context>
+<context>
+    <name>kadrum::Cli</name>
+    <message>
+        <source>kadrum-cli: не удалось записать вывод
+</source>
+        <translation>kadrum-cli: the output could not be written
+</translation>
+    </message>
+    <message>
+        <source>В целевой директории уже есть файлы с заданными именами.</source>
+        <translation>The target directory already holds files with the given names.</translation>
+    </message>
+    <message>
+        <source>Ничего не скопировано; --clear очищает целевую директорию перед копированием.</source>
+        <translation>Nothing was copied; --clear clears the target directory before copying.</translation>
+    </message>
+    <message>
+        <source>Использование: </source>
+        <translation>Usage: </translation>
+    </message>
+    <message>
+        <source>Подробнее: </source>
+        <translation>More: </translation>
+    </message>
+    <message>
+        <source>Целевая директория</source>
+        <translation>Target directory</translation>
+    </message>
+    <message>
+        <source>Шаблон имени</source>
+        <translation>Name template</translation>
+    </message>
+    <message>
+        <source>Стартовый номер</source>
+        <translation>Start number</translation>
+    </message>
+    <message>
+        <source>Время, из которого шаблон берёт дату</source>
+        <translation>Time that feeds the template</translation>
+    </message>
+    <message>
+        <source>Сортировка списка: по имени, по времени файла или по времени съёмки</source>
+        <translation>Sort the list: by name, file time or shot time</translation>
+    </message>
+    <message>
+        <source>Маски файлов при просмотре директорий</source>
+        <translation>File masks of a directory scan</translation>
+    </message>
+    <message>
+        <source>Файлы (добавляются как есть) и директории (просматриваются по маскам)</source>
+        <translation>Files (added as they are) and directories (scanned with the masks)</translation>
+    </message>
+    <message>
+        <source>Кадрум в командной строке: читает время съёмки, показывает и даёт новые имена.</source>
+        <translation>Kadrum on the command line: read shot times, preview and make target names.</translation>
+    </message>
+    <message>
+        <source>Показать эту справку и выйти</source>
+        <translation>Print this help message and exit</translation>
+    </message>
+    <message>
+        <source>Показать версию программы и выйти</source>
+        <translation>Display program version information and exit</translation>
+    </message>
+    <message>
+        <source>По строке на файл: путь, табуляция и дата из EXIF (или JSON).</source>
+        <translation>One line per file: the path, a tab and the EXIF date text (or JSON).</translation>
+    </message>
+    <message>
+        <source>Также все прочитанные теги</source>
+        <translation>Also every decoded tag</translation>
+    </message>
+    <message>
+        <source>Также трассировку чтения</source>
+        <translation>Also the reader&apos;s trace texts</translation>
+    </message>
+    <message>
+        <source>По объекту JSON на файл</source>
+        <translation>One JSON object per file</translation>
+    </message>
+    <message>
+        <source>Потоки чтения (по умолчанию: по числу процессоров, не больше 8)</source>
+        <translation>Reading threads (default: processors, &lt;= 8)</translation>
+    </message>
+    <message>
+        <source>Файлы для чтения</source>
+        <translation>Files to read</translation>
+    </message>
+    <message>
+        <source>Составить список, как это делает программа, и вывести исходный файл, табуляцию, новое имя.</source>
+        <translation>Build the list as the program does and print source, a tab, target name.</translation>
+    </message>
+    <message>
+        <source>Скопировать список под новыми именами, как делает &quot;Выполнить&quot;.</source>
+        <translation>Copy the list to its target names, as &quot;Run&quot; does.</translation>
+    </message>
+    <message>
+        <source>Очистить целевую директорию, если в ней уже есть одно из новых имён</source>
+        <translation>Clear the target directory when it already holds a target name</translation>
+    </message>
+    <message>
+        <source>Вывести часть имени, которую шаблон даёт для момента времени (по умолчанию: сейчас).</source>
+        <translation>Print the date part a template gives for a moment (default: now).</translation>
+    </message>
+    <message>
+        <source>YYYY-MM-DDTHH:MM:SS[.mmm], местное время</source>
+        <translation>YYYY-MM-DDTHH:MM:SS[.mmm], local time</translation>
+    </message>
+    <message>
+        <source>не момент времени вида YYYY-MM-DDTHH:MM:SS[.mmm]</source>
+        <translation>not a moment YYYY-MM-DDTHH:MM:SS[.mmm]</translation>
+    </message>
+</context>
+<context>
+    <name>kadrum::CoreText</name>
+    <message>
+        <source>Целевая директория не указана</source>
+        <translation>No target directory given</translation>
+    </message>
+    <message>
+        <source>Стартовый номер должен быть положительным числом</source>
+        <translation>The start number must be a positive number</translation>
+    </message>
+    <message>
+        <source>Проверка на конфликты</source>
+        <translation>Checking for conflicts</translation>
+    </message>
+    <message>
+        <source>Очистка директории...</source>
+        <translation>Clearing the directory...</translation>
+    </message>
+    <message>
+        <source>Переименование...</source>
+        <translation>Renaming...</translation>
+    </message>
+</context>
+<context>
+    <name>kadrum::ErrorBox</name>
+    <message>
+        <source>Кадрум</source>
+        <translation>Kadrum</translation>
+    </message>
+</context>
+<context>
+    <name>kadrum::MetadataModel</name>
+    <message>
+        <source>Описание</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Источник</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Производитель</source>
+        <translation>Maker</translation>
+    </message>
+</context>
+<context>
+    <name>kadrum::NamesPreviewModel</name>
+    <message>
+        <source>уже существует</source>
+        <translation>already exists</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Новое имя</source>
+        <translation>New name</translation>
+    </message>
+    <message>
+        <source>Состояние</source>
+        <translation>State</translation>
+    </message>
+</context>
+<context>
+    <name>kadrum::PhotoListModel</name>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Время съемки</source>
+        <translation>Shot time</translation>
+    </message>
+    <message>
+        <source>Директория</source>
+        <translation>Directory</translation>
+    </message>
+    <message>
+        <source>Время файла</source>
+        <translation>File time</translation>
+    </message>
+</context>
+<context>
+    <name>kadrum::RunController</name>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>kadrum::TAboutFrm</name>
+    <message>
+        <source>О программе &quot;Кадрум&quot;</source>
+        <translation>About &quot;Kadrum&quot;</translation>
+    </message>
+    <message>
+        <source>Кадрум</source>
+        <translation>Kadrum</translation>
+    </message>
+    <message>
+        <source>Version </source>
+        <translation>Version </translation>
+    </message>
+    <message>
+        <source>Кадрум переименовывает серии фотографий для удобной каталогизации.</source>
+        <translation>Kadrum renames series of photos for easy cataloguing.</translation>
+    </message>
+    <message>
+        <source>Имя файла составляется из даты файла или съемки фотографии и порядкового номера по указанному шаблону.</source>
+        <translation>A file&apos;s name is made of the photo&apos;s file or shot date and a sequence number, by the given template.</translation>
+    </message>
+    <message>
+        <source>Посвящается</source>
+        <translation>Dedicated</translation>
+    </message>
+    <message>
+        <source>всем, кто снимает</source>
+        <translation>to everyone who takes pictures</translation>
+    </message>
+    <message>
+        <source>и бережно хранит свои фотографии.</source>
+        <translation>and keeps them with care.</translation>
+    </message>
+    <message>
+        <source>Home Page:</source>
+        <translation>Home Page:</translation>
+    </message>
+    <message>
+        <source>EMail:</source>
+        <translation>EMail:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>kadrum::TAddFilesDlg</name>
+    <message>
+        <source>Все картинки (%1)</source>
+        <translation>All pictures (%1)</translation>
+    </message>
+    <message>
+        <source>Все файлы (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>kadrum::TConfirmClearFrm</name>
+    <message>
+        <source>В целевой директории уже есть файлы с заданными именами.</source>
+        <translation>The target directory already holds files with the given names.</translation>
+    </message>
+    <message>
+        <source>Очистить директорию</source>
+        <translation>Clear directory</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Очистка директории</source>
+        <translation>Clearing the directory</translation>
+    </message>
+</context>
+<context>
+    <name>kadrum::TMainFrm</name>
+    <message>
+        <source>Кадрум</source>
+        <translation>Kadrum</translation>
+    </message>
+    <message>
+        <source>Целевая директория</source>
+        <translation>Target directory</translation>
+    </message>
+    <message>
+        <source>Шаблон</source>
+        <translation>Template</translation>
+    </message>
+    <message>
+        <source>Использовать время</source>
+        <translation>Use the time of</translation>
+    </message>
+    <message>
+        <source>Файла</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Съемки</source>
+        <translation>Shot</translation>
+    </message>
+    <message>
+        <source>Нумерация с </source>
+        <translation>Numbering from </translation>
+    </message>
+    <message>
+        <source>Добавить файлы...</source>
+        <translation>Add files...</translation>
+    </message>
+    <message>
+        <source>Добавить директорию</source>
+        <translation>Add directory</translation>
+    </message>
+    <message>
+        <source>Удалить файл</source>
+        <translation>Remove file</translation>
+    </message>
+    <message>
+        <source>Очистить список</source>
+        <translation>Clear list</translation>
+    </message>
+    <message>
+        <source>Настройки...</source>
+        <translation>Options...</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>по Названию</source>
+        <translation>by Name</translation>
+    </message>
+    <message>
+        <source>по времени Файла</source>
+        <translation>by File time</translation>
+    </message>
+    <message>
+        <source>по времени Съемки</source>
+        <translation>by Shot time</translation>
+    </message>
+    <message>
+        <source>Формат Шаблона</source>
+        <translation>Template Format</translation>
+    </message>
+    <message>
+        <source>Справка по формату шаблона</source>
+        <translation>Help on the template format</translation>
+    </message>
+    <message>
+        <source>О программе...</source>
+        <translation>About...</translation>
+    </message>
+    <message>
+        <source>Вверх</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>Передвинуть вверх</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>Вниз</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>Передвинуть вниз</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Выполнить</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Сброс</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Предпросмотр имён</source>
+        <translation>Names preview</translation>
+    </message>
+    <message>
+        <source>Метаданные...</source>
+        <translation>Metadata...</translation>
+    </message>
+    <message>
+        <source>Сдвиг времени...</source>
+        <translation>Time shift...</translation>
+    </message>
+    <message>
+        <source>Выделить снимки этой камеры</source>
+        <translation>Select this camera&apos;s shots</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Сортировка</source>
+        <translation>Sort</translation>
+    </message>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Выберите директорию</source>
+        <translation>Choose a directory</translation>
+    </message>
+</context>
+<context>
+    <name>kadrum::TMetadataFrm</name>
+    <message>
+        <source>Метаданные</source>
+        <translation>Metadata</translation>
+    </message>
+    <message>
+        <source>Фильтр</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Копировать показанные строки в буфер обмена</source>
+        <translation>Copy the rows shown to the clipboard</translation>
+    </message>
+    <message>
+        <source>Метаданные: </source>
+        <translation>Metadata: </translation>
+    </message>
+    <message>
+        <source>Метаданных нет</source>
+        <translation>No metadata</translation>
+    </message>
+    <message>
+        <source>Метаданных нет: </source>
+        <translation>No metadata: </translation>
+    </message>
+    <message>
+        <source>Тегов: %1</source>
+        <translation>Tags: %1</translation>
+    </message>
+</context>
+<context>
+    <name>kadrum::TNamesPreviewFrm</name>
+    <message>
+        <source>Предпросмотр имён</source>
+        <translation>Names preview</translation>
+    </message>
+</context>
+<context>
+    <name>kadrum::TOptionsFrm</name>
+    <message>
+        <source>Настройки</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Маски файлов</source>
+        <translation>File masks</translation>
+    </message>
+    <message>
+        <source>При добавлении директорий из них будут выбираться только файлы подходящие по указанным маскам</source>
+        <translation>When directories are added, only the files that match the given masks are taken from them</translation>
+    </message>
+    <message>
+        <source>Для разделения масок используйте точку с запятой (;)</source>
+        <translation>Separate the masks with a semicolon (;)</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Все поддерживаемые</source>
+        <translation>All supported</translation>
+    </message>
+</context>
+<context>
+    <name>kadrum::TTemplateHelpFrm</name>
+    <message>
+        <source>Формат простой:</source>
+        <translation>The format is simple:</translation>
+    </message>
+    <message>
+        <source>Можно создавать поддиректории:</source>
+        <translation>Subdirectories can be made:</translation>
+    </message>
+    <message>
+        <source>Формат шаблона</source>
+        <translation>Template format</translation>
+    </message>
+</context>
+<context>
+    <name>kadrum::TTimeShiftFrm</name>
+    <message>
+        <source>Сдвиг времени</source>
+        <translation>Time shift</translation>
+    </message>
+    <message>
+        <source>Сдвинуть на</source>
+        <translation>Shift by</translation>
+    </message>
+    <message>
+        <source> дн.</source>
+        <translation> d</translation>
+    </message>
+    <message>
+        <source> ч</source>
+        <translation> h</translation>
+    </message>
+    <message>
+        <source> мин</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source> с</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>По опорному снимку</source>
+        <translation>By a reference shot</translation>
+    </message>
+    <message>
+        <source>Снимок:</source>
+        <translation>Shot:</translation>
+    </message>
+    <message>
+        <source>Настоящее время съемки:</source>
+        <translation>True shot time:</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>неизвестная камера</source>
+        <translation>unknown camera</translation>
+    </message>
+    <message>
+        <source>Снимков: %1. Камеры: %2.</source>
+        <translation>Shots: %1. Cameras: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>kadrum::TWaitFrm</name>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Выполнение...</source>
+        <translation>Running...</translation>
+    </message>
+    <message>
+        <source>Готово</source>
+        <translation>Done</translation>
+    </message>
+</context>
+<context>
+    <name>kadrum::main</name>
+    <message>
+        <source>Кадрум</source>
+        <translation>Kadrum</translation>
+    </message>
+</context>
+</TS>
