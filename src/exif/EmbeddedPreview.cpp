@@ -1,38 +1,19 @@
 #include "exif/EmbeddedPreview.h"
 
 #include <algorithm>
-#include <string_view>
 #include <vector>
 
 #include "exif/ByteWindow.h"
+#include "exif/Cr3Preview.h"
 #include "exif/FileByteSource.h"
+#include "exif/FileKind.h"
 #include "exif/JpegFrame.h"
+#include "exif/RafFile.h"
 #include "exif/TiffPreviewScan.h"
 
 namespace kadrum {
 
 namespace {
-
-// A RAF file names itself in its first bytes and gives the offset and the length of its JPEG,
-// big-endian, at byte 84.
-constexpr std::string_view rafSignature = "FUJIFILMCCD-RAW";
-constexpr std::uint64_t rafJpegPointer = 84;
-
-bool isRaf(const ByteWindow& window) {
-    const ByteBlock start = window.sliceClamped(0, rafSignature.size());
-    return std::ranges::equal(start, rafSignature, [](std::uint8_t byte, char letter) {
-        return byte == static_cast<std::uint8_t>(letter);
-    });
-}
-
-std::vector<PreviewSpot> rafSpots(const ByteWindow& window) {
-    try {
-        return {{window.read32(rafJpegPointer, ByteOrder::bigEndian),
-                 window.read32(rafJpegPointer + 4, ByteOrder::bigEndian)}};
-    } catch (const ReadPastEnd&) {
-        return {};
-    }
-}
 
 struct Candidate {
     PreviewSpot spot;
@@ -72,11 +53,22 @@ std::optional<Candidate> largestReadable(const ByteWindow& window,
 std::optional<EmbeddedPreview> findEmbeddedPreview(
     const std::shared_ptr<const ByteSource>& source) {
     const ByteWindow window(source, 0);
+    const ByteBlock firstBytes = window.sliceClamped(0, fileKindBytes);
     TiffPreviewScan scan;
-    if (isTiffHeaderAt(window, 0)) {
-        scan = scanTiffPreviews(window, 0);
-    } else if (isRaf(window)) {
-        scan.spots = rafSpots(window);
+    switch (fileKindOf(firstBytes, FileKind::other)) {
+        case FileKind::tiff:
+            scan = scanTiffPreviews(window, 0);
+            break;
+        case FileKind::raf:
+            if (const std::optional<ByteRange> jpeg = RafJpegLocator(*source).locate()) {
+                scan.spots.push_back({jpeg->offset, jpeg->length});
+            }
+            break;
+        case FileKind::isoMedia:
+            scan = scanCr3Previews(*source, window);
+            break;
+        default:
+            break;
     }
     const std::optional<Candidate> best = largestReadable(window, scan.spots);
     if (!best) {

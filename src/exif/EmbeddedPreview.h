@@ -26,7 +26,8 @@ inline constexpr std::uint64_t maxEmbeddedPreviewBytes = std::uint64_t{64} << 20
 
 // The largest JPEG picture, by its pixels and then its bytes, that a raw file holds, by the
 // file's bytes whatever its name: among the TIFF directories of TIFF-family raws (CR2, NEF, ARW,
-// DNG, ORF, RW2, PEF, ...), or the JPEG a RAF file's header points to. Only streams that lie
+// DNG, ORF, RW2, PEF, ...), in a CR3 file's preview box, or the JPEG a RAF file's header points
+// to (cut at the end of the file). Only streams that lie
 // wholly inside the file, start like a JPEG and have a frame a common decoder reads count. The
 // orientation is the raw's first directory's, else the preview's own, else 1. None for any
 // other file. Only the directories and the chosen stream are read; read failures of the file

@@ -262,13 +262,84 @@ TEST(EmbeddedPreview, RafGivesTheJpegItsHeaderPointsTo) {
     EXPECT_EQ(bytesOf(preview->jpeg), jpeg);
     EXPECT_EQ(preview->orientation, 6);
 
+    // A length past the end is cut there.
+    for (const std::uint32_t size : {length + 1, std::uint32_t{0xFFFFFFFF}}) {
+        const auto cut = previewOf(rafFile(jpeg, 148, size));
+        ASSERT_TRUE(cut);
+        EXPECT_EQ(bytesOf(cut->jpeg), jpeg);
+    }
     for (const auto& [offset, size] : {std::pair<std::uint32_t, std::uint32_t>{149, length},
-                                       {148, length + 1},
                                        {0xFFFFFFFF, length},
-                                       {148, 0xFFFFFFFF},
+                                       {20, length},
                                        {148, 0}}) {
         SCOPED_TRACE(std::to_string(offset) + " " + std::to_string(size));
         EXPECT_FALSE(previewOf(rafFile(jpeg, offset, size)));
+    }
+}
+
+// An ISO base media box: its 32-bit size, its type, its content.
+Bytes isoBox(const std::string& type, const Bytes& content,
+             std::optional<std::uint32_t> size = std::nullopt) {
+    const std::uint32_t stored = size.value_or(static_cast<std::uint32_t>(8 + content.size()));
+    Bytes box;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        box.push_back(static_cast<std::uint8_t>(stored >> shift));
+    }
+    box.insert(box.end(), type.begin(), type.end());
+    box.insert(box.end(), content.begin(), content.end());
+    return box;
+}
+
+Bytes uuidBox(const Bytes& extendedType, const Bytes& content) {
+    Bytes all = extendedType;
+    all.insert(all.end(), content.begin(), content.end());
+    return isoBox("uuid", all);
+}
+
+void appendBigEndian(Bytes& bytes, std::uint32_t value, int size) {
+    for (int shift = 8 * (size - 1); shift >= 0; shift -= 8) {
+        bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+}
+
+// A CR3 file: `ftyp`, `moov` with Canon's metadata box holding the first directory, the preview
+// box with its `PRVW` box (whose stored size writers get wrong), and `mdat`.
+Bytes cr3File(const Bytes& jpeg, std::uint16_t orientation, std::uint32_t storedLength) {
+    const Bytes canonMetadata = {0x85, 0xc0, 0xb6, 0x87, 0x82, 0x0f, 0x11, 0xe0,
+                                 0x81, 0x11, 0xf4, 0xce, 0x46, 0x2b, 0x6a, 0x48};
+    const Bytes canonPreview = {0xea, 0xf4, 0x2b, 0x5e, 0x1c, 0x98, 0x4b, 0x88,
+                                0xb9, 0xfb, 0xb7, 0xdc, 0x40, 0x6e, 0x4d, 0x16};
+    Bytes prvw = {0, 0, 0, 0, 0, 1};
+    appendBigEndian(prvw, 1620, 2);
+    appendBigEndian(prvw, 1080, 2);
+    appendBigEndian(prvw, 1, 2);
+    appendBigEndian(prvw, storedLength, 4);
+    prvw.insert(prvw.end(), jpeg.begin(), jpeg.end());
+    Bytes preview = {0, 0, 0, 0, 0, 0, 0, 1};
+    const Bytes prvwBox = isoBox("PRVW", prvw, 0x0005adfd);
+    preview.insert(preview.end(), prvwBox.begin(), prvwBox.end());
+
+    Bytes file = isoBox("ftyp", {'c', 'r', 'x', ' ', 0, 0, 0, 1, 'c', 'r', 'x', ' '});
+    for (const Bytes& box :
+         {isoBox("moov", uuidBox(canonMetadata, isoBox("CMT1", orientationTiff(orientation)))),
+          uuidBox(canonPreview, preview), isoBox("mdat", Bytes(16, 0))}) {
+        file.insert(file.end(), box.begin(), box.end());
+    }
+    return file;
+}
+
+TEST(EmbeddedPreview, Cr3GivesThePreviewOfItsPreviewBox) {
+    const Bytes jpeg = previewJpeg(1620, 1080, 0, baselineFrame, 3);
+    const auto length = static_cast<std::uint32_t>(jpeg.size());
+    const auto preview = previewOf(cr3File(jpeg, 8, length));
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(bytesOf(preview->jpeg), jpeg);
+    EXPECT_EQ(preview->width, 1620);
+    // The first directory's orientation, not the preview's own.
+    EXPECT_EQ(preview->orientation, 8);
+
+    for (const std::uint32_t stored : {length + 1000, std::uint32_t{0xFFFFFFFF}, 0u}) {
+        EXPECT_FALSE(previewOf(cr3File(jpeg, 8, stored))) << stored;
     }
 }
 
@@ -391,7 +462,7 @@ TEST(EmbeddedPreview, AFileIsReadByItsPath) {
     EXPECT_THROW(findEmbeddedPreview(dir / "missing.nef"), FileError);
 }
 
-// The sample raw files: RAF and RW2 carry real previews; the CR2 and DNG samples hold
+// The sample raw files: RAF and RW2 carry real previews; the CR2, DNG and CR3 samples hold
 // placeholder text where their pictures would be. Every file of the folders ends cleanly.
 TEST(EmbeddedPreviewCorpus, SampleRawFilesGiveTheirPreviews) {
     const char* corpus = std::getenv("KADRUM_CORPUS");
