@@ -22,6 +22,7 @@
 #include <QUrl>
 
 #include "app/AddFilesDlg.h"
+#include "app/AddFilesFilters.h"
 #include "app/MainFrm.h"
 #include "app/Mnemonics.h"
 #include "app/RunController.h"
@@ -382,7 +383,10 @@ class MainFrmTest : public QObject {
         TAddFilesDlg dialog(m_frm.get(), Path(QStringLiteral("pick")));
         QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFiles);
         QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
-        QCOMPARE(dialog.selectedNameFilter(), QStringLiteral("Все картинки (*.jpg *.jpeg *.mov)"));
+        QCOMPARE(dialog.nameFilters(), AddFilesFilters());
+        QVERIFY(
+            dialog.selectedNameFilter().startsWith(QStringLiteral("Все картинки (*.jpg *.jpeg")));
+        QVERIFY(dialog.selectedNameFilter().contains(QStringLiteral(" *.cr3 ")));
         QVERIFY(dialog.isAncestorOf(&dialog.PicturePane()));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
