@@ -11,8 +11,8 @@ namespace kadrum {
 TConfirmClearFrm::TConfirmClearFrm(QWidget* parent)
     : QDialog(parent),
       m_questionImg(MakeChild<QLabel>(this)),
-      m_messageLbl(MakeChild<QLabel>(
-          tr("В целевой директории уже есть файлы с заданными именами."), this)),
+      m_messageLbl(
+          MakeChild<QLabel>(tr("В целевой директории уже есть файлы с заданными именами."), this)),
       m_countLbl(MakeChild<QLabel>(this)),
       m_clearButton(MakeChild<QPushButton>(tr("Очистить директорию"), this)),
       m_cancelButton(MakeChild<QPushButton>(tr("Отмена"), this)) {
