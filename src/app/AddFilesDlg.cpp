@@ -15,10 +15,10 @@ TAddFilesDlg::TAddFilesDlg(QWidget* parent, const QString& directory)
     setOption(QFileDialog::DontUseNativeDialog);
     setFileMode(QFileDialog::ExistingFiles);
     const QStringList filters = {
-        QStringLiteral("Все картинки (*.jpg *.jpeg *.mov)"),
+        tr("Все картинки (*.jpg *.jpeg *.mov)"),
         QStringLiteral("JPEG (*.jpg *.jpeg)"),
         QStringLiteral("Quicktime (*.mov)"),
-        QStringLiteral("Все файлы (*)"),
+        tr("Все файлы (*)"),
     };
     setNameFilters(filters);
     selectNameFilter(filters.front());

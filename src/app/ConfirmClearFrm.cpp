@@ -62,7 +62,7 @@ TConfirmClearFrm::TConfirmClearFrm(QWidget* parent)
 
 void TConfirmClearFrm::SetClearCount(qulonglong files, qulonglong directories) {
     m_countLbl->setText(
-        QStringLiteral("Будет удалено файлов: %1, поддиректорий: %2.").arg(files).arg(directories));
+        tr("Будет удалено файлов: %1, поддиректорий: %2.").arg(files).arg(directories));
 }
 
 void TConfirmClearFrm::showEvent(QShowEvent* event) {

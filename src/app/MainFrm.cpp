@@ -321,9 +321,9 @@ void TMainFrm::BuildLayout() {
         m_startNumberEdt->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
     m_resetStartButton->setObjectName(QStringLiteral("Button3"));
     m_oneNumberPerShotChk->setObjectName(QStringLiteral("OneNumberPerShotChk"));
-    m_oneNumberPerShotChk->setText(QStringLiteral("Один номер для файлов одного снимка"));
+    m_oneNumberPerShotChk->setText(tr("Один номер для файлов одного снимка"));
     m_oneNumberPerShotChk->setToolTip(
-        QStringLiteral("IMG_0001.CR3, IMG_0001.JPG и IMG_0001.xmp из одной директории получат "
+        tr("IMG_0001.CR3, IMG_0001.JPG и IMG_0001.xmp из одной директории получат "
                        "один номер"));
     m_goButton->setObjectName(QStringLiteral("Button2"));
 
