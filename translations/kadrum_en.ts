@@ -128,6 +128,10 @@
         <source>не момент времени вида YYYY-MM-DDTHH:MM:SS[.mmm]</source>
         <translation>not a moment YYYY-MM-DDTHH:MM:SS[.mmm]</translation>
     </message>
+    <message>
+        <source>Один номер для файлов одного снимка (IMG_1.CR3, IMG_1.JPG, IMG_1.xmp)</source>
+        <translation>One number for the files of one shot (IMG_1.CR3, IMG_1.JPG, IMG_1.xmp)</translation>
+    </message>
 </context>
 <context>
     <name>kadrum::CoreText</name>
@@ -299,6 +303,10 @@
         <source>Очистка директории</source>
         <translation>Clearing the directory</translation>
     </message>
+    <message>
+        <source>Будет удалено файлов: %1, поддиректорий: %2.</source>
+        <translation>Files to be deleted: %1, subdirectories: %2.</translation>
+    </message>
 </context>
 <context>
     <name>kadrum::TMainFrm</name>
@@ -331,52 +339,8 @@
         <translation>Numbering from </translation>
     </message>
     <message>
-        <source>Добавить файлы...</source>
-        <translation>Add files...</translation>
-    </message>
-    <message>
-        <source>Добавить директорию</source>
-        <translation>Add directory</translation>
-    </message>
-    <message>
-        <source>Удалить файл</source>
-        <translation>Remove file</translation>
-    </message>
-    <message>
-        <source>Очистить список</source>
-        <translation>Clear list</translation>
-    </message>
-    <message>
-        <source>Настройки...</source>
-        <translation>Options...</translation>
-    </message>
-    <message>
-        <source>Выход</source>
-        <translation>Exit</translation>
-    </message>
-    <message>
-        <source>по Названию</source>
-        <translation>by Name</translation>
-    </message>
-    <message>
-        <source>по времени Файла</source>
-        <translation>by File time</translation>
-    </message>
-    <message>
-        <source>по времени Съемки</source>
-        <translation>by Shot time</translation>
-    </message>
-    <message>
-        <source>Формат Шаблона</source>
-        <translation>Template Format</translation>
-    </message>
-    <message>
         <source>Справка по формату шаблона</source>
         <translation>Help on the template format</translation>
-    </message>
-    <message>
-        <source>О программе...</source>
-        <translation>About...</translation>
     </message>
     <message>
         <source>Вверх</source>
@@ -407,36 +371,88 @@
         <translation>Reset</translation>
     </message>
     <message>
-        <source>Предпросмотр имён</source>
-        <translation>Names preview</translation>
-    </message>
-    <message>
-        <source>Метаданные...</source>
-        <translation>Metadata...</translation>
-    </message>
-    <message>
-        <source>Сдвиг времени...</source>
-        <translation>Time shift...</translation>
-    </message>
-    <message>
-        <source>Выделить снимки этой камеры</source>
-        <translation>Select this camera&apos;s shots</translation>
-    </message>
-    <message>
-        <source>Файл</source>
-        <translation>File</translation>
-    </message>
-    <message>
-        <source>Сортировка</source>
-        <translation>Sort</translation>
-    </message>
-    <message>
-        <source>Справка</source>
-        <translation>Help</translation>
-    </message>
-    <message>
         <source>Выберите директорию</source>
         <translation>Choose a directory</translation>
+    </message>
+    <message>
+        <source>Один номер для файлов одного снимка</source>
+        <translation>One number for the files of one shot</translation>
+    </message>
+    <message>
+        <source>IMG_0001.CR3, IMG_0001.JPG и IMG_0001.xmp из одной директории получат один номер</source>
+        <translation>IMG_0001.CR3, IMG_0001.JPG and IMG_0001.xmp of one directory get one number</translation>
+    </message>
+    <message>
+        <source>&amp;Добавить файлы...</source>
+        <translation>&amp;Add files...</translation>
+    </message>
+    <message>
+        <source>Добавить д&amp;иректорию</source>
+        <translation>Add &amp;directory</translation>
+    </message>
+    <message>
+        <source>&amp;Удалить файл</source>
+        <translation>&amp;Remove file</translation>
+    </message>
+    <message>
+        <source>&amp;Очистить список</source>
+        <translation>&amp;Clear list</translation>
+    </message>
+    <message>
+        <source>&amp;Настройки...</source>
+        <translation>&amp;Options...</translation>
+    </message>
+    <message>
+        <source>&amp;Выход</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>по &amp;Названию</source>
+        <translation>by &amp;Name</translation>
+    </message>
+    <message>
+        <source>по времени &amp;Файла</source>
+        <translation>by &amp;File time</translation>
+    </message>
+    <message>
+        <source>по времени &amp;Съемки</source>
+        <translation>by &amp;Shot time</translation>
+    </message>
+    <message>
+        <source>&amp;Формат Шаблона</source>
+        <translation>&amp;Template Format</translation>
+    </message>
+    <message>
+        <source>&amp;О программе...</source>
+        <translation>&amp;About...</translation>
+    </message>
+    <message>
+        <source>&amp;Предпросмотр имён</source>
+        <translation>&amp;Names preview</translation>
+    </message>
+    <message>
+        <source>&amp;Метаданные...</source>
+        <translation>&amp;Metadata...</translation>
+    </message>
+    <message>
+        <source>&amp;Сдвиг времени...</source>
+        <translation>&amp;Time shift...</translation>
+    </message>
+    <message>
+        <source>Выделить снимки этой &amp;камеры</source>
+        <translation>&amp;Select this camera&apos;s shots</translation>
+    </message>
+    <message>
+        <source>&amp;Файл</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Сортировка</source>
+        <translation>&amp;Sort</translation>
+    </message>
+    <message>
+        <source>С&amp;правка</source>
+        <translation>&amp;Help</translation>
     </message>
 </context>
 <context>
@@ -473,12 +489,24 @@
         <source>Тегов: %1</source>
         <translation>Tags: %1</translation>
     </message>
+    <message>
+        <source>Файл не удаётся прочитать: </source>
+        <translation>The file cannot be read: </translation>
+    </message>
+    <message>
+        <source>Тегов: %1 из %2</source>
+        <translation>Tags: %1 of %2</translation>
+    </message>
 </context>
 <context>
     <name>kadrum::TNamesPreviewFrm</name>
     <message>
         <source>Предпросмотр имён</source>
         <translation>Names preview</translation>
+    </message>
+    <message>
+        <source>уже существует</source>
+        <translation>already exists</translation>
     </message>
 </context>
 <context>
@@ -595,13 +623,6 @@
     <message>
         <source>Готово</source>
         <translation>Done</translation>
-    </message>
-</context>
-<context>
-    <name>kadrum::main</name>
-    <message>
-        <source>Кадрум</source>
-        <translation>Kadrum</translation>
     </message>
 </context>
 </TS>

@@ -11,8 +11,8 @@ namespace kadrum {
 TConfirmClearFrm::TConfirmClearFrm(QWidget* parent)
     : QDialog(parent),
       m_questionImg(MakeChild<QLabel>(this)),
-      m_messageLbl(MakeChild<QLabel>(
-          tr("В целевой директории уже есть файлы с заданными именами."), this)),
+      m_messageLbl(
+          MakeChild<QLabel>(tr("В целевой директории уже есть файлы с заданными именами."), this)),
       m_countLbl(MakeChild<QLabel>(this)),
       m_clearButton(MakeChild<QPushButton>(tr("Очистить директорию"), this)),
       m_cancelButton(MakeChild<QPushButton>(tr("Отмена"), this)) {
@@ -62,7 +62,7 @@ TConfirmClearFrm::TConfirmClearFrm(QWidget* parent)
 
 void TConfirmClearFrm::SetClearCount(qulonglong files, qulonglong directories) {
     m_countLbl->setText(
-        QStringLiteral("Будет удалено файлов: %1, поддиректорий: %2.").arg(files).arg(directories));
+        tr("Будет удалено файлов: %1, поддиректорий: %2.").arg(files).arg(directories));
 }
 
 void TConfirmClearFrm::showEvent(QShowEvent* event) {

@@ -321,9 +321,9 @@ void TMainFrm::BuildLayout() {
         m_startNumberEdt->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
     m_resetStartButton->setObjectName(QStringLiteral("Button3"));
     m_oneNumberPerShotChk->setObjectName(QStringLiteral("OneNumberPerShotChk"));
-    m_oneNumberPerShotChk->setText(QStringLiteral("Один номер для файлов одного снимка"));
+    m_oneNumberPerShotChk->setText(tr("Один номер для файлов одного снимка"));
     m_oneNumberPerShotChk->setToolTip(
-        QStringLiteral("IMG_0001.CR3, IMG_0001.JPG и IMG_0001.xmp из одной директории получат "
+        tr("IMG_0001.CR3, IMG_0001.JPG и IMG_0001.xmp из одной директории получат "
                        "один номер"));
     m_goButton->setObjectName(QStringLiteral("Button2"));
 
@@ -413,8 +413,7 @@ void TMainFrm::AddCommand(QAction& action, const QString& caption, std::function
 void TMainFrm::BuildActions() {
     const auto always = std::function<bool()>();
     const auto anySelected = [this] { return m_filesLvw->selectionModel()->hasSelection(); };
-    AddCommand(AddFilesAct, tr("&Добавить файлы..."), always,
-               [this] { AddFilesActExecute(); });
+    AddCommand(AddFilesAct, tr("&Добавить файлы..."), always, [this] { AddFilesActExecute(); });
     AddFilesAct.setShortcut(Qt::Key_Insert);
     AddCommand(AddDirectoryAct, tr("Добавить д&иректорию"), always,
                [this] { AddDirectoryActExecute(); });
@@ -423,8 +422,7 @@ void TMainFrm::BuildActions() {
     AddCommand(
         ClearAct, tr("&Очистить список"), [this] { return m_fileList.Count() > 0; },
         [this] { m_model.Clear(); });
-    AddCommand(OptionsAct, tr("&Настройки..."), always,
-               [this] { OptionsActExecute(); });
+    AddCommand(OptionsAct, tr("&Настройки..."), always, [this] { OptionsActExecute(); });
     AddCommand(ExitAct, tr("&Выход"), always, [this] { close(); });
     AddCommand(NameSortAct, tr("по &Названию"), always,
                [this] { m_model.SortList(SortKind::ByName); });
@@ -436,8 +434,7 @@ void TMainFrm::BuildActions() {
                [this] { m_templateHelpFrm->ShowInFront(); });
     HelpAct.setToolTip(tr("Справка по формату шаблона"));
     HelpAct.setIcon(HelpIcon());
-    AddCommand(AboutAct, tr("&О программе..."), always,
-               [this] { m_aboutFrm->ShowModal(); });
+    AddCommand(AboutAct, tr("&О программе..."), always, [this] { m_aboutFrm->ShowModal(); });
     AddCommand(
         UpAct, tr("Вверх"),
         [this] {

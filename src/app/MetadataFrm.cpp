@@ -189,8 +189,8 @@ void TMetadataFrm::ShowTagCount() {
         return;
     }
     const int shown = m_shownTags.rowCount();
-    m_statusLbl.setText(shown == all ? QStringLiteral("Тегов: %1").arg(all)
-                                     : QStringLiteral("Тегов: %1 из %2").arg(shown).arg(all));
+    m_statusLbl.setText(shown == all ? tr("Тегов: %1").arg(all)
+                                     : tr("Тегов: %1 из %2").arg(shown).arg(all));
 }
 
 QString TMetadataFrm::ShownText() const {

@@ -144,7 +144,7 @@ TNamesPreviewFrm::TNamesPreviewFrm(TMainFrm& mainFrm)
         NamesPreviewModel::StateColumn,
         std::max(
             columns.sectionSizeHint(NamesPreviewModel::StateColumn),
-            m_namesLvw.fontMetrics().horizontalAdvance(QStringLiteral("уже существует")) + 16));
+            m_namesLvw.fontMetrics().horizontalAdvance(tr("уже существует")) + 16));
     columns.setSectionResizeMode(NamesPreviewModel::TargetColumn, QHeaderView::Stretch);
     m_messageLbl.setObjectName(QStringLiteral("MessageLbl"));
     m_messageLbl.setAlignment(Qt::AlignCenter);

@@ -87,7 +87,9 @@ void AddListOptions(CLI::App& command, PhotoListOptions& options, std::string& t
             CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Маски файлов при просмотре директорий")))
         ->capture_default_str();
     command.add_flag("--pairs", options.onePerShot,
-                     "One number for the files of one shot (IMG_1.CR3, IMG_1.JPG, IMG_1.xmp)");
+                     CliText(QT_TRANSLATE_NOOP(
+                         "kadrum::Cli",
+                         "Один номер для файлов одного снимка (IMG_1.CR3, IMG_1.JPG, IMG_1.xmp)")));
     command
         .add_option("paths", options.paths,
                     CliText(QT_TRANSLATE_NOOP(

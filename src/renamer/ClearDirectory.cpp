@@ -168,8 +168,10 @@ bool IsDirectoryEntry(int directory, const dirent& entry) {
            S_ISDIR(status.st_mode);
 }
 
-// Counts the entries below the open directory `fd`, which the listing takes over.
-void CountEntriesBelow(int fd, ClearCount& count, int depth) {
+// Calls visit(directory, entry) for each entry of the open directory `fd` but "." and "..";
+// the listing takes `fd` over.
+template <typename Visit>
+void ForEachEntry(int fd, Visit visit) {
     const std::unique_ptr<DIR, DirectoryCloser> listing(::fdopendir(fd));
     if (!listing) {
         ::close(fd);
@@ -177,44 +179,41 @@ void CountEntriesBelow(int fd, ClearCount& count, int depth) {
     }
     const int directory = ::dirfd(listing.get());
     while (const dirent* entry = ::readdir(listing.get())) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) {
-            continue;
-        }
-        if (!IsDirectoryEntry(directory, *entry)) {
-            ++count.files;
-            continue;
-        }
-        ++count.directories;
-        if (depth < 256) {
-            const int sub =
-                ::openat(directory, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (sub >= 0) {
-                CountEntriesBelow(sub, count, depth + 1);
-            }
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            visit(directory, *entry);
         }
     }
 }
 
+// Counts the entries below the open directory `fd`, which the count takes over.
+void CountEntriesBelow(int fd, ClearCount& count, int depth) {
+    ForEachEntry(fd, [&count, depth](int directory, const dirent& entry) {
+        if (!IsDirectoryEntry(directory, entry)) {
+            ++count.files;
+            return;
+        }
+        ++count.directories;
+        if (depth < 256) {
+            const int sub =
+                ::openat(directory, entry.d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub >= 0) {
+                CountEntriesBelow(sub, count, depth + 1);
+            }
+        }
+    });
+}
+
 void RemoveDirectoryAt(int parent, const char* name);
 
-// Removes every entry below the open directory `fd`, which the listing takes over.
+// Removes every entry below the open directory `fd`, which the removal takes over.
 void RemoveEntries(int fd) {
-    const std::unique_ptr<DIR, DirectoryCloser> listing(::fdopendir(fd));
-    if (!listing) {
-        ::close(fd);
-        return;
-    }
-    const int directory = ::dirfd(listing.get());
-    while (const dirent* entry = ::readdir(listing.get())) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) {
-            continue;
-        }
-        if (IsDirectoryEntry(directory, *entry)) {
-            RemoveDirectoryAt(directory, entry->d_name);
-        } else if (::unlinkat(directory, entry->d_name, 0) != 0) {
+    ForEachEntry(fd, [](int directory, const dirent& entry) {
+        if (IsDirectoryEntry(directory, entry)) {
+            RemoveDirectoryAt(directory, entry.d_name);
+        } else if (::unlinkat(directory, entry.d_name, 0) != 0) {
             RaiseOsError(errno);
         }
-    }
+    });
 }
 
 void RemoveDirectoryAt(int parent, const char* name) {

@@ -200,7 +200,9 @@ class SettingsWindowTest : public QObject {
             Store(c.values);
             QString message;
             auto frm = Started(&message);
-            QVERIFY2(message == c.message, c.name);
+            // A failed load adds where the old file was kept; the reason comes first.
+            QVERIFY2(c.message.isEmpty() ? message.isEmpty() : message.startsWith(c.message),
+                     c.name);
             QVERIFY2(frm->OneNumberPerShotChk().isChecked() == c.on, c.name);
             frm->AddPhotos(AddRequest::Files(files));
             const RunInputs inputs = frm->TakeRunInputs();

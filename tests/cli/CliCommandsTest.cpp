@@ -12,8 +12,8 @@
 
 #include "CliFixtures.h"
 #include "CliProcess.h"
+#include "common/ScopedTimeZone.h"
 #include "common/TempDir.h"
-#include "exif/ScopedTimeZone.h"
 
 namespace kadrum::testing {
 namespace {
@@ -60,12 +60,12 @@ TEST_F(CliCommandsTest, ExifGivesClipTimesInTheComputersZone) {
     const std::string mp4 = clips + "/with-gps.mp4";
     const std::string mov = clips + "/with-gps.mov";
     {
-        const ScopedTimeZone tokyo("Asia/Tokyo");
+        const test::ScopedTimeZone tokyo("Asia/Tokyo");
         const CliResult result = RunCli({"exif", mp4, mov});
         EXPECT_EQ(result.out, mp4 + "\t2017:02:22 17:20:28\n" + mov + "\t2019:07:24 11:25:40\n");
     }
     for (const char* zone : {"UTC", "America/Los_Angeles"}) {
-        const ScopedTimeZone other(zone);
+        const test::ScopedTimeZone other(zone);
         EXPECT_EQ(RunCli({"exif", mov}).out, mov + "\t2019:07:24 11:25:40\n") << zone;
     }
     const CliResult tags = RunCli({"exif", "--tags", mov});

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/Exception.h"
+#include "common/ScopedTimeZone.h"
 #include "common/TempDir.h"
 #include "datetime/DateTimeFormats.h"
 
@@ -17,31 +18,6 @@ namespace kadrum {
 namespace {
 
 using test::TempDir;
-
-// Sets TZ for one test and puts the previous value back.
-class TimeZoneGuard {
-  public:
-    explicit TimeZoneGuard(const char* zone) {
-        if (const char* old = std::getenv("TZ")) {
-            m_old = old;
-        }
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~TimeZoneGuard() {
-        if (m_old) {
-            ::setenv("TZ", m_old->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-    TimeZoneGuard(const TimeZoneGuard&) = delete;
-    TimeZoneGuard& operator=(const TimeZoneGuard&) = delete;
-
-  private:
-    std::optional<std::string> m_old;
-};
 
 void SetModified(const std::string& path, std::time_t seconds) {
     const timespec times[2] = {{seconds, 0}, {seconds, 0}};
@@ -120,7 +96,7 @@ TEST(ReadFileTimeTest, FollowsSymbolicLinks) {
 }
 
 TEST(ReadFileTimeTest, UsesTheOffsetInForceAtTheFilesTime) {
-    const TimeZoneGuard berlin("Europe/Berlin");
+    const test::ScopedTimeZone berlin("Europe/Berlin");
     const TempDir dir;
     // 10:00 UTC is 12:00 in a Berlin summer and 11:00 in a Berlin winter, whenever the test runs.
     const std::string summer = dir.write("summer.jpg", "x");

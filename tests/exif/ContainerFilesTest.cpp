@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
-#include "ScopedTimeZone.h"
 #include "TempDir.h"
 #include "TiffBuilder.h"
+#include "common/ScopedTimeZone.h"
 #include "exif/ImgData.h"
 #include "exif/TagListing.h"
 
@@ -68,7 +68,7 @@ struct FileCase {
 class ContainerFiles : public ::testing::Test {
   protected:
     // Movie header times are UTC, turned into the local time of this zone.
-    ScopedTimeZone m_zone{"UTC"};
+    test::ScopedTimeZone m_zone{"UTC"};
 };
 
 TEST_F(ContainerFiles, EveryKindGivesItsDateText) {
@@ -157,7 +157,7 @@ TEST_F(ContainerFiles, AClipsCreationTimeIsListedAsAQuickTimeTag) {
 
 TEST_F(ContainerFiles, TheMovieHeaderTimeIsTurnedIntoLocalTime) {
     const Bytes clip = clipFile(movieHeader(0, movieTime));
-    const ScopedTimeZone tokyo("Asia/Tokyo");
+    const test::ScopedTimeZone tokyo("Asia/Tokyo");
     EXPECT_EQ(readBytes(clip).dateText, "2005:08:11 23:03:54");
     const Bytes withKey =
         clipFile(joined({movieHeader(0, movieTime), keysMeta("com.apple.quicktime.creationdate",

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CorpusTable.h"
 #include "exif/ImgData.h"
 
 namespace kadrum {
@@ -39,19 +40,8 @@ std::string unescaped(const std::string& field) {
 }
 
 std::vector<CorpusRow> readRows(const std::string& tsvPath) {
-    std::ifstream in(tsvPath);
     std::vector<CorpusRow> rows;
-    std::string line;
-    std::getline(in, line);  // the header
-    while (std::getline(in, line)) {
-        std::vector<std::string> fields;
-        std::size_t start = 0;
-        for (std::size_t tab = line.find('\t'); tab != std::string::npos;
-             tab = line.find('\t', start)) {
-            fields.push_back(line.substr(start, tab - start));
-            start = tab + 1;
-        }
-        fields.push_back(line.substr(start));
+    for (const std::vector<std::string>& fields : ReadTableRows(tsvPath)) {
         if (fields.size() >= 5) {
             rows.push_back({fields[0], fields[1], fields[2], fields[3], unescaped(fields[4])});
         }

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "ScopedTimeZone.h"
+#include "CorpusTable.h"
 #include "TempDir.h"
+#include "common/ScopedTimeZone.h"
 #include "exif/ImgData.h"
 
 namespace kadrum {
@@ -23,19 +24,8 @@ struct FormatRow {
 };
 
 std::vector<FormatRow> readRows(const std::string& tsvPath) {
-    std::ifstream in(tsvPath);
     std::vector<FormatRow> rows;
-    std::string line;
-    std::getline(in, line);  // the header
-    while (std::getline(in, line)) {
-        std::vector<std::string> fields;
-        std::size_t start = 0;
-        for (std::size_t tab = line.find('\t'); tab != std::string::npos;
-             tab = line.find('\t', start)) {
-            fields.push_back(line.substr(start, tab - start));
-            start = tab + 1;
-        }
-        fields.push_back(line.substr(start));
+    for (const std::vector<std::string>& fields : ReadTableRows(tsvPath)) {
         if (fields.size() >= 3) {
             rows.push_back({fields[0], fields[1], fields[2]});
         }
@@ -64,7 +54,7 @@ TEST(CorpusFormats, FilesGiveTheirDateTexts) {
         GTEST_SKIP() << "no corpus of camera files (KADRUM_CORPUS)";
     }
     // The clips' movie header times are UTC; their date texts hold in that zone.
-    const testing::ScopedTimeZone utc("UTC");
+    const test::ScopedTimeZone utc("UTC");
     const std::vector<FormatRow> rows = readRows(corpus + "/formats.tsv");
     ASSERT_FALSE(rows.empty());
     int checked = 0;

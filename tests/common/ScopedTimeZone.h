@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace kadrum::testing {
+namespace kadrum::test {
 
 // Sets the process's time zone (TZ) for the life of the object and puts the former one back.
 class ScopedTimeZone {
@@ -32,4 +32,4 @@ class ScopedTimeZone {
     std::optional<std::string> m_former;
 };
 
-}  // namespace kadrum::testing
+}  // namespace kadrum::test
