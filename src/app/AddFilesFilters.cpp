@@ -8,8 +8,8 @@ namespace kadrum {
 
 QStringList AddFilesFilters() {
     QStringList readable;
-    for (const std::string_view mask : readableFileMasks) {
-        readable.append(QString::fromLatin1(mask.data(), static_cast<qsizetype>(mask.size())));
+    for (const std::string& mask : ReadableFileMasks()) {
+        readable.append(QString::fromStdString(mask));
     }
     // The texts belong to the dialog that shows them.
     return {

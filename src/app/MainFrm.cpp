@@ -324,7 +324,7 @@ void TMainFrm::BuildLayout() {
     m_oneNumberPerShotChk->setText(tr("Один номер для файлов одного снимка"));
     m_oneNumberPerShotChk->setToolTip(
         tr("IMG_0001.CR3, IMG_0001.JPG и IMG_0001.xmp из одной директории получат "
-                       "один номер"));
+           "один номер"));
     m_goButton->setObjectName(QStringLiteral("Button2"));
 
     m_inputsPnl->setObjectName(QStringLiteral("Panel3"));

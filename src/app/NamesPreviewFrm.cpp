@@ -142,9 +142,8 @@ TNamesPreviewFrm::TNamesPreviewFrm(TMainFrm& mainFrm)
     m_namesLvw.setColumnWidth(NamesPreviewModel::SourceColumn, 220);
     m_namesLvw.setColumnWidth(
         NamesPreviewModel::StateColumn,
-        std::max(
-            columns.sectionSizeHint(NamesPreviewModel::StateColumn),
-            m_namesLvw.fontMetrics().horizontalAdvance(tr("уже существует")) + 16));
+        std::max(columns.sectionSizeHint(NamesPreviewModel::StateColumn),
+                 m_namesLvw.fontMetrics().horizontalAdvance(tr("уже существует")) + 16));
     columns.setSectionResizeMode(NamesPreviewModel::TargetColumn, QHeaderView::Stretch);
     m_messageLbl.setObjectName(QStringLiteral("MessageLbl"));
     m_messageLbl.setAlignment(Qt::AlignCenter);

@@ -8,11 +8,6 @@ namespace kadrum {
 
 namespace {
 
-struct ExtensionKind {
-    std::string_view extension;
-    FileKind kind;
-};
-
 constexpr std::array<ExtensionKind, 37> extensionKinds{{
     {".jpg", FileKind::jpeg},     {".jpeg", FileKind::jpeg},     {".jpe", FileKind::jpeg},
     {".tif", FileKind::tiff},     {".tiff", FileKind::tiff},     {".nef", FileKind::tiff},
@@ -49,6 +44,10 @@ std::string lowerCaseExtension(std::string_view path) {
         }
     }
     return extension;
+}
+
+std::span<const ExtensionKind> knownExtensions() noexcept {
+    return extensionKinds;
 }
 
 FileKind fileKindOf(std::string_view path) {

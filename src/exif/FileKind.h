@@ -11,6 +11,15 @@ namespace kadrum {
 // QuickTime or MP4 clips); raf: Fujifilm raw; mrw: Minolta raw.
 enum class FileKind { other, jpeg, tiff, isoMedia, raf, mrw, png, webp };
 
+// An extension the readers know, dot included, and the reader it goes to.
+struct ExtensionKind {
+    std::string_view extension;
+    FileKind kind;
+};
+
+// Every extension the readers know, JPEG first, then the TIFF family and the containers.
+std::span<const ExtensionKind> knownExtensions() noexcept;
+
 // The extension of the name part of `path` (after its last '/'), from its last '.' on, dot
 // included, with ASCII letters lower-cased; empty when the name part has no dot.
 std::string lowerCaseExtension(std::string_view path);

@@ -1,13 +1,19 @@
 #include "photolist/ReadableKinds.h"
 
-#include <string>
-#include <vector>
+#include "exif/FileKind.h"
 
 namespace kadrum {
 
+std::vector<std::string> ReadableFileMasks() {
+    std::vector<std::string> masks;
+    for (const ExtensionKind& known : knownExtensions()) {
+        masks.push_back("*" + std::string(known.extension));
+    }
+    return masks;
+}
+
 FileMaskList ReadableFileMaskList() {
-    return FileMaskList(
-        std::vector<std::string>(readableFileMasks.begin(), readableFileMasks.end()));
+    return FileMaskList(ReadableFileMasks());
 }
 
 }  // namespace kadrum

@@ -99,9 +99,9 @@ class SecondaryWindowsTest : public QObject {
     // the same kinds.
     void optionsFillAllKindsWithOneClick() {
         const QString allKinds =
-            u"*.jpg;*.jpeg;*.jpe;*.tif;*.tiff;*.nef;*.cr2;*.cr3;*.nrw;*.arw;*.sr2;*.srf;*.dng;"
-            u"*.orf;*.rw2;*.pef;*.srw;*.3fr;*.erf;*.kdc;*.mef;*.mos;*.iiq;*.raf;*.mrw;*.heic;"
-            u"*.heif;*.hif;*.avif;*.png;*.webp;*.mov;*.mp4;*.m4v;*.3gp;*.3g2"_s;
+            u"*.jpg;*.jpeg;*.jpe;*.tif;*.tiff;*.nef;*.cr2;*.nrw;*.arw;*.sr2;*.srf;*.dng;*.orf;"
+            u"*.rw2;*.pef;*.srw;*.3fr;*.erf;*.kdc;*.mef;*.mos;*.iiq;*.heic;*.heif;*.hif;*.avif;"
+            u"*.cr3;*.mov;*.mp4;*.m4v;*.3gp;*.3g2;*.raf;*.mrw;*.png;*.webp;*.qt"_s;
         TOptionsFrm& options = m_frm->OptionsFrm();
         QCOMPARE(options.AllKindsButton().text(), u"Все поддерживаемые"_s);
         QVERIFY(!options.AllKindsButton().autoDefault());
@@ -123,7 +123,7 @@ class SecondaryWindowsTest : public QObject {
             QCOMPARE(m_frm->FileMasks().GetMaskText(),
                      confirm ? allKinds.toStdString() : std::string("*.jpg;*.jpeg;*.mov"));
         }
-        QCOMPARE(m_frm->FileMasks().size(), 36u);
+        QCOMPARE(m_frm->FileMasks().size(), 37u);
 
         const QStringList filters = AddFilesFilters();
         QCOMPARE(filters.size(), 4);

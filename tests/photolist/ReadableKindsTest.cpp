@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "photolist/MaskMatch.h"
 #include "photolist/ReadableKinds.h"
@@ -12,7 +13,7 @@ namespace {
 
 TEST(ReadableKinds, TheMaskTextHoldsEveryKindOnceAndReadsBack) {
     const FileMaskList masks = ReadableFileMaskList();
-    ASSERT_EQ(masks.size(), readableFileMasks.size());
+    ASSERT_EQ(masks.size(), ReadableFileMasks().size());
     EXPECT_EQ(std::set<std::string>(masks.Masks().begin(), masks.Masks().end()).size(),
               masks.size());
     const std::string text = masks.GetMaskText();
@@ -22,6 +23,7 @@ TEST(ReadableKinds, TheMaskTextHoldsEveryKindOnceAndReadsBack) {
 }
 
 TEST(ReadableKinds, NamesOfEachKindMatchInEitherCase) {
+    const std::vector<std::string> readableFileMasks = ReadableFileMasks();
     for (const char* name : {"IMG_0001.CR3", "dsc.nef", "P1000.RW2", "DSCF1.RAF", "IMG_2927.HEIC",
                              "clip.MOV", "VID.mp4", "a.3g2", "x.avif", "shot.Jpe"}) {
         EXPECT_TRUE(std::ranges::any_of(readableFileMasks, [name](std::string_view mask) {
