@@ -57,6 +57,22 @@ def hyperfine_medians(path):
     return {r["command"]: r["median"] for r in load(path)["results"]}
 
 
+def hyperfine_spreads(path):
+    """Command name -> (fastest, slowest) run in seconds."""
+    return {r["command"]: (min(r["times"]), max(r["times"])) for r in load(path)["results"]}
+
+
+def read_counts(path):
+    """Tool name -> how many files its output named (scripts/bench's reads.txt)."""
+    counts = {}
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                name, _, count = line.rstrip("\n").rpartition(" ")
+                counts[name] = int(count) if count.isdigit() else 0
+    return counts
+
+
 def gbench_medians(path):
     """Benchmark name without its settings -> median CPU time in seconds."""
     scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
@@ -82,9 +98,11 @@ class Table:
     def __init__(self):
         self.rows = []
 
-    def add(self, figure, what, ours, peer, ratio, limit, target, met=None):
+    def add(self, figure, what, ours, peer, ratio, limit, target, met=None, invalid=None):
         if met is None:
             met = ratio <= limit if limit is not None else None
+        if invalid:
+            met, target = False, f"{target}; INVALID: {invalid}"
         self.rows.append({
             "figure": figure, "what": what, "ours": ours, "peer": peer,
             "ratio": f"{ratio:.3f}" if isinstance(ratio, float) else ratio,
@@ -102,25 +120,44 @@ class Table:
         return "\n".join(lines)
 
 
+def with_spread(median, spread):
+    """The median and, in brackets, the fastest and slowest run."""
+    fastest, slowest = spread
+    return f"{seconds_text(median)} ({seconds_text(fastest)}–{seconds_text(slowest)})"
+
+
 def build_table(results, files, exiftool_files):
     table = Table()
     ours_name = "kadrum-cli exif"
+    reads = read_counts(os.path.join(results, "reads.txt"))
 
-    f1 = hyperfine_medians(os.path.join(results, "fig1.json"))
+    def unread(tools, expected):
+        """Why a figure is void: a tool that did not read every file."""
+        short = [f"{tool} read {reads.get(tool, 0)} of {expected} files" for tool in tools
+                 if reads and reads.get(tool, 0) < expected]
+        return ", ".join(short) or None
+
+    fig1 = os.path.join(results, "fig1.json")
+    f1, s1 = hyperfine_medians(fig1), hyperfine_spreads(fig1)
     ours = f1[ours_name]
     for peer, factor_text, limit in [("exiv2", "≤ 0.25 (4x faster)", 0.25),
                                      ("jhead", "≤ 1.00 (no slower)", 1.0),
                                      ("head -c 65536", "≤ 1.50 (floor)", 1.5)]:
-        table.add("1", f"read {files} files: kadrum-cli exif vs {peer}", seconds_text(ours),
-                  seconds_text(f1[peer]), ours / f1[peer], limit, factor_text)
-    et = hyperfine_medians(os.path.join(results, "fig1-exiftool.json"))
+        table.add("1", f"read {files} files: kadrum-cli exif vs {peer}",
+                  with_spread(ours, s1[ours_name]), with_spread(f1[peer], s1[peer]),
+                  ours / f1[peer], limit, factor_text, invalid=unread([ours_name, peer], files))
+    fig1e = os.path.join(results, "fig1-exiftool.json")
+    et, se = hyperfine_medians(fig1e), hyperfine_spreads(fig1e)
     subset = "" if exiftool_files == files else f" (first {exiftool_files} of the {files} files)"
-    table.add("1", f"read: kadrum-cli exif vs exiftool{subset}", seconds_text(et[ours_name]),
-              seconds_text(et["exiftool"]), et[ours_name] / et["exiftool"], 0.01,
-              "≤ 0.01 (100x faster)")
+    table.add("1", f"read: kadrum-cli exif vs exiftool{subset}",
+              with_spread(et[ours_name], se[ours_name]), with_spread(et["exiftool"], se["exiftool"]),
+              et[ours_name] / et["exiftool"], 0.01, "≤ 0.01 (100x faster)",
+              invalid=unread(["exiftool"], exiftool_files))
     single = f1["kadrum-cli exif --jobs 1"]
-    table.add("1", "context: kadrum-cli exif --jobs 1 vs jhead", seconds_text(single),
-              seconds_text(f1["jhead"]), single / f1["jhead"], None, "(one thread, no target)")
+    table.add("1", "context: kadrum-cli exif --jobs 1 vs jhead",
+              with_spread(single, s1["kadrum-cli exif --jobs 1"]),
+              with_spread(f1["jhead"], s1["jhead"]), single / f1["jhead"], None,
+              "(one thread, no target)", invalid=unread(["kadrum-cli exif --jobs 1", "jhead"], files))
 
     f2 = gbench_medians(os.path.join(results, "fig2.json"))
     add, read = f2["AddThroughBatch"], f2["MetadataReadAlone"]
@@ -142,10 +179,12 @@ def build_table(results, files, exiftool_files):
         table.add("3", f"{label}: 100 000 rows vs 10 000 rows", seconds_text(large),
                   seconds_text(small), large / small, 13.0, "≤ 13 (n log n)")
 
-    f4 = hyperfine_medians(os.path.join(results, "fig4.json"))
+    fig4 = os.path.join(results, "fig4.json")
+    f4, s4 = hyperfine_medians(fig4), hyperfine_spreads(fig4)
     run, cp = f4["kadrum-cli run"], f4["cp --preserve=timestamps"]
     table.add("4", f"copy {files} files: kadrum-cli run vs cp --preserve=timestamps",
-              seconds_text(run), seconds_text(cp), run / cp, 1.05, "≤ 1.05")
+              with_spread(run, s4["kadrum-cli run"]),
+              with_spread(cp, s4["cp --preserve=timestamps"]), run / cp, 1.05, "≤ 1.05")
 
     f5 = gbench_medians(os.path.join(results, "fig5.json"))
     scaled, full = f5["ScaledDecode"], f5["FullDecodeThenScale"]
@@ -153,10 +192,12 @@ def build_table(results, files, exiftool_files):
               seconds_text(scaled), seconds_text(full), scaled / full, 0.25,
               "≤ 0.25 (4x faster)")
 
-    f6 = hyperfine_medians(os.path.join(results, "fig6.json"))
+    fig6 = os.path.join(results, "fig6.json")
+    f6, s6 = hyperfine_medians(fig6), hyperfine_spreads(fig6)
     ours6, peer6 = f6["kadrum window"], f6["minimal Qt Widgets window"]
     table.add("6", "start-up to an idle shown window vs minimal Qt Widgets program",
-              seconds_text(ours6), seconds_text(peer6), ours6 / peer6, 1.5, "≤ 1.50")
+              with_spread(ours6, s6["kadrum window"]),
+              with_spread(peer6, s6["minimal Qt Widgets window"]), ours6 / peer6, 1.5, "≤ 1.50")
     return table
 
 
@@ -169,6 +210,7 @@ def main():
     parser.add_argument("--exiftool-files", type=int, default=2000)
     parser.add_argument("--machine", default="")
     parser.add_argument("--note", default="")
+    parser.add_argument("--runs", type=int, default=5)
     args = parser.parse_args()
 
     table = build_table(args.results, args.files, args.exiftool_files)
@@ -185,8 +227,11 @@ def main():
     if args.note:
         lines.append(f"- Note: {args.note}")
     lines += [
-        "- Whole-process figures (1, 4, 6): hyperfine, warm cache, one warm-up (two for 6), "
-        "median of the runs; the files go to every tool through one `xargs` command line. "
+        f"- Whole-process figures (1, 4, 6): hyperfine, warm cache, one warm-up (two for 6), "
+        f"{args.runs} runs ({args.runs * 4} for 6); each time is the median with the fastest and "
+        "slowest run in brackets. Before the timing each tool's output is checked to name every "
+        "file; a figure whose tool read fewer is marked INVALID. The files go to every tool "
+        "through one `xargs` command line. "
         "Figure 4 runs into a fresh empty directory on the same file system each time.",
         "- In-process figures (2, 3, 5): Google Benchmark, median of three repetitions, CPU "
         "time of the measuring thread. Figure 3's ratio is its time at 100 000 rows over its "
