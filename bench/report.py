@@ -11,14 +11,11 @@ import sys
 # Why a figure can miss its target on a machine like the benchmark machine, and what would meet
 # it; printed under the table only for the figures that missed.
 WHY = {
-    "1": "The reader's own work is small next to the process and the file system: kadrum-cli "
-         "loads QtCore and builds its tables at start-up (30-50 ms before the first file); per "
-         "file it stats the path three times before opening it and once more after, zero-fills "
-         "each segment buffer before reading into it, copies the EXIF segment once more for the "
-         "walk, and its 64 KiB buffers are allocated and given back to the system file by file "
-         "(page faults, dear on a virtual machine). One fstat on the open file, buffers reused "
-         "from file to file and filled without zeroing, walking the segment in place, and a "
-         "start-up without QtCore would bring it to the floor.",
+    "1": "Start-up, not the reading, sets the gap: kadrum-cli takes about 20 ms to start "
+         "(QtCore, the translation loader, the tag tables) against jhead's 9 ms, and about 45 ms "
+         "to read the 2000 files on two threads. Against exiftool the 500-file run is half "
+         "start-up. A start-up without QtCore (the translation only where a text is shown) and "
+         "tag tables built on first use would meet both.",
     "2": "Adding goes through the metadata read and then the row texts (two date texts a row) "
          "and the name index; the memory of a row is its record, four texts and the index entry.",
     "3": "The operations are linear (the sorts n log n) in the number of rows; what grows is the "
@@ -30,13 +27,11 @@ WHY = {
          "shows the same growth, so the per-row memory, not the algorithms, sets these ratios. "
          "Rows that hold only their record, with their texts made when shown, would bring them "
          "near 10x and 12.5x.",
-    "4": "Both copy with copy_file_range (no shared extents on ext4); the difference is the "
-         "run's own work before the copy: every photo's metadata is read with the full build "
-         "(maker notes, tag list, value texts) on one thread. At the corpus's 230 KB a photo "
-         "that read costs about as much as the in-kernel copy; with camera-size photos (2 MB "
-         "and more, as the target assumes) the copy dominates. Reading only the texts the list "
-         "needs (date, make, model), spreading the reads over the processors as "
-         "`kadrum-cli exif` does, or overlapping them with the copying would meet it.",
+    "4": "Every copy is made durable before it is put in place (a temporary name, fdatasync, "
+         "then the rename), which is one disk flush per file: 2000 flushes against cp's single "
+         "sync at the end. Flushing many copies at once (syncfs over a batch before their "
+         "renames) or overlapping the flush of one file with the copy of the next would bring "
+         "it towards cp + sync; on camera-size files the data itself dominates.",
     "5": "Scaled decoding uses the JPEG decoder's 1/2, 1/4, 1/8 reduction; a smaller reduction "
          "factor means less gain.",
     "6": "The window builds everything before it is shown: its menus, tool bar, icons, list view "
@@ -132,9 +127,13 @@ def build_table(results, files, exiftool_files):
     reads = read_counts(os.path.join(results, "reads.txt"))
 
     def unread(tools, expected):
-        """Why a figure is void: a tool that did not read every file."""
-        short = [f"{tool} read {reads.get(tool, 0)} of {expected} files" for tool in tools
-                 if reads and reads.get(tool, 0) < expected]
+        """Why a figure is void: a tool that did not read every file (exiv2 names only the files
+        that have a date)."""
+        short = []
+        for tool in tools:
+            wanted = reads.get("files with a date", expected) if tool == "exiv2" else expected
+            if reads and reads.get(tool, 0) < wanted:
+                short.append(f"{tool} named {reads.get(tool, 0)} of {wanted} files")
         return ", ".join(short) or None
 
     fig1 = os.path.join(results, "fig1.json")
@@ -181,10 +180,11 @@ def build_table(results, files, exiftool_files):
 
     fig4 = os.path.join(results, "fig4.json")
     f4, s4 = hyperfine_medians(fig4), hyperfine_spreads(fig4)
-    run, cp = f4["kadrum-cli run"], f4["cp --preserve=timestamps"]
-    table.add("4", f"copy {files} files: kadrum-cli run vs cp --preserve=timestamps",
-              with_spread(run, s4["kadrum-cli run"]),
-              with_spread(cp, s4["cp --preserve=timestamps"]), run / cp, 1.05, "≤ 1.05")
+    peer4 = "cp --preserve=timestamps + sync"
+    run, cp = f4["kadrum-cli run"], f4[peer4]
+    table.add("4", f"copy {files} files: kadrum-cli run vs {peer4}",
+              with_spread(run, s4["kadrum-cli run"]), with_spread(cp, s4[peer4]), run / cp, 1.05,
+              "≤ 1.05")
 
     f5 = gbench_medians(os.path.join(results, "fig5.json"))
     scaled, full = f5["ScaledDecode"], f5["FullDecodeThenScale"]
@@ -230,7 +230,7 @@ def main():
         f"- Whole-process figures (1, 4, 6): hyperfine, warm cache, one warm-up (two for 6), "
         f"{args.runs} runs ({args.runs * 4} for 6); each time is the median with the fastest and "
         "slowest run in brackets. Before the timing each tool's output is checked to name every "
-        "file; a figure whose tool read fewer is marked INVALID. The files go to every tool "
+        "file (exiv2: every file with a date); a figure whose tool read fewer is marked INVALID. The files go to every tool "
         "through one `xargs` command line. "
         "Figure 4 runs into a fresh empty directory on the same file system each time.",
         "- In-process figures (2, 3, 5): Google Benchmark, median of three repetitions, CPU "
