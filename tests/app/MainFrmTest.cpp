@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,8 +27,10 @@
 #include "app/MainFrm.h"
 #include "app/Mnemonics.h"
 #include "app/RunController.h"
+#include "common/ScopedTimeZone.h"
 #include "common/TempDir.h"
 #include "photolist/AddRequest.h"
+#include "photolist/ReadableKinds.h"
 
 using namespace kadrum;
 
@@ -88,6 +91,42 @@ class MainFrmTest : public QObject {
     }
 
   private Q_SLOTS:
+    // A shoot of phones, cameras and clips in one folder, added with the masks of every kind and
+    // sorted by shot time, comes out in the order the files were taken.
+    void aMixedFolderSortsByTheShotTimesOfEveryKind() {
+        const char* corpus = std::getenv("KADRUM_CORPUS");
+        const std::filesystem::path formats =
+            corpus == nullptr ? std::filesystem::path() : std::filesystem::path(corpus) / "formats";
+        if (!std::filesystem::exists(formats / "mei/with-gps.mov")) {
+            QSKIP("no corpus of camera files (KADRUM_CORPUS)");
+        }
+        // Clips hold UTC; in UTC their order among the photos is the one expected here.
+        const test::ScopedTimeZone utc("UTC");
+        const std::vector<std::string> takenOrder = {
+            "exiftool-t/Minolta.mrw",  "exiftool-t/CanonRaw.cr2", "exiftool-t/QuickTime.mov",
+            "mei/sample_mpeg4.mp4",    "exiftool-t/FujiFilm.raf", "exiftool-t/Panasonic.rw2",
+            "mei/HTC Desire.webp",     "exiftool-t/PhaseOne.iiq", "mei/with-gps.mp4",
+            "exiftool-t/CanonRaw.cr3", "mei/with-gps.mov",        "mei/IMG_2927.HEIC",
+        };
+        QStringList expected;
+        for (std::size_t i = 0; i < takenOrder.size(); ++i) {
+            // Names whose order is the reverse of the shots', so that only the times can sort.
+            const std::filesystem::path source = formats / takenOrder[i];
+            const std::string name = std::to_string(50 - i) + "_" + source.filename().string();
+            std::filesystem::copy_file(source, *m_dir / name);
+            expected.append(QString::fromStdString(name));
+        }
+        m_frm->AddPhotos(AddRequest::Directory(m_dir->path(), ReadableFileMaskList()));
+        QCOMPARE(m_frm->FileList().Count(), static_cast<int>(takenOrder.size()));
+        m_frm->RunAction(m_frm->ShotTimeSortAct);
+        QStringList order;
+        for (const TFileRow& row : m_frm->FileList().Rows()) {
+            QVERIFY2(!row.ShotTimeText.empty(), row.Caption.c_str());
+            order.append(QString::fromStdString(row.Caption));
+        }
+        QCOMPARE(order, expected);
+    }
+
     void init() {
         m_dir = std::make_unique<test::TempDir>();
         m_frm = std::make_unique<TMainFrm>();
