@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "QtTestFiles.h"
 #include "app/ConfirmClearFrm.h"
 #include "app/RunController.h"
 #include "app/WaitFrm.h"
@@ -26,12 +27,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
+using test::WriteFile;
 
 QStringList Entries(const QString& directory) {
     return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,

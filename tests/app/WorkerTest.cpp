@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QThread>
 
+#include "QtTestFiles.h"
 #include "app/Worker.h"
 #include "datetime/LocaleDateSettings.h"
 #include "renamer/RunInputs.h"
@@ -19,12 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
+using test::WriteFile;
 
 QByteArray Content(const QString& path) {
     QFile file(path);
