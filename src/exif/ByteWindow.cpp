@@ -29,8 +29,8 @@ ByteWindow::ByteWindow(ByteBlock block) noexcept : m_block(std::move(block)) {
     m_size = m_block.size();
 }
 
-ByteWindow::ByteWindow(std::shared_ptr<const ByteSource> source, std::uint64_t start) noexcept
-    : m_source(std::move(source)), m_start(start) {
+ByteWindow::ByteWindow(std::shared_ptr<const ByteSource> source, std::uint64_t start)
+    : m_source(std::move(source)), m_start(start), m_pages(std::make_shared<PageCache>()) {
     m_size = m_source && start < m_source->size() ? m_source->size() - start : 0;
 }
 
@@ -38,19 +38,34 @@ std::uint64_t ByteWindow::lengthInside(std::uint64_t pos, std::uint64_t length) 
     return pos < m_size ? std::min(length, m_size - pos) : 0;
 }
 
+ByteBlock ByteWindow::fromPage(std::uint64_t at, std::uint64_t length) const {
+    const std::uint64_t pageStart = at - at % pageSize;
+    PageCache& cache = *m_pages;
+    Page* page = nullptr;
+    for (Page& kept : cache.pages) {
+        if (!kept.bytes.empty() && kept.start == pageStart) {
+            page = &kept;
+        }
+    }
+    if (page == nullptr) {
+        page = &cache.pages[cache.next];
+        cache.next = (cache.next + 1) % cache.pages.size();
+        page->start = pageStart;
+        page->bytes = m_source->blockAt(pageStart, pageSize);
+    }
+    if (at - pageStart + length > page->bytes.size()) {
+        return {};
+    }
+    return page->bytes.from(static_cast<std::size_t>(at - pageStart))
+        .first(static_cast<std::size_t>(length));
+}
+
 void ByteWindow::readExactly(std::uint64_t pos, std::span<std::uint8_t> into) const {
     if (lengthInside(pos, into.size()) == into.size()) {
         const std::uint64_t at = m_start + pos;
-        if (at >= m_pageStart && at - m_pageStart + into.size() <= m_page.size()) {
-            std::copy_n(m_page.begin() + static_cast<std::ptrdiff_t>(at - m_pageStart), into.size(),
-                        into.begin());
-            return;
-        }
-        m_pageStart = at - at % pageSize;
-        m_page = m_source->blockAt(m_pageStart, pageSize);
-        if (at - m_pageStart + into.size() <= m_page.size()) {
-            std::copy_n(m_page.begin() + static_cast<std::ptrdiff_t>(at - m_pageStart), into.size(),
-                        into.begin());
+        const ByteBlock inPage = fromPage(at, into.size());
+        if (inPage.size() == into.size()) {
+            std::copy(inPage.begin(), inPage.end(), into.begin());
             return;
         }
         // Across the end of the page, or the file shrank.
@@ -93,7 +108,15 @@ ByteBlock ByteWindow::sliceClamped(std::uint64_t pos, std::uint64_t length) cons
     if (!m_source) {
         return m_block.from(static_cast<std::size_t>(pos)).first(static_cast<std::size_t>(inside));
     }
-    return m_source->blockAt(m_start + pos, static_cast<std::size_t>(inside));
+    // Values and tables of a directory lie close together: a short slice within one page
+    // comes from the page, so a walk reads each page of the file once.
+    const std::uint64_t at = m_start + pos;
+    if (at / pageSize == (at + inside - 1) / pageSize) {
+        if (ByteBlock inPage = fromPage(at, inside); inPage.size() == inside) {
+            return inPage;
+        }
+    }
+    return m_source->blockAt(at, static_cast<std::size_t>(inside));
 }
 
 std::uint64_t windowPosition(std::int64_t position, std::size_t length) {

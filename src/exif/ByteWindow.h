@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,7 +21,7 @@ class ByteWindow {
     ByteWindow() = default;
     ByteWindow(ByteBlock block) noexcept;  // NOLINT(google-explicit-constructor)
     // The source's bytes from `start` to its end.
-    ByteWindow(std::shared_ptr<const ByteSource> source, std::uint64_t start) noexcept;
+    ByteWindow(std::shared_ptr<const ByteSource> source, std::uint64_t start);
 
     std::uint64_t size() const noexcept { return m_size; }
     bool empty() const noexcept { return m_size == 0; }
@@ -46,9 +47,22 @@ class ByteWindow {
     std::shared_ptr<const ByteSource> m_source;
     std::uint64_t m_start = 0;
     std::uint64_t m_size = 0;
-    // The page of the source read last: directory entries come one after the other.
-    mutable ByteBlock m_page;
-    mutable std::uint64_t m_pageStart = 0;
+    // The pages of the source read last, shared by the copies of a window (they walk the same
+    // directories): a directory's table and the values it points to are read once each, even
+    // when they lie in different pages.
+    struct Page {
+        ByteBlock bytes;
+        std::uint64_t start = 0;
+    };
+    struct PageCache {
+        std::array<Page, 4> pages;
+        std::size_t next = 0;  // the page to replace next
+    };
+    std::shared_ptr<PageCache> m_pages;
+
+    // The `length` bytes at source position `at` from a kept page, reading the page that holds
+    // `at` first when none is kept; empty when they do not all lie in it.
+    ByteBlock fromPage(std::uint64_t at, std::uint64_t length) const;
 };
 
 }  // namespace kadrum
