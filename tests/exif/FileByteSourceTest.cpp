@@ -68,6 +68,37 @@ TEST(FileByteSource, ShrunkFileGivesShortReads) {
     EXPECT_EQ(window.read16(0, ByteOrder::bigEndian), 0x0809);
 }
 
+// A directory walk jumps between a table and the values it points to; each page of the file is
+// read once however often the walk and the window's copies come back to it.
+TEST(ByteWindow, ReadsEachPageOfASourceOnce) {
+    class CountingSource final : public ByteSource {
+      public:
+        std::uint64_t size() const noexcept override { return 20000; }
+        std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> into) const override {
+            bytesRead += into.size();
+            for (std::size_t i = 0; i < into.size(); ++i) {
+                into[i] = static_cast<std::uint8_t>((offset + i) % 251);
+            }
+            return into.size();
+        }
+        mutable std::uint64_t bytesRead = 0;
+    };
+    const auto source = std::make_shared<CountingSource>();
+    const ByteWindow window(source, 0);
+    const ByteWindow copy = window;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (const std::uint64_t position : {10u, 12'300u, 40u, 8'200u, 12'310u}) {
+            EXPECT_EQ(window.read16(position, ByteOrder::bigEndian),
+                      (position % 251) << 8 | ((position + 1) % 251));
+            EXPECT_EQ(copy.sliceClamped(position + 2, 8).size(), 8u);
+        }
+    }
+    EXPECT_EQ(source->bytesRead, 3u * 4096u);
+    // A slice across a page boundary is read as it stands.
+    EXPECT_EQ(window.sliceClamped(4090, 12).bytes()[6], 4096 % 251);
+    EXPECT_EQ(source->bytesRead, 3u * 4096u + 12u);
+}
+
 TEST(SourceCursor, ReadsBytesAndBlocksAcrossItsBuffer) {
     const std::vector<std::uint8_t> bytes = counting(10000);
     const MemoryByteSource source(ByteBlock{std::vector<std::uint8_t>(bytes)});
