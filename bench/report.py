@@ -136,27 +136,74 @@ def build_table(results, files, exiftool_files):
                 short.append(f"{tool} named {reads.get(tool, 0)} of {wanted} files")
         return ", ".join(short) or None
 
-    fig1 = os.path.join(results, "fig1.json")
-    f1, s1 = hyperfine_medians(fig1), hyperfine_spreads(fig1)
-    ours = f1[ours_name]
-    for peer, factor_text, limit in [("exiv2", "≤ 0.25 (4x faster)", 0.25),
-                                     ("jhead", "≤ 1.00 (no slower)", 1.0),
-                                     ("head -c 65536", "≤ 1.50 (floor)", 1.5)]:
-        table.add("1", f"read {files} files: kadrum-cli exif vs {peer}",
-                  with_spread(ours, s1[ours_name]), with_spread(f1[peer], s1[peer]),
-                  ours / f1[peer], limit, factor_text, invalid=unread([ours_name, peer], files))
+    def fig1_rows(path, label, limits):
+        f1, s1 = hyperfine_medians(path), hyperfine_spreads(path)
+        ours = f1[ours_name]
+        heads = [name for name in f1 if name.startswith("head -c 65536 x")]
+        pairs = [(ours_name, "exiv2", "≤ 0.20 (5x faster)", 0.2),
+                 (ours_name, "jhead", "≤ 1.00 (no slower)", 1.0)]
+        if heads:
+            pairs.append((ours_name, heads[0], "≤ 1.00 (the parallel floor)", 1.0))
+        pairs.append(("kadrum-cli exif --jobs 1", "head -c 65536", "≤ 1.00 (the one-head floor)",
+                      1.0))
+        for mine, peer, factor_text, limit in pairs:
+            table.add(f"1{label}", f"read {files} JPEGs: {mine} vs {peer}",
+                      with_spread(f1[mine], s1[mine]), with_spread(f1[peer], s1[peer]),
+                      f1[mine] / f1[peer], limit if limits else None,
+                      factor_text if limits else "(cold cache, no target)",
+                      invalid=unread([mine, peer], files))
+        return ours
+
+    fig1_rows(os.path.join(results, "fig1.json"), "", True)
     fig1e = os.path.join(results, "fig1-exiftool.json")
     et, se = hyperfine_medians(fig1e), hyperfine_spreads(fig1e)
     subset = "" if exiftool_files == files else f" (first {exiftool_files} of the {files} files)"
-    table.add("1", f"read: kadrum-cli exif vs exiftool{subset}",
+    table.add("1", f"read {files} JPEGs: kadrum-cli exif vs exiftool{subset}",
               with_spread(et[ours_name], se[ours_name]), with_spread(et["exiftool"], se["exiftool"]),
               et[ours_name] / et["exiftool"], 0.01, "≤ 0.01 (100x faster)",
               invalid=unread(["exiftool"], exiftool_files))
-    single = f1["kadrum-cli exif --jobs 1"]
-    table.add("1", "context: kadrum-cli exif --jobs 1 vs jhead",
-              with_spread(single, s1["kadrum-cli exif --jobs 1"]),
-              with_spread(f1["jhead"], s1["jhead"]), single / f1["jhead"], None,
-              "(one thread, no target)", invalid=unread(["kadrum-cli exif --jobs 1", "jhead"], files))
+    cold = os.path.join(results, "fig1-cold.json")
+    if os.path.exists(cold):
+        fig1_rows(cold, " cold", False)
+    else:
+        table.add("1 cold", "read with a cold cache", "—", "—", "—", None,
+                  "left out: the page cache could not be dropped here")
+
+    # Figure 1 for every kind: time against exiftool -fast, bytes read against the bytes that
+    # hold the date (bytes.tsv: kind, path, bytes read, size, date text, file kind, holder).
+    by_kind = {}
+    bytes_path = os.path.join(results, "bytes.tsv")
+    if os.path.exists(bytes_path):
+        with open(bytes_path, encoding="utf-8") as f:
+            for line in f:
+                fields = line.rstrip("\n").split("\t")
+                if len(fields) >= 7 and fields[6]:
+                    by_kind.setdefault(fields[0], []).append(
+                        (os.path.basename(fields[1]), int(fields[2]), int(fields[6])))
+    kinds_path = os.path.join(results, "kinds.txt")
+    kinds = []
+    if os.path.exists(kinds_path):
+        with open(kinds_path, encoding="utf-8") as f:
+            kinds = [line.split(" ", 1)[0] for line in f if line.strip()]
+    for kind in kinds:
+        path = os.path.join(results, f"kind-{kind}.json")
+        fk, sk = hyperfine_medians(path), hyperfine_spreads(path)
+        counts = read_counts(os.path.join(results, f"reads-{kind}.txt"))
+        short = [f"{tool} gave {counts.get(tool, 0)} of {files} dates"
+                 for tool in (ours_name, "exiftool") if counts.get(tool, 0) < files]
+        table.add(f"1 {kind}", f"read {files} {kind} files: kadrum-cli exif vs exiftool -fast",
+                  with_spread(fk[ours_name], sk[ours_name]),
+                  with_spread(fk["exiftool -fast"], sk["exiftool -fast"]),
+                  fk[ours_name] / fk["exiftool -fast"], 1 / 30, "≤ 0.033 (30x faster)",
+                  invalid=", ".join(short) or None)
+    for kind, rows in by_kind.items():
+        worst = max(rows, key=lambda row: row[1] / row[2])
+        ratio = worst[1] / worst[2]
+        detail = ", ".join(f"{name}: {read} B of {holder} B" for name, read, holder in rows[:4])
+        table.add(f"1 {kind}", f"bytes read per file vs the bytes that hold the date ({detail})",
+                  f"{worst[1]} B ({worst[0]})", f"{worst[2]} B", ratio,
+                  None if kind == "JPEG" else 2.0,
+                  "(JPEG, no target)" if kind == "JPEG" else "≤ 2.00, worst file")
 
     f2 = gbench_medians(os.path.join(results, "fig2.json"))
     add, read = f2["AddThroughBatch"], f2["MetadataReadAlone"]
@@ -167,7 +214,7 @@ def build_table(results, files, exiftool_files):
     above = memory["peak_above_empty_mb"]
     table.add("2", f"peak memory, {memory['rows']} photos in the list, above the empty program",
               f"{above:.1f} MB", f"empty: {memory['empty_rss_kb'] / 1024:.1f} MB", "—", None,
-              "< 100 MB", met=above < 100.0)
+              "≤ 35 MB", met=above <= 35.0)
 
     f3 = gbench_medians(os.path.join(results, "fig3.json"))
     for name, label in [("SortByName", "sort by name"), ("SortByFileTime", "sort by file time"),
@@ -243,7 +290,7 @@ def main():
     if missed:
         lines += ["## Targets not met", ""]
         for figure in missed:
-            lines.append(f"- Figure {figure}: {WHY[figure]}")
+            lines.append(f"- Figure {figure}: {WHY.get(figure, WHY.get(figure.split()[0], ''))}")
         lines.append("")
     else:
         lines += ["Every target is met.", ""]
