@@ -14,8 +14,18 @@ bool IsoBox::is(std::string_view fourCC) const noexcept {
 }
 
 std::optional<IsoBox> IsoBoxReader::boxAt(std::uint64_t start, std::uint64_t parentEnd) const {
+    // Most headers are 8 bytes: the rest is read only for a 64-bit size or a `uuid` type.
     std::array<std::uint8_t, 32> header{};
-    const std::size_t got = m_source.readAt(start, header);
+    std::size_t got = m_source.readAt(start, std::span<std::uint8_t>(header).first(8));
+    if (got == 8) {
+        const bool longSize = header[0] == 0 && header[1] == 0 && header[2] == 0 && header[3] == 1;
+        const bool uuid =
+            header[4] == 'u' && header[5] == 'u' && header[6] == 'i' && header[7] == 'd';
+        const std::size_t rest = (longSize ? 8U : 0U) + (uuid ? 16U : 0U);
+        if (rest > 0) {
+            got += m_source.readAt(start + 8, std::span<std::uint8_t>(header).subspan(8, rest));
+        }
+    }
     const ByteReader bytes(std::span<const std::uint8_t>(header).first(got), ByteOrder::bigEndian);
     if (!bytes.contains(0, 8)) {
         return std::nullopt;

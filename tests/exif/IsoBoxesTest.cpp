@@ -28,6 +28,22 @@ std::string typesOf(const std::vector<IsoBox>& boxes) {
     return types;
 }
 
+// Counts the bytes read through it.
+class CountingSource final : public ByteSource {
+  public:
+    explicit CountingSource(const Bytes& bytes) : m_bytes(ByteBlock(bytes)) {}
+    std::uint64_t size() const noexcept override { return m_bytes.size(); }
+    std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> into) const override {
+        const std::size_t got = m_bytes.readAt(offset, into);
+        bytesRead += got;
+        return got;
+    }
+    mutable std::uint64_t bytesRead = 0;
+
+  private:
+    MemoryByteSource m_bytes;
+};
+
 TEST(SliceByteSource, ReadsOnlyItsPartOfTheSource) {
     const auto whole = sourceOf({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     const SliceByteSource slice(whole, 3, 4);
@@ -61,6 +77,11 @@ TEST(IsoBoxReader, ReadsEveryFormOfSize) {
     EXPECT_TRUE(std::equal(canonUuid().begin(), canonUuid().end(), top[2].extendedType->begin()));
     EXPECT_EQ(top[3].end, bytes.size());
     EXPECT_EQ(top[3].contentSize(), 5U);
+
+    // Each header is read as long as it is, and no further.
+    const CountingSource counting(bytes);
+    EXPECT_EQ(typesOf(IsoBoxReader(counting).topLevel()), "ftyp;moov;uuid;mdat;");
+    EXPECT_EQ(counting.bytesRead, 8U + 16U + 24U + 8U);
 }
 
 TEST(IsoBoxReader, ABrokenBoxEndsTheListOfItsSiblings) {
