@@ -1,6 +1,6 @@
 #include "app/PhotoListModel.h"
 
-#include <unordered_map>
+#include <vector>
 
 namespace kadrum {
 
@@ -27,16 +27,17 @@ QVariant PhotoListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) {
         return {};
     }
-    const TFileRow& row = m_list.Row(index.row());
+    // The texts are made only for the cells that are shown.
+    const TFileRow row = m_list.Row(index.row());
     switch (index.column()) {
         case FileColumn:
-            return Text(row.Caption);
+            return Text(row.Caption());
         case ShotTimeColumn:
-            return Text(row.ShotTimeText);
+            return Text(row.ShotTimeText());
         case DirectoryColumn:
-            return Text(row.Directory);
+            return Text(row.Directory());
         case FileTimeColumn:
-            return Text(row.FileTimeText);
+            return Text(row.FileTimeText());
         default:
             return {};
     }
@@ -109,23 +110,25 @@ void PhotoListModel::SetTimeOffset(const std::vector<int>& rows, TDateTime offse
 void PhotoListModel::Reorder(const std::function<void()>& reorder) {
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
-    std::vector<const TFileInfo*> oldRecords;
+    // A reordering leaves the records where they are: a record's place among them names it.
+    const TFileInfo* const firstRecord = m_list.Records().data();
+    const auto recordAt = [&](int row) { return size_t(&m_list.RecordOf(row) - firstRecord); };
+    std::vector<size_t> oldRecords;
     oldRecords.reserve(size_t(before.size()));
     for (const QModelIndex& index : before) {
-        oldRecords.push_back(m_list.Row(index.row()).Record);
+        oldRecords.push_back(recordAt(index.row()));
     }
 
     reorder();
 
-    std::unordered_map<const TFileInfo*, int> newRowOf;
-    newRowOf.reserve(size_t(m_list.Count()));
+    std::vector<int> newRowOf(size_t(m_list.Count()));
     for (int row = 0; row < m_list.Count(); ++row) {
-        newRowOf.emplace(m_list.Row(row).Record, row);
+        newRowOf[recordAt(row)] = row;
     }
     QModelIndexList after;
     after.reserve(before.size());
     for (qsizetype i = 0; i < before.size(); ++i) {
-        after.append(index(newRowOf.at(oldRecords[size_t(i)]), before[i].column()));
+        after.append(index(newRowOf[oldRecords[size_t(i)]], before[i].column()));
     }
     changePersistentIndexList(before, after);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);

@@ -1,57 +1,53 @@
 #include "photolist/FileList.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
-
-#include "datetime/DateTimeFormats.h"
-#include "datetime/LocaleDateSettings.h"
 
 namespace kadrum {
 
 namespace {
 
-TFileRow MakeRow(const TFileInfo& record, const LocaleDateSettings& locale) {
-    const std::string& path = record.FileName;
-    const size_t nameStart = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
-    TFileRow row;
-    row.Caption = path.substr(nameStart);
-    if (record.ShotTime != 0) {
-        row.ShotTimeText = DateTimeText(record.ShiftedShotTime(), locale);
-    }
-    row.Directory = path.substr(0, nameStart);
-    row.FileTimeText = DateTimeText(record.ShiftedFileTime(), locale);
-    row.Record = &record;
-    return row;
-}
-
+// order[i] is the place of the item that goes to place i; used up on the way. Follows each
+// cycle of the permutation once, so every item is moved once.
 template <typename T>
-int Sign(T difference) {
-    return (difference > 0) - (difference < 0);
+void PutInOrder(std::span<T> items, std::vector<std::uint32_t>& order) {
+    for (std::uint32_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start) {
+            continue;
+        }
+        T held = std::move(items[start]);
+        std::uint32_t to = start;
+        while (order[to] != start) {
+            const std::uint32_t from = order[to];
+            items[to] = std::move(items[from]);
+            order[to] = to;
+            to = from;
+        }
+        items[to] = std::move(held);
+        order[to] = to;
+    }
 }
 
 }  // namespace
 
-int CompareByName(const TFileInfo& first, const TFileInfo& second) {
-    // std::string compares as unsigned bytes, a prefix first.
-    return Sign(first.FileName.compare(second.FileName));
+TFileRow TFileRows::Iterator::operator*() const {
+    return m_list->Row(m_row);
 }
 
-int CompareByFileTime(const TFileInfo& first, const TFileInfo& second) {
-    return Sign(first.ShiftedFileTime() - second.ShiftedFileTime());
+std::size_t TFileRows::size() const {
+    return static_cast<std::size_t>(m_list.Count());
 }
 
-int CompareByShotTime(const TFileInfo& first, const TFileInfo& second) {
-    const int byShotTime = Sign(first.ShiftedShotTime() - second.ShiftedShotTime());
-    return byShotTime != 0 ? byShotTime : CompareByName(first, second);
+TFileRow TFileRows::operator[](std::size_t row) const {
+    return m_list.Row(static_cast<int>(row));
 }
 
 void TFileList::BeginBatch() {
-    m_batch.clear();
+    m_records.erase(m_records.begin() + static_cast<std::ptrdiff_t>(m_listed), m_records.end());
+    m_textLocale.resize(m_listed);
 }
 
 void TFileList::AddToBatch(std::string path) {
@@ -59,30 +55,90 @@ void TFileList::AddToBatch(std::string path) {
 }
 
 void TFileList::AddRecordToBatch(TFileInfo record) {
-    const TDateTime orderTime = record.OrderTime();
-    m_batch.emplace_hint(m_batch.lower_bound(orderTime), orderTime,
-                         std::make_unique<TFileInfo>(std::move(record)));
+    m_records.push_back(std::move(record));
+    m_textLocale.push_back(0);
+}
+
+std::vector<std::uint32_t> TFileList::BatchOrder() const {
+    struct Pending {
+        TDateTime time;
+        std::uint32_t offset;
+    };
+    std::vector<Pending> pending;
+    pending.reserve(m_records.size() - m_listed);
+    for (std::size_t at = m_listed; at < m_records.size(); ++at) {
+        pending.push_back({m_records[at].OrderTime(), static_cast<std::uint32_t>(at - m_listed)});
+    }
+    // Ascending time; a record goes before the records with its time that were added earlier.
+    std::sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
+        return a.time < b.time || (!(b.time < a.time) && a.offset > b.offset);
+    });
+    std::vector<std::uint32_t> order;
+    order.reserve(pending.size());
+    for (const Pending& record : pending) {
+        order.push_back(record.offset);
+    }
+    return order;
 }
 
 void TFileList::EndBatch() {
-    const LocaleSnapshot locale = CurrentLocaleDateSettings();
-    m_rows.reserve(m_rows.size() + m_batch.size());
-    m_records.reserve(m_records.size() + m_batch.size());
-    for (auto& [orderTime, record] : m_batch) {
-        if (!m_nameIndex.contains(record->FileName)) {
-            m_rows.push_back(MakeRow(*record, *locale));
-            m_nameIndex.insert(record->FileName);
-            m_records.push_back(std::move(record));
+    const std::size_t listed = m_listed;
+    const std::vector<std::uint32_t> order = BatchOrder();
+
+    // Which records are appended, in their order: each gets the index it will have once they
+    // stand in that order, and until then the index finds its path through `appended`.
+    std::vector<std::uint32_t> appended;
+    appended.reserve(order.size());
+    const auto nameOf = [&](std::uint32_t record) -> std::string_view {
+        return record < listed ? m_records[record].FileName
+                               : m_records[listed + appended[record - listed]].FileName;
+    };
+    m_nameIndex.Reserve(listed + order.size());
+    std::vector<bool> refused(order.size(), true);
+    for (const std::uint32_t offset : order) {
+        const std::string& name = m_records[listed + offset].FileName;
+        const std::uint32_t hash = TNameIndex::HashOf(name);
+        if (!m_nameIndex.Contains(name, hash, nameOf)) {
+            m_nameIndex.Insert(static_cast<std::uint32_t>(listed + appended.size()), hash);
+            appended.push_back(offset);
+            refused[offset] = false;
         }
     }
-    m_batch.clear();
+
+    // The appended records move behind the listed ones in their order; the refused follow them
+    // and are destroyed.
+    std::vector<std::uint32_t> arrangement = appended;
+    for (std::uint32_t offset = 0; offset < refused.size(); ++offset) {
+        if (refused[offset]) {
+            arrangement.push_back(offset);
+        }
+    }
+    PutInOrder(std::span(m_records).subspan(listed), arrangement);
+    const std::size_t count = listed + appended.size();
+    m_records.erase(m_records.begin() + static_cast<std::ptrdiff_t>(count), m_records.end());
+    m_textLocale.resize(count);
+    const std::uint32_t locale = CurrentTextLocale();
+    m_rows.reserve(count);
+    for (std::size_t record = listed; record < count; ++record) {
+        m_textLocale[record] = locale;
+        m_rows.push_back(static_cast<std::uint32_t>(record));
+    }
+    m_listed = count;
 }
 
 int TFileList::NewRowsInBatch() const {
-    std::unordered_set<std::string_view> seen;
+    TNameIndex batchNames;
+    batchNames.Reserve(m_records.size() - m_listed);
+    const auto listedName = [this](std::uint32_t record) -> std::string_view {
+        return m_records[record].FileName;
+    };
     int count = 0;
-    for (const auto& [orderTime, record] : m_batch) {
-        if (!m_nameIndex.contains(record->FileName) && seen.insert(record->FileName).second) {
+    for (std::size_t at = m_listed; at < m_records.size(); ++at) {
+        const std::string& name = m_records[at].FileName;
+        const std::uint32_t hash = TNameIndex::HashOf(name);
+        if (!m_nameIndex.Contains(name, hash, listedName) &&
+            !batchNames.Contains(name, hash, listedName)) {
+            batchNames.Insert(static_cast<std::uint32_t>(at), hash);
             ++count;
         }
     }
@@ -91,199 +147,180 @@ int TFileList::NewRowsInBatch() const {
 
 std::vector<const TFileInfo*> TFileList::Batch() const {
     std::vector<const TFileInfo*> batch;
-    batch.reserve(m_batch.size());
-    for (const auto& [orderTime, record] : m_batch) {
-        batch.push_back(record.get());
+    for (const std::uint32_t offset : BatchOrder()) {
+        batch.push_back(&m_records[m_listed + offset]);
     }
     return batch;
 }
 
-bool TFileList::AppendRecord(std::unique_ptr<TFileInfo> record) {
-    if (m_nameIndex.contains(record->FileName)) {
+bool TFileList::AppendRecord(TFileInfo record) {
+    const std::uint32_t hash = TNameIndex::HashOf(record.FileName);
+    if (m_nameIndex.Contains(record.FileName, hash, [this](std::uint32_t listed) {
+            return std::string_view(m_records[listed].FileName);
+        })) {
         return false;
     }
-    m_rows.push_back(MakeRow(*record, *CurrentLocaleDateSettings()));
-    m_nameIndex.insert(record->FileName);
-    m_records.push_back(std::move(record));
+    const std::uint32_t locale = CurrentTextLocale();
+    const auto at = static_cast<std::ptrdiff_t>(m_listed);
+    m_records.insert(m_records.begin() + at, std::move(record));
+    m_textLocale.insert(m_textLocale.begin() + at, locale);
+    m_nameIndex.Insert(static_cast<std::uint32_t>(m_listed), hash);
+    m_rows.push_back(static_cast<std::uint32_t>(m_listed));
+    ++m_listed;
     return true;
 }
 
+std::uint32_t TFileList::CurrentTextLocale() {
+    LocaleSnapshot locale = CurrentLocaleDateSettings();
+    if (m_textLocales.empty() || m_textLocales.back() != locale) {
+        m_textLocales.push_back(std::move(locale));
+    }
+    return static_cast<std::uint32_t>(m_textLocales.size() - 1);
+}
+
+TFileRow TFileList::Row(int row) const {
+    const std::uint32_t record = RecordIndex(row);
+    return {&m_records[record], m_textLocales[m_textLocale[record]].get()};
+}
+
+bool TFileList::Contains(const std::string& fileName) const {
+    return m_nameIndex.Contains(
+        fileName, TNameIndex::HashOf(fileName),
+        [this](std::uint32_t record) { return std::string_view(m_records[record].FileName); });
+}
+
 void TFileList::Clear() {
-    m_rows.clear();
-    m_records.clear();
-    m_nameIndex.clear();
+    const auto listed = static_cast<std::ptrdiff_t>(m_listed);
+    m_records.erase(m_records.begin(), m_records.begin() + listed);
+    m_textLocale.erase(m_textLocale.begin(), m_textLocale.begin() + listed);
+    m_listed = 0;
+    m_rows = {};
+    m_nameIndex.Clear();
+    m_textLocales.clear();
+    if (m_records.empty()) {
+        // A cleared list gives its memory back.
+        m_records = {};
+        m_textLocale = {};
+    }
 }
 
 void TFileList::DeleteRow(int row) {
-    const TFileInfo* record = m_rows.at(static_cast<size_t>(row)).Record;
-    m_rows.erase(m_rows.begin() + row);
-    RemoveRecords({record});
+    std::vector<bool> doomed(m_listed, false);
+    doomed[RecordIndex(row)] = true;
+    RemoveRecords(doomed);
 }
 
-void TFileList::RemoveRecords(std::vector<const TFileInfo*> doomed) {
-    for (const TFileInfo* record : doomed) {
-        m_nameIndex.erase(record->FileName);
+void TFileList::RemoveRecords(const std::vector<bool>& doomed) {
+    // One pass closes up the records and notes where each one went.
+    std::vector<std::uint32_t> newIndex(m_listed);
+    std::size_t kept = 0;
+    for (std::size_t record = 0; record < m_listed; ++record) {
+        if (doomed[record]) {
+            newIndex[record] = TNameIndex::Removed;
+            continue;
+        }
+        if (kept != record) {
+            m_records[kept] = std::move(m_records[record]);
+            m_textLocale[kept] = m_textLocale[record];
+        }
+        newIndex[record] = static_cast<std::uint32_t>(kept++);
     }
-    // A sorted array rather than a hash set: no allocation per doomed record.
-    const std::less<const TFileInfo*> before;
-    std::sort(doomed.begin(), doomed.end(), before);
-    std::erase_if(m_records, [&](const auto& record) {
-        return std::binary_search(doomed.begin(), doomed.end(), record.get(), before);
-    });
+    // A pending batch closes up behind them.
+    const auto listedEnd = static_cast<std::ptrdiff_t>(m_listed);
+    const auto keptEnd = static_cast<std::ptrdiff_t>(kept);
+    const auto recordsEnd =
+        std::move(m_records.begin() + listedEnd, m_records.end(), m_records.begin() + keptEnd);
+    m_records.erase(recordsEnd, m_records.end());
+    const auto localesEnd = std::move(m_textLocale.begin() + listedEnd, m_textLocale.end(),
+                                      m_textLocale.begin() + keptEnd);
+    m_textLocale.erase(localesEnd, m_textLocale.end());
+
+    std::size_t row = 0;
+    for (const std::uint32_t record : m_rows) {
+        if (!doomed[record]) {
+            m_rows[row++] = newIndex[record];
+        }
+    }
+    m_rows.resize(row);
+    m_nameIndex.Renumber(newIndex);
+    m_listed = kept;
 }
 
 std::vector<bool> TFileList::SelectionMask(std::span<const int> selectedRows) const {
     std::vector<bool> selected(m_rows.size(), false);
     for (const int row : selectedRows) {
-        if (row < 0 || static_cast<size_t>(row) >= m_rows.size()) {
+        if (row < 0 || static_cast<std::size_t>(row) >= m_rows.size()) {
             throw std::out_of_range("selected row out of range");
         }
-        selected[static_cast<size_t>(row)] = true;
+        selected[static_cast<std::size_t>(row)] = true;
     }
     return selected;
 }
 
 void TFileList::DeleteActExecute(std::span<const int> selectedRows) {
     const std::vector<bool> selected = SelectionMask(selectedRows);
-    std::vector<const TFileInfo*> doomed;
-    size_t kept = 0;
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        if (selected[i]) {
-            doomed.push_back(m_rows[i].Record);
-        } else {
-            if (kept != i) {
-                m_rows[kept] = std::move(m_rows[i]);
-            }
-            ++kept;
+    std::vector<bool> doomed(m_listed, false);
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        if (selected[row]) {
+            doomed[m_rows[row]] = true;
         }
     }
-    m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(kept), m_rows.end());
-    RemoveRecords(std::move(doomed));
+    RemoveRecords(doomed);
 }
 
 void TFileList::SortList(SortKind kind) {
-    // The rows are large and their records lie all over the heap: the sort runs on small items
-    // that carry their keys, and each row is moved once afterwards. The order is exactly the one
-    // the Compare operations give.
-    struct SortItem {
-        TDateTime time;
-        std::string_view name;
-        size_t row;
-    };
-    std::vector<SortItem> items;
-    items.reserve(m_rows.size());
-    for (size_t row = 0; row < m_rows.size(); ++row) {
-        const TFileInfo& record = *m_rows[row].Record;
-        const TDateTime time = kind == SortKind::ByFileTime   ? record.ShiftedFileTime()
-                               : kind == SortKind::ByShotTime ? record.ShiftedShotTime()
-                                                              : 0;
-        items.push_back({time, record.FileName, row});
-    }
-    const auto byName = [](const SortItem& a, const SortItem& b) { return a.name < b.name; };
-    const auto byTime = [](const SortItem& a, const SortItem& b) {
-        return Sign(a.time - b.time) < 0;
-    };
-    const auto byTimeThenName = [](const SortItem& a, const SortItem& b) {
-        const int byTimeSign = Sign(a.time - b.time);
-        return byTimeSign != 0 ? byTimeSign < 0 : a.name < b.name;
-    };
-    switch (kind) {
-        case SortKind::ByName:
-            std::stable_sort(items.begin(), items.end(), byName);
-            break;
-        case SortKind::ByFileTime:
-            std::stable_sort(items.begin(), items.end(), byTime);
-            break;
-        case SortKind::ByShotTime:
-            std::stable_sort(items.begin(), items.end(), byTimeThenName);
-            break;
-    }
-    std::vector<size_t> order;
-    order.reserve(items.size());
-    for (const SortItem& item : items) {
-        order.push_back(item.row);
-    }
-    PutRowsInOrder(order);
-}
-
-void TFileList::PutRowsInOrder(std::vector<size_t>& order) {
-    // Follows each cycle of the permutation once; a finished place is marked as its own source.
-    for (size_t start = 0; start < order.size(); ++start) {
-        if (order[start] == start) {
-            continue;
-        }
-        TFileRow held = std::move(m_rows[start]);
-        size_t to = start;
-        while (order[to] != start) {
-            const size_t from = order[to];
-            m_rows[to] = std::move(m_rows[from]);
-            order[to] = to;
-            to = from;
-        }
-        m_rows[to] = std::move(held);
-        order[to] = to;
-    }
+    SortRows(m_rows, Records(), kind);
 }
 
 std::vector<int> TFileList::MoveSelected(int position, std::span<const int> selectedRows) {
     const std::vector<bool> selected = SelectionMask(selectedRows);
-    const size_t count = m_rows.size();
-    const size_t target = position < 0 ? 0 : std::min(static_cast<size_t>(position), count);
+    const std::size_t count = m_rows.size();
+    const std::size_t target =
+        position < 0 ? 0 : std::min(static_cast<std::size_t>(position), count);
 
     // Unselected rows above the target, the block in its order, then the other unselected rows;
     // only the block is held aside, the others close up in place.
-    std::vector<TFileRow> block;
-    for (size_t i = 0; i < count; ++i) {
+    std::vector<std::uint32_t> block;
+    for (std::size_t i = 0; i < count; ++i) {
         if (selected[i]) {
-            block.push_back(std::move(m_rows[i]));
+            block.push_back(m_rows[i]);
         }
     }
-    size_t above = 0;
-    for (size_t i = 0; i < target; ++i) {
+    std::size_t above = 0;
+    for (std::size_t i = 0; i < target; ++i) {
         if (!selected[i]) {
-            if (above != i) {
-                m_rows[above] = std::move(m_rows[i]);
-            }
-            ++above;
+            m_rows[above++] = m_rows[i];
         }
     }
-    size_t below = count;
-    for (size_t i = count; i-- > target;) {
+    std::size_t below = count;
+    for (std::size_t i = count; i-- > target;) {
         if (!selected[i]) {
-            --below;
-            if (below != i) {
-                m_rows[below] = std::move(m_rows[i]);
-            }
+            m_rows[--below] = m_rows[i];
         }
     }
-    std::move(block.begin(), block.end(), m_rows.begin() + static_cast<std::ptrdiff_t>(above));
+    std::copy(block.begin(), block.end(), m_rows.begin() + static_cast<std::ptrdiff_t>(above));
 
     std::vector<int> newSelection;
     newSelection.reserve(block.size());
-    for (size_t row = above; row < above + block.size(); ++row) {
+    for (std::size_t row = above; row < above + block.size(); ++row) {
         newSelection.push_back(static_cast<int>(row));
     }
     return newSelection;
 }
 
 void TFileList::SetTimeOffset(std::span<const int> rows, TDateTime offset) {
-    const LocaleSnapshot locale = CurrentLocaleDateSettings();
-    std::unordered_map<const TFileInfo*, TFileInfo*> owned;
-    owned.reserve(m_records.size());
-    for (const auto& record : m_records) {
-        owned.emplace(record.get(), record.get());
-    }
+    const std::uint32_t locale = CurrentTextLocale();
     for (const int row : rows) {
-        TFileRow& shifted = m_rows.at(static_cast<size_t>(row));
-        owned.at(shifted.Record)->TimeOffset = offset;
-        shifted = MakeRow(*shifted.Record, *locale);
+        const std::uint32_t record = RecordIndex(row);
+        m_records[record].TimeOffset = offset;
+        m_textLocale[record] = locale;
     }
 }
 
 std::vector<int> TFileList::RowsOfCamera(const std::string& camera) const {
     std::vector<int> rows;
-    for (size_t row = 0; row < m_rows.size(); ++row) {
-        if (m_rows[row].Record->Camera == camera) {
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        if (m_records[m_rows[row]].Camera == camera) {
             rows.push_back(static_cast<int>(row));
         }
     }

@@ -1,32 +1,57 @@
 #pragma once
 
-#include <map>
-#include <memory>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "datetime/DateTime.h"
+#include "datetime/LocaleDateSettings.h"
 #include "photolist/FileInfo.h"
+#include "photolist/FileRow.h"
+#include "photolist/NameIndex.h"
+#include "photolist/RowSort.h"
 
 namespace kadrum {
 
-// One row of the photo list as the user sees it. The texts are made once, when the row is made.
-struct TFileRow {
-    std::string Caption;       // file name part
-    std::string ShotTimeText;  // empty when the photo has no shot time
-    std::string Directory;     // with its trailing separator
-    std::string FileTimeText;
-    const TFileInfo* Record = nullptr;  // owned by the list
+class TFileList;
+
+// The rows of a list, top to bottom, each made when it is read.
+class TFileRows {
+  public:
+    class Iterator {
+      public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = TFileRow;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = TFileRow;
+
+        Iterator(const TFileList& list, int row) : m_list(&list), m_row(row) {}
+        TFileRow operator*() const;
+        Iterator& operator++() {
+            ++m_row;
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return m_row == other.m_row; }
+
+      private:
+        const TFileList* m_list;
+        int m_row;
+    };
+
+    explicit TFileRows(const TFileList& list) : m_list(list) {}
+    Iterator begin() const { return {m_list, 0}; }
+    Iterator end() const { return {m_list, static_cast<int>(size())}; }
+    std::size_t size() const;
+    bool empty() const { return size() == 0; }
+    TFileRow operator[](std::size_t row) const;
+
+  private:
+    const TFileList& m_list;
 };
-
-enum class SortKind { ByName = 0, ByFileTime = 1, ByShotTime = 2 };
-
-// -1, 0 or 1.
-int CompareByName(const TFileInfo& first, const TFileInfo& second);
-int CompareByFileTime(const TFileInfo& first, const TFileInfo& second);
-int CompareByShotTime(const TFileInfo& first, const TFileInfo& second);
 
 // The photos collected for one run. Owns the records; the order of the rows is the order of the
 // photos. Row operations take the selected rows (indices in any order) and give back the rows
@@ -48,17 +73,17 @@ class TFileList {
     std::vector<const TFileInfo*> Batch() const;  // in ascending OrderTime
 
     // Appends the record and its row unless its path is already listed; false when refused.
-    bool AppendRecord(std::unique_ptr<TFileInfo> record);
+    bool AppendRecord(TFileInfo record);
 
     void Clear();
-    int Count() const { return static_cast<int>(m_records.size()); }
+    int Count() const { return static_cast<int>(m_listed); }
     void DeleteRow(int row);
-    const TFileInfo& RecordOf(int row) const { return *m_rows.at(static_cast<size_t>(row)).Record; }
-    const TFileRow& Row(int row) const { return m_rows.at(static_cast<size_t>(row)); }
-    const std::vector<TFileRow>& Rows() const { return m_rows; }
+    const TFileInfo& RecordOf(int row) const { return m_records[RecordIndex(row)]; }
+    TFileRow Row(int row) const;
+    TFileRows Rows() const { return TFileRows(*this); }
     // Records in the order in which they were appended.
-    const std::vector<std::unique_ptr<TFileInfo>>& Records() const { return m_records; }
-    bool Contains(const std::string& fileName) const { return m_nameIndex.contains(fileName); }
+    std::span<const TFileInfo> Records() const { return {m_records.data(), m_listed}; }
+    bool Contains(const std::string& fileName) const;
 
     // Deletes every selected row with its record; nothing stays selected.
     void DeleteActExecute(std::span<const int> selectedRows);
@@ -75,17 +100,26 @@ class TFileList {
     std::vector<int> RowsOfCamera(const std::string& camera) const;
 
   private:
+    std::uint32_t RecordIndex(int row) const { return m_rows.at(static_cast<std::size_t>(row)); }
+    // The pending batch's records (offsets from m_listed), in the order EndBatch appends them.
+    std::vector<std::uint32_t> BatchOrder() const;
+    // The index into m_textLocales of the locale in force now.
+    std::uint32_t CurrentTextLocale();
+    // Removes the listed records that are marked, with their rows, in one pass.
+    void RemoveRecords(const std::vector<bool>& doomed);
     std::vector<bool> SelectionMask(std::span<const int> selectedRows) const;
-    void RemoveRecords(std::vector<const TFileInfo*> doomed);
-    // order[i] is the row that goes to place i; used up on the way.
-    void PutRowsInOrder(std::vector<size_t>& order);
 
-    // Paths compare as the file system does: case-sensitively.
-    std::unordered_set<std::string> m_nameIndex;
-    std::vector<std::unique_ptr<TFileInfo>> m_records;
-    std::vector<TFileRow> m_rows;
-    // Emplaced just before the first equal key, so equal times keep reverse add order.
-    std::multimap<TDateTime, std::unique_ptr<TFileInfo>> m_batch;
+    // The listed records in the order in which they were appended, then the pending batch in
+    // the order in which it was added; the rows refer to the first m_listed of them.
+    std::vector<TFileInfo> m_records;
+    std::size_t m_listed = 0;
+    // For each record, which of m_textLocales its row's texts are made with.
+    std::vector<std::uint32_t> m_textLocale;
+    std::vector<LocaleSnapshot> m_textLocales;
+    // The listed records' paths. Paths compare as the file system does: case-sensitively.
+    TNameIndex m_nameIndex;
+    // Each row is the index of its record.
+    std::vector<std::uint32_t> m_rows;
 };
 
 }  // namespace kadrum

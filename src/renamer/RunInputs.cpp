@@ -1,5 +1,6 @@
 #include "renamer/RunInputs.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "photolist/FileList.h"
@@ -8,9 +9,9 @@ namespace kadrum {
 
 RunInputs MakeRunInputs(const TFileList& list, RunSettings settings) {
     RunInputs inputs;
-    inputs.rows.reserve(list.Rows().size());
-    for (const TFileRow& row : list.Rows()) {
-        inputs.rows.push_back(*row.Record);
+    inputs.rows.reserve(static_cast<std::size_t>(list.Count()));
+    for (int row = 0; row < list.Count(); ++row) {
+        inputs.rows.push_back(list.RecordOf(row));
     }
     inputs.templateText = std::move(settings.templateText);
     inputs.useShotTime = settings.useShotTime;

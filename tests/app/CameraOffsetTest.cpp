@@ -38,8 +38,8 @@ class CameraOffsetTest : public QObject {
 
     static QString Order(TMainFrm& frm) {
         QStringList captions;
-        for (const TFileRow& row : frm.FileList().Rows()) {
-            captions.append(QString::fromStdString(row.Caption));
+        for (const TFileRow row : frm.FileList().Rows()) {
+            captions.append(QString::fromStdString(row.Caption()));
         }
         return captions.join(QLatin1Char(' '));
     }
@@ -73,7 +73,7 @@ class CameraOffsetTest : public QObject {
         });
         frm.RunAction(frm.TimeShiftAct);
         QVERIFY(answer.Answered());
-        QCOMPARE(QString::fromStdString(frm.FileList().Row(0).ShotTimeText)
+        QCOMPARE(QString::fromStdString(frm.FileList().Row(0).ShotTimeText())
                      .contains(QStringLiteral("10:10")),
                  true);
         QCOMPARE(Order(frm), QStringLiteral("b1.jpg b2.jpg a1.jpg a2.jpg a3.jpg"));

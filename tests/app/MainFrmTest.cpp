@@ -79,8 +79,8 @@ class MainFrmTest : public QObject {
 
     QString Order() const {
         QString order;
-        for (const TFileRow& row : m_frm->FileList().Rows()) {
-            order += QString::fromStdString(row.Caption).left(1);
+        for (const TFileRow row : m_frm->FileList().Rows()) {
+            order += QString::fromStdString(row.Caption()).left(1);
         }
         return order;
     }
@@ -120,9 +120,9 @@ class MainFrmTest : public QObject {
         QCOMPARE(m_frm->FileList().Count(), static_cast<int>(takenOrder.size()));
         m_frm->RunAction(m_frm->ShotTimeSortAct);
         QStringList order;
-        for (const TFileRow& row : m_frm->FileList().Rows()) {
-            QVERIFY2(!row.ShotTimeText.empty(), row.Caption.c_str());
-            order.append(QString::fromStdString(row.Caption));
+        for (const TFileRow row : m_frm->FileList().Rows()) {
+            QVERIFY2(!row.ShotTimeText().empty(), row.Caption().c_str());
+            order.append(QString::fromStdString(row.Caption()));
         }
         QCOMPARE(order, expected);
     }

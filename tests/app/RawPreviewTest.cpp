@@ -61,9 +61,9 @@ Bytes RawFile(const Bytes& jpeg, std::uint16_t orientation) {
 
 // The list orders rows by time; files written at once may come in any order.
 int RowOf(TMainFrm& frm, const std::string& caption) {
-    const std::vector<TFileRow>& rows = frm.FileList().Rows();
+    const TFileRows rows = frm.FileList().Rows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].Caption == caption) {
+        if (rows[i].Caption() == caption) {
             return static_cast<int>(i);
         }
     }

@@ -37,7 +37,7 @@ const FileMaskList kPhotoMasks = FileMaskList::FromText("*.jpg;*.jpeg;*.mov");
 
 std::vector<std::string> FileNames(const TFileList& list) {
     std::vector<std::string> names;
-    for (const TFileRow& row : list.Rows()) {
+    for (const TFileRow row : list.Rows()) {
         names.push_back(row.Record->FileName);
     }
     return names;
@@ -229,13 +229,13 @@ TEST_F(AddPhotosTest, AWorkerGivesTheSameRowsAsTheDirectAdd) {
     ASSERT_EQ(direct.Count(), collected.Count());
     for (int row = 0; row < direct.Count(); ++row) {
         SCOPED_TRACE(row);
-        const TFileRow& expected = direct.Row(row);
-        const TFileRow& actual = collected.Row(row);
+        const TFileRow expected = direct.Row(row);
+        const TFileRow actual = collected.Row(row);
         EXPECT_EQ(actual.Record->FileName, expected.Record->FileName);
-        EXPECT_EQ(actual.Caption, expected.Caption);
-        EXPECT_EQ(actual.Directory, expected.Directory);
-        EXPECT_EQ(actual.ShotTimeText, expected.ShotTimeText);
-        EXPECT_EQ(actual.FileTimeText, expected.FileTimeText);
+        EXPECT_EQ(actual.Caption(), expected.Caption());
+        EXPECT_EQ(actual.Directory(), expected.Directory());
+        EXPECT_EQ(actual.ShotTimeText(), expected.ShotTimeText());
+        EXPECT_EQ(actual.FileTimeText(), expected.FileTimeText());
     }
     EXPECT_THAT(BatchNames(collected), IsEmpty());
 }

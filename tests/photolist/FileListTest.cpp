@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "PhotoListFixture.h"
 #include "base/Exception.h"
 #include "datetime/DateTime.h"
+#include "datetime/LocaleDateSettings.h"
 #include "photolist/FileList.h"
 
 namespace kadrum::testing {
@@ -42,18 +44,43 @@ TEST_F(PhotoListTest, NewBatchRowsFollowExistingRows) {
 
 TEST_F(PhotoListTest, RowTextsAreMadeFromTheRecord) {
     AddBatch({Photo("/home/u/Фото/IMG_1.JPG", kDay + 0.5, kDay + 0.25), Photo("/x.mov", kDay)});
-    const TFileRow& clip = m_list.Row(0);
-    EXPECT_EQ(clip.Caption, "x.mov");
-    EXPECT_EQ(clip.Directory, "/");
-    EXPECT_EQ(clip.ShotTimeText, "");
-    EXPECT_EQ(clip.FileTimeText, "01.01.2006");
+    const TFileRow clip = m_list.Row(0);
+    EXPECT_EQ(clip.Caption(), "x.mov");
+    EXPECT_EQ(clip.Directory(), "/");
+    EXPECT_EQ(clip.ShotTimeText(), "");
+    EXPECT_EQ(clip.FileTimeText(), "01.01.2006");
 
-    const TFileRow& photo = m_list.Row(1);
-    EXPECT_EQ(photo.Caption, "IMG_1.JPG");
-    EXPECT_EQ(photo.Directory, "/home/u/Фото/");
-    EXPECT_EQ(photo.ShotTimeText, "01.01.2006 6:00:00");
-    EXPECT_EQ(photo.FileTimeText, "01.01.2006 12:00:00");
-    EXPECT_EQ(photo.Record, m_list.Records()[1].get());
+    const TFileRow photo = m_list.Row(1);
+    EXPECT_EQ(photo.Caption(), "IMG_1.JPG");
+    EXPECT_EQ(photo.Directory(), "/home/u/Фото/");
+    EXPECT_EQ(photo.ShotTimeText(), "01.01.2006 6:00:00");
+    EXPECT_EQ(photo.FileTimeText(), "01.01.2006 12:00:00");
+    EXPECT_EQ(photo.Record, &m_list.Records()[1]);
+}
+
+TEST_F(PhotoListTest, RowTextsKeepTheLocaleInForceWhenTheRowWasMade) {
+    LocaleDateSettings dashed = *FixedLocale();
+    dashed.dateSeparator = "-";
+    dashed.shortDatePattern = "yyyy/mm/dd";
+    AddBatch({Photo("/d/a.jpg", kDay + 0.5, kDay + 0.25)});
+    SetCurrentLocaleDateSettings(std::make_shared<const LocaleDateSettings>(dashed));
+    AddBatch({Photo("/d/b.jpg", kDay + 0.5, kDay + 0.5), Photo("/d/c.jpg", kDay + 1)});
+    ASSERT_THAT(Captions(m_list), ElementsAre("a.jpg", "b.jpg", "c.jpg"));
+    EXPECT_EQ(m_list.Row(0).ShotTimeText(), "01.01.2006 6:00:00");
+    EXPECT_EQ(m_list.Row(0).FileTimeText(), "01.01.2006 12:00:00");
+    EXPECT_EQ(m_list.Row(1).ShotTimeText(), "2006-01-01 12:00:00");
+
+    // Reordering and deleting other rows keep each row's texts.
+    m_list.MoveSelected(3, std::vector<int>{0});
+    m_list.DeleteRow(0);
+    ASSERT_THAT(Captions(m_list), ElementsAre("c.jpg", "a.jpg"));
+    EXPECT_EQ(m_list.Row(0).FileTimeText(), "2006-01-02");
+    EXPECT_EQ(m_list.Row(1).FileTimeText(), "01.01.2006 12:00:00");
+
+    // A new offset makes the row's texts anew, in the locale of now.
+    m_list.SetTimeOffset(std::vector<int>{1}, EncodeTime(1, 0, 0, 0));
+    EXPECT_EQ(m_list.Row(1).ShotTimeText(), "2006-01-01 7:00:00");
+    EXPECT_EQ(m_list.Row(1).FileTimeText(), "2006-01-01 13:00:00");
 }
 
 TEST_F(PhotoListTest, TheSamePathIsRefusedSilently) {
@@ -63,7 +90,7 @@ TEST_F(PhotoListTest, TheSamePathIsRefusedSilently) {
 
     AddBatch({Photo("/a/x.jpg", kDay + 2)});
     EXPECT_EQ(m_list.Count(), 1);
-    EXPECT_FALSE(m_list.AppendRecord(std::make_unique<TFileInfo>(Photo("/a/x.jpg", kDay))));
+    EXPECT_FALSE(m_list.AppendRecord(Photo("/a/x.jpg", kDay)));
 }
 
 TEST_F(PhotoListTest, PathsDifferingOnlyInCaseAreTwoPhotos) {
@@ -93,6 +120,20 @@ TEST_F(PhotoListTest, AFailedAddLeavesTheListAsItWas) {
     EXPECT_EQ(m_list.Batch().size(), 1u) << "the batch keeps what it had until the next begin";
     m_list.BeginBatch();
     EXPECT_TRUE(m_list.Batch().empty());
+}
+
+TEST_F(PhotoListTest, AFailedAddsBatchOutlivesDeletingAndClearingTheRows) {
+    AddBatch({Photo("/a/1.jpg", kDay), Photo("/a/2.jpg", kDay + 1)});
+    m_list.BeginBatch();
+    m_list.AddRecordToBatch(Photo("/a/3.jpg", kDay));
+    m_list.DeleteRow(0);
+    ASSERT_EQ(m_list.Batch().size(), 1u);
+    EXPECT_EQ(m_list.Batch().front()->FileName, "/a/3.jpg");
+    EXPECT_THAT(Captions(m_list), ElementsAre("2.jpg"));
+    m_list.Clear();
+    ASSERT_EQ(m_list.Batch().size(), 1u);
+    EXPECT_EQ(m_list.Batch().front()->FileName, "/a/3.jpg");
+    EXPECT_EQ(m_list.Count(), 0);
 }
 
 TEST_F(PhotoListTest, DeletedPathsCanBeAddedAgain) {

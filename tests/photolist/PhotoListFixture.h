@@ -33,8 +33,8 @@ inline TFileInfo Photo(std::string fileName, TDateTime fileTime, TDateTime shotT
 // Row captions, top to bottom.
 inline std::vector<std::string> Captions(const TFileList& list) {
     std::vector<std::string> captions;
-    for (const TFileRow& row : list.Rows()) {
-        captions.push_back(row.Caption);
+    for (const TFileRow row : list.Rows()) {
+        captions.push_back(row.Caption());
     }
     return captions;
 }

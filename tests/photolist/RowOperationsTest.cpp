@@ -25,8 +25,8 @@ class RowOperationsTest : public PhotoListTest {
     }
     std::string Order() const {
         std::string order;
-        for (const TFileRow& row : m_list.Rows()) {
-            order += row.Caption;
+        for (const TFileRow row : m_list.Rows()) {
+            order += row.Caption();
         }
         return order;
     }
@@ -78,8 +78,8 @@ TEST_F(RowOperationsTest, DeleteRemovesExactlyTheSelectedRows) {
         m_list.DeleteActExecute(c.selected);
         EXPECT_EQ(Order(), c.expected);
         EXPECT_EQ(m_list.Count(), static_cast<int>(c.expected.size()));
-        for (const TFileRow& row : m_list.Rows()) {
-            EXPECT_EQ(row.Record->FileName, "/d/" + row.Caption);
+        for (const TFileRow row : m_list.Rows()) {
+            EXPECT_EQ(row.Record->FileName, "/d/" + row.Caption());
         }
         EXPECT_EQ(m_list.Contains("/d/A"), c.expected.find('A') != std::string::npos);
     }

@@ -119,7 +119,7 @@ TEST_F(PhotoListTest, ShiftedPhotosShowAndSortByTheirShiftedTimes) {
     const std::vector<int> cameraB = m_list.RowsOfCamera("B");
     EXPECT_EQ(cameraB, (std::vector<int>{1, 3}));
     m_list.SetTimeOffset(cameraB, -EncodeTime(0, 10, 0, 0));
-    EXPECT_EQ(m_list.Row(1).ShotTimeText, "01.01.2006 10:05:00");
+    EXPECT_EQ(m_list.Row(1).ShotTimeText(), "01.01.2006 10:05:00");
     EXPECT_THAT(Captions(m_list), ElementsAre("a1.jpg", "b1.jpg", "a2.jpg", "b2.jpg"))
         << "the order stays until the user sorts";
 

@@ -67,7 +67,7 @@ class HostileNamesTest : public testing::Test {
         RunInputs inputs;
         inputs.startNumberText = "1";
         inputs.targetDirectoryText = m_dir / "out";
-        for (const TFileRow& row : list.Rows()) {
+        for (const TFileRow row : list.Rows()) {
             inputs.rows.push_back(*row.Record);
         }
         return inputs;
@@ -94,11 +94,11 @@ TEST_F(HostileNamesTest, TravelThroughAddingTheRowsTheNamesAndTheCopy) {
         TFileList list;
         AddToList(list, request);
         std::set<std::string> captions;
-        for (const TFileRow& row : list.Rows()) {
-            EXPECT_EQ(row.Directory, m_dir / "in/");
-            EXPECT_EQ(row.Directory + row.Caption, row.Record->FileName);
-            EXPECT_FALSE(row.FileTimeText.empty());
-            captions.insert(row.Caption);
+        for (const TFileRow row : list.Rows()) {
+            EXPECT_EQ(row.Directory(), m_dir / "in/");
+            EXPECT_EQ(row.Directory() + row.Caption(), row.Record->FileName);
+            EXPECT_FALSE(row.FileTimeText().empty());
+            captions.insert(row.Caption());
         }
         EXPECT_EQ(captions, std::set<std::string>(names.begin(), names.end()));
     }
@@ -116,7 +116,7 @@ TEST_F(HostileNamesTest, TravelThroughAddingTheRowsTheNamesAndTheCopy) {
     for (int row = 0; row < list.Count(); ++row) {
         const std::string target = TargetFileName(inputs, row, locale);
         targets.insert(fs::path(target).filename().string());
-        EXPECT_EQ(ReadFile(target), "photo " + list.Row(row).Caption) << target;
+        EXPECT_EQ(ReadFile(target), "photo " + list.Row(row).Caption()) << target;
     }
     EXPECT_EQ(targets.size(), names.size());
     EXPECT_EQ(test::Tree(m_dir / "out").size(), names.size());

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,8 +22,8 @@ std::vector<std::string> FileNames(const RunInputs& inputs) {
 TEST(MakeRunInputs, CopiesTheRecordsInListOrderWithTheSettings) {
     TFileList list;
     for (const char* name : {"/in/a.jpg", "/in/b.jpg", "/in/c.jpg"}) {
-        ASSERT_TRUE(list.AppendRecord(std::make_unique<TFileInfo>(
-            TFileInfo{.FileName = name, .FileTime = EncodeDate(2006, 1, 1)})));
+        ASSERT_TRUE(
+            list.AppendRecord(TFileInfo{.FileName = name, .FileTime = EncodeDate(2006, 1, 1)}));
     }
     // The rows' order, not the order in which the records were added.
     list.MoveSelected(0, std::vector<int>{2});

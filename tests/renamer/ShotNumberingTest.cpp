@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,8 +30,8 @@ struct Case {
 RunInputs InputsOf(const Case& c, bool onePerShot) {
     TFileList list;
     for (const std::string& file : c.files) {
-        EXPECT_TRUE(list.AppendRecord(std::make_unique<TFileInfo>(
-            TFileInfo{.FileName = file, .FileTime = EncodeDate(2006, 1, 1)})));
+        EXPECT_TRUE(
+            list.AppendRecord(TFileInfo{.FileName = file, .FileTime = EncodeDate(2006, 1, 1)}));
     }
     for (const Move& move : c.moves) {
         list.MoveSelected(move.position, move.rows);
