@@ -1,6 +1,7 @@
 #include "datetime/ShotTimeParser.h"
 
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "base/Exception.h"
@@ -173,7 +174,8 @@ int currentLocalYear() {
 
 }  // namespace
 
-TDateTime ParseShotTime(std::string_view text, const LocaleDateSettings& locale, int currentYear) {
+std::optional<TDateTime> TryParseShotTime(std::string_view text, const LocaleDateSettings& locale,
+                                          int currentYear) {
     ShotTimeScanner scanner(text, locale);
     TDateTime date = 0;
     TDateTime time = 0;
@@ -183,6 +185,18 @@ TDateTime ParseShotTime(std::string_view text, const LocaleDateSettings& locale,
     scanner.restart();
     if (scanner.scanTime(time) && scanner.atEnd()) {
         return time;
+    }
+    return std::nullopt;
+}
+
+std::optional<TDateTime> TryParseShotTime(std::string_view text) {
+    const LocaleSnapshot locale = CurrentLocaleDateSettings();
+    return TryParseShotTime(text, *locale, currentLocalYear());
+}
+
+TDateTime ParseShotTime(std::string_view text, const LocaleDateSettings& locale, int currentYear) {
+    if (const std::optional<TDateTime> parsed = TryParseShotTime(text, locale, currentYear)) {
+        return *parsed;
     }
     std::string message;
     message.reserve(text.size() + 30);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "datetime/DateTime.h"
@@ -11,5 +12,10 @@ namespace kadrum {
 // "'<text>' is not a valid date and time". `currentYear` places one- and two-digit years.
 TDateTime ParseShotTime(std::string_view text, const LocaleDateSettings& locale, int currentYear);
 TDateTime ParseShotTime(std::string_view text);  // current locale and year
+// The same with none for a text that is no date and time, where a failure would cost more than
+// the parse (a reader meets many such texts).
+std::optional<TDateTime> TryParseShotTime(std::string_view text, const LocaleDateSettings& locale,
+                                          int currentYear);
+std::optional<TDateTime> TryParseShotTime(std::string_view text);
 
 }  // namespace kadrum

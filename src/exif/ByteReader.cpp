@@ -1,14 +1,13 @@
 #include "exif/ByteReader.h"
 
-#include <string>
-
 namespace kadrum {
 
 void ByteReader::require(std::size_t pos, std::size_t length) const {
     if (!contains(pos, length)) {
-        throw ReadPastEnd("Read of " + std::to_string(length) + " bytes at offset " +
-                          std::to_string(pos) + " past the end of a block of " +
-                          std::to_string(m_bytes.size()) + " bytes");
+        throw ReadPastEnd((FailureText()
+                           << "Read of " << length << " bytes at offset " << pos
+                           << " past the end of a block of " << m_bytes.size() << " bytes")
+                              .c_str());
     }
 }
 

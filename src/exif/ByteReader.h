@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
+#include <charconv>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
+#include <string_view>
 
 namespace kadrum {
 
@@ -14,6 +17,37 @@ enum class ByteOrder { littleEndian, bigEndian };
 class ReadPastEnd : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+};
+
+// The text of a read failure, put together in place: failures are common in broken files, and
+// a string per piece would cost more than the read. Numbers and texts are appended as they are;
+// a text longer than the room it has is cut (no failure text comes near it).
+class FailureText {
+  public:
+    FailureText& operator<<(std::string_view piece) noexcept {
+        const std::size_t room = m_text.size() - 1 - m_length;
+        const std::size_t taken = piece.size() < room ? piece.size() : room;
+        piece.copy(m_text.data() + m_length, taken);
+        m_length += taken;
+        return *this;
+    }
+    template <std::integral T>
+    FailureText& operator<<(T number) noexcept {
+        std::array<char, 24> digits{};
+        const std::to_chars_result written =
+            std::to_chars(digits.data(), digits.data() + digits.size(), number);
+        return *this << std::string_view(digits.data(),
+                                         static_cast<std::size_t>(written.ptr - digits.data()));
+    }
+    // Terminated by a zero byte.
+    const char* c_str() noexcept {
+        m_text[m_length] = '\0';
+        return m_text.data();
+    }
+
+  private:
+    std::array<char, 192> m_text{};
+    std::size_t m_length = 0;
 };
 
 // An offset or a byte count taken from a file that does not fit its type.

@@ -23,6 +23,10 @@ class ByteSource {
 
     // Up to `length` bytes from `offset` on, fewer at the end; a source in memory shares them.
     virtual ByteBlock blockAt(std::uint64_t offset, std::size_t length) const;
+
+    // True when blockAt hands out bytes the source already holds in memory, without reading or
+    // copying them.
+    virtual bool sharesBlocks() const noexcept { return false; }
 };
 
 // Bytes in memory as a source.
@@ -33,6 +37,7 @@ class MemoryByteSource final : public ByteSource {
     std::uint64_t size() const noexcept override { return m_bytes.size(); }
     std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> into) const override;
     ByteBlock blockAt(std::uint64_t offset, std::size_t length) const override;
+    bool sharesBlocks() const noexcept override { return true; }
 
   private:
     ByteBlock m_bytes;

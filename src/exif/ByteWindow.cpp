@@ -73,9 +73,9 @@ void ByteWindow::readExactly(std::uint64_t pos, std::span<std::uint8_t> into) co
             return;
         }
     }
-    throw ReadPastEnd("Read of " + std::to_string(into.size()) + " bytes at " +
-                      std::to_string(pos) + " outside a window of " + std::to_string(m_size) +
-                      " bytes");
+    throw ReadPastEnd((FailureText() << "Read of " << into.size() << " bytes at " << pos
+                                     << " outside a window of " << m_size << " bytes")
+                          .c_str());
 }
 
 std::uint16_t ByteWindow::read16(std::uint64_t pos, ByteOrder order) const {
@@ -121,8 +121,9 @@ ByteBlock ByteWindow::sliceClamped(std::uint64_t pos, std::uint64_t length) cons
 
 std::uint64_t windowPosition(std::int64_t position, std::size_t length) {
     if (position < 0) {
-        throw ReadPastEnd("Read of " + std::to_string(length) + " bytes at " +
-                          std::to_string(position) + " before the start of the block");
+        throw ReadPastEnd((FailureText() << "Read of " << length << " bytes at " << position
+                                         << " before the start of the block")
+                              .c_str());
     }
     return static_cast<std::uint64_t>(position);
 }

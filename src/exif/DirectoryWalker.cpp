@@ -101,10 +101,15 @@ std::string commentText(std::span<const std::uint8_t> raw, std::uint64_t byteCou
     return std::string(trimBlanks(textFromBytes(untilZero(comment))));
 }
 
+constexpr std::size_t walkingReserve = 8;
+
 // Keeps a directory start on the list of those being walked for the time of its walk.
 class WalkingScope {
   public:
     WalkingScope(std::vector<std::int64_t>& walking, std::int64_t start) : m_walking(walking) {
+        if (m_walking.capacity() == 0) {
+            m_walking.reserve(walkingReserve);  // one allocation for the usual depths
+        }
         m_walking.push_back(start);
     }
     ~WalkingScope() { m_walking.pop_back(); }
@@ -153,6 +158,18 @@ std::uint32_t DirectoryWalker::read32(std::int64_t pos) const {
     return m_info.DataBlock.read32(windowPosition(pos, 4), m_info.byteOrder());
 }
 
+void DirectoryWalker::reserveTags(std::int64_t count) {
+    // Entries are large, and a list grown one doubling at a time moves them again and again;
+    // the directory's count bounds what it adds. A count beyond any real directory's is left
+    // to the doublings, so that a broken one claims no memory ahead.
+    constexpr std::size_t maxReservedEntries = 256;
+    std::vector<TTagEntry>& tags = m_info.TagList;
+    const std::size_t adds = std::min(static_cast<std::size_t>(count), maxReservedEntries);
+    if (adds > tags.capacity() - tags.size()) {
+        tags.reserve(std::max(tags.size() + adds, 2 * tags.capacity()));
+    }
+}
+
 ByteWindow DirectoryWalker::valueWindow() const noexcept {
     const TimgData& owner = m_info.Owner;
     if (!m_info.TiffFormat && owner.ExifSection && *owner.ExifSection < owner.Sections.size()) {
@@ -170,6 +187,9 @@ void DirectoryWalker::walk(std::int64_t dirStart, std::int64_t offsetBase, std::
     if (2 + 12 * count > offsetBase + 1 + blockLength) {
         m_info.Owner.StatusText = statusIllegallySizedDirectory;
         return;
+    }
+    if (buildsTagList(m_info.BuildCode)) {
+        reserveTags(count);
     }
     for (std::int64_t i = 0; i < count; ++i) {
         if (m_info.m_entriesWalked >= maxEntriesPerBlock) {
@@ -220,7 +240,7 @@ void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t dirStart, std::
         if (definition.Tag != 0 && definition.Translate != nullptr) {
             text = definition.Translate(text, m_info.m_translation);
         } else {
-            text = PrintableText(text);
+            MakePrintable(text);
         }
         if (entry.tag == tagUserComment) {
             m_info.CommentText = commentText(textBytes, entry.byteCount, m_info.BigEndian);

@@ -9,8 +9,9 @@ namespace {
 std::uint64_t zeroBasedOffset(std::int64_t position, std::size_t length) {
     // Offsets from a file may put a position in front of the block.
     if (position < 1) {
-        throw ReadPastEnd("Read of " + std::to_string(length) + " bytes at position " +
-                          std::to_string(position) + " before the start of the block");
+        throw ReadPastEnd((FailureText() << "Read of " << length << " bytes at position "
+                                         << position << " before the start of the block")
+                              .c_str());
     }
     return static_cast<std::uint64_t>(position - 1);
 }

@@ -12,6 +12,12 @@
 
 namespace kadrum {
 
+namespace {
+
+constexpr std::size_t firstTraceCapacity = 512;
+
+}  // namespace
+
 TImageInfo::TImageInfo(TimgData& owner, int buildCode) : Owner(owner), BuildCode(buildCode) {
     // The shared tag tables are completed here at the latest, before any walk reads them.
     mainTagTable();
@@ -120,6 +126,9 @@ void TImageInfo::appendTrace(std::string& trace, std::initializer_list<std::stri
         length += piece.size();
     }
     if (length <= maxTraceLength - std::min(trace.size(), maxTraceLength)) {
+        if (trace.capacity() < firstTraceCapacity) {
+            trace.reserve(firstTraceCapacity);  // a few lines without growing step by step
+        }
         for (const std::string_view piece : pieces) {
             trace += piece;
         }

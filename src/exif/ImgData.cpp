@@ -92,10 +92,7 @@ bool TimgData::ProcessBytes(std::span<const std::uint8_t> bytes, FileKind kindBy
     Reset();
     SourceFileSize = static_cast<std::int64_t>(bytes.size());
     return ReadGuarded(
-        [bytes] {
-            const ByteBlock copy(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-            return std::make_shared<const MemoryByteSource>(copy);
-        },
+        [bytes] { return std::make_shared<const MemoryByteSource>(ByteBlock::borrowed(bytes)); },
         kindByName);
 }
 

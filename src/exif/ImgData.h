@@ -61,7 +61,9 @@ class TimgData : public tEndInd {
     bool ProcessFile(const std::string& fileName);
     // Reads a photo held in memory, as ProcessFile reads a file of that content: the bytes
     // decide its kind, `kindByName` only where they cannot tell. There is no file name, time
-    // or status of a file system; SourceFileSize is the number of bytes.
+    // or status of a file system; SourceFileSize is the number of bytes. The reader looks at
+    // the bytes in place, without a copy (its sections may point into them): they must stay
+    // alive and unchanged until the next read, Reset or the reader's end.
     bool ProcessBytes(std::span<const std::uint8_t> bytes, FileKind kindByName);
     bool HasExif() const noexcept { return ExifSection.has_value(); }
     bool HasMetaData() const noexcept {

@@ -28,6 +28,7 @@ class SliceByteSource final : public ByteSource {
     std::uint64_t size() const noexcept override { return m_size; }
     std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> into) const override;
     ByteBlock blockAt(std::uint64_t offset, std::size_t length) const override;
+    bool sharesBlocks() const noexcept override { return m_source && m_source->sharesBlocks(); }
 
   private:
     // How many of `length` bytes from `offset` on lie inside the part.

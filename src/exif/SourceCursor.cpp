@@ -6,28 +6,39 @@
 
 namespace kadrum {
 
+void SourceCursor::fill(std::uint64_t start) {
+    m_bufferStart = start;
+    if (m_source.sharesBlocks()) {
+        m_shared = m_source.blockAt(start, m_buffer.size());
+        m_buffered = m_shared.bytes();
+    } else {
+        m_buffered =
+            std::span<const std::uint8_t>(m_buffer).first(m_source.readAt(start, m_buffer));
+    }
+}
+
 std::optional<std::uint8_t> SourceCursor::readByte() {
-    if (m_position < m_bufferStart || m_position - m_bufferStart >= m_bufferLength) {
-        m_bufferStart = m_position;
-        m_bufferLength = m_source.readAt(m_position, m_buffer);
-        if (m_bufferLength == 0) {
+    if (m_position < m_bufferStart || m_position - m_bufferStart >= m_buffered.size()) {
+        fill(m_position);
+        if (m_buffered.empty()) {
             return std::nullopt;
         }
     }
-    return m_buffer[static_cast<std::size_t>(m_position++ - m_bufferStart)];
+    return m_buffered[static_cast<std::size_t>(m_position++ - m_bufferStart)];
 }
 
 ByteBlock SourceCursor::takeBlockFrom(std::uint64_t start, std::size_t length) {
-    const bool buffered = start >= m_bufferStart && start - m_bufferStart <= m_bufferLength &&
-                          length <= m_bufferLength - (start - m_bufferStart);
+    const bool buffered = start >= m_bufferStart && start - m_bufferStart <= m_buffered.size() &&
+                          length <= m_buffered.size() - (start - m_bufferStart);
     ByteBlock block;
-    if (buffered) {
+    if (buffered && !m_source.sharesBlocks()) {
         // Already read: a copy saves a second read of the same bytes.
-        const auto from = static_cast<std::ptrdiff_t>(start - m_bufferStart);
+        const auto from = static_cast<std::size_t>(start - m_bufferStart);
         ByteBuffer bytes(length);
-        std::copy_n(m_buffer.begin() + from, length, bytes.bytes().begin());
+        std::ranges::copy(m_buffered.subspan(from, length), bytes.bytes().begin());
         block = std::move(bytes).share();
     } else {
+        // A source in memory shares the segment's bytes.
         block = m_source.blockAt(start, length);
     }
     m_position = start + block.size();

@@ -1,7 +1,9 @@
 #include "exif/TagValueText.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -18,6 +20,16 @@ namespace {
 
 constexpr std::size_t maxItems = 128;
 constexpr std::size_t printableLength = 50;
+// The digits of any 64-bit integer and its sign.
+constexpr std::size_t maxNumberLength = 24;
+
+// The decimal text of `number`, written into `digits`.
+std::string_view numberText(std::int64_t number,
+                            std::array<char, maxNumberLength>& digits) noexcept {
+    const std::to_chars_result written =
+        std::to_chars(digits.data(), digits.data() + digits.size(), number);
+    return {digits.data(), static_cast<std::size_t>(written.ptr - digits.data())};
+}
 
 bool isIntegerFormat(unsigned format) noexcept {
     return format == formatByte || format == formatShort || format == formatLong ||
@@ -153,17 +165,27 @@ std::string NumberText(ByteSpan raw, unsigned format, std::string_view codeList,
     }
     const std::size_t count = std::min(raw.size() / size, maxItems);
     std::string text;
+    if (count > 1) {
+        text.reserve(count * 8);
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const ByteSpan item = raw.subspan(i * size, size);
         if (i > 0) {
             text += ", ";
         }
         if (isIntegerFormat(format)) {
-            const std::string number = std::to_string(integerOf(item, format, bigEndian));
-            text += codeList.empty() ? number : CodeText(codeList, number);
+            std::array<char, maxNumberLength> digits{};
+            const std::string_view number = numberText(integerOf(item, format, bigEndian), digits);
+            if (codeList.empty()) {
+                text += number;
+            } else {
+                text += CodeText(codeList, number);
+            }
         } else if (isFractionFormat(format)) {
-            text += std::to_string(integerOf(item.first(4), format, bigEndian)) + "/" +
-                    std::to_string(integerOf(item.subspan(4), format, bigEndian));
+            std::array<char, maxNumberLength> digits{};
+            text += numberText(integerOf(item.first(4), format, bigEndian), digits);
+            text += '/';
+            text += numberText(integerOf(item.subspan(4), format, bigEndian), digits);
             if (!codeList.empty()) {
                 text += CodeText(codeList, text);
             }
@@ -183,24 +205,38 @@ std::string NumberText(ByteSpan raw, unsigned format, std::string_view codeList,
 }
 
 std::string CodeText(std::string_view codeList, std::string_view key) {
-    const std::string needle = "," + std::string(trimBlanks(key)) + ":";
-    const std::string list = "," + std::string(codeList) + ",";
-    const std::size_t found = list.find(needle);
-    if (found == std::string::npos) {
-        return {};
+    // The first entry, at the start of the list or behind a comma, that begins with the key
+    // and a colon; its text runs to the next comma. The key is matched literally, commas and
+    // colons in it included.
+    const std::string_view wanted = trimBlanks(key);
+    for (std::size_t start = 0; start <= codeList.size();) {
+        const std::string_view rest = codeList.substr(start);
+        if (rest.size() > wanted.size() && rest.starts_with(wanted) && rest[wanted.size()] == ':') {
+            const std::string_view text = rest.substr(wanted.size() + 1);
+            return std::string(text.substr(0, text.find(',')));
+        }
+        const std::size_t comma = codeList.find(',', start);
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        start = comma + 1;
     }
-    const std::size_t start = found + needle.size();
-    return list.substr(start, list.find(',', start) - start);
+    return {};
 }
 
 std::string PrintableText(std::string_view text) {
-    std::string printable = firstCharacters(text, printableLength);
-    for (char& c : printable) {
+    std::string printable(text);
+    MakePrintable(printable);
+    return printable;
+}
+
+void MakePrintable(std::string& text) {
+    text.resize(firstCharactersLength(text, printableLength));
+    for (char& c : text) {
         if (static_cast<unsigned char>(c) < 32) {
             c = '.';
         }
     }
-    return printable;
 }
 
 double FractionValue(std::string_view text) noexcept {

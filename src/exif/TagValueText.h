@@ -30,6 +30,8 @@ std::string CodeText(std::string_view codeList, std::string_view key);
 
 // The first 50 characters of a text, each control byte shown as ".".
 std::string PrintableText(std::string_view text);
+// The same in place.
+void MakePrintable(std::string& text);
 
 // The number of a fraction text such as "1/3" or "1 1/2"; 0 for a text that is none. Its
 // parts may be any number a RATIONAL or SRATIONAL item holds.

@@ -146,7 +146,7 @@ std::span<const std::uint8_t> untilZero(std::span<const std::uint8_t> bytes) noe
     return bytes.first(static_cast<std::size_t>(zero - bytes.begin()));
 }
 
-std::string firstCharacters(std::string_view text, std::size_t count) {
+std::size_t firstCharactersLength(std::string_view text, std::size_t count) noexcept {
     std::size_t pos = 0;
     for (std::size_t taken = 0; taken < count && pos < text.size(); ++taken) {
         ++pos;
@@ -154,7 +154,11 @@ std::string firstCharacters(std::string_view text, std::size_t count) {
             ++pos;
         }
     }
-    return std::string(text.substr(0, pos));
+    return pos;
+}
+
+std::string firstCharacters(std::string_view text, std::size_t count) {
+    return std::string(text.substr(0, firstCharactersLength(text, count)));
 }
 
 std::string_view trimBlanks(std::string_view text) noexcept {

@@ -25,6 +25,8 @@ std::span<const std::uint8_t> untilZero(std::span<const std::uint8_t> bytes) noe
 
 // The first `count` characters of UTF-8 text; a multi-byte character is never split.
 std::string firstCharacters(std::string_view text, std::size_t count);
+// The length in bytes of those characters.
+std::size_t firstCharactersLength(std::string_view text, std::size_t count) noexcept;
 
 // The text without leading and trailing blanks and control characters.
 std::string_view trimBlanks(std::string_view text) noexcept;

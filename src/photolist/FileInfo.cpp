@@ -34,7 +34,7 @@ TDateTime ShotTimeFromDateText(std::string_view text) {
         return 0;
     }
     try {
-        return ParseShotTime(text);
+        return TryParseShotTime(text).value_or(0);
     } catch (const EConvertError&) {
         return 0;
     }

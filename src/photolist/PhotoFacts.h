@@ -32,7 +32,8 @@ struct PhotoFacts {
 PhotoFacts ReadPhotoFacts(TimgData& reader, const std::string& path);
 // The same with a reader of its own.
 PhotoFacts ReadPhotoFacts(const std::string& path);
-// The facts of a photo held in memory, as of a file of that content: no file time.
+// The facts of a photo held in memory, as of a file of that content: no file time. The reader
+// looks at the bytes in place, so they must outlive its use (TimgData::ProcessBytes).
 PhotoFacts ReadPhotoFactsOfBytes(TimgData& reader, std::span<const std::uint8_t> bytes,
                                  FileKind kindByName);
 
