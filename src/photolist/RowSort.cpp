@@ -1,12 +1,12 @@
 #include "photolist/RowSort.h"
 
+#include "photolist/KeySort.h"
+
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace kadrum {
 
@@ -17,57 +17,9 @@ int Sign(T difference) {
     return (difference > 0) - (difference < 0);
 }
 
-// A record's place in a sort: `key` decides; what decides between equal keys depends on the sort.
-struct SortItem {
-    std::uint64_t key;
-    std::uint32_t record;
-};
-
-bool ByKey(const SortItem& a, const SortItem& b) {
-    return a.key < b.key;
-}
-
-// Below this many items a comparison sort is quicker than the counting passes.
-constexpr std::size_t radixThreshold = 64;
-
-// A stable sort of the items by key in linear time: one counting pass for all eight bytes of
-// the key, then one distributing pass per byte, least significant first, skipping the bytes
-// that every key shares. `scratch` is working space; its contents are lost.
-void SortByKey(std::span<SortItem> items, std::vector<SortItem>& scratch) {
-    const std::size_t count = items.size();
-    if (count < radixThreshold) {
-        std::stable_sort(items.begin(), items.end(), ByKey);
-        return;
-    }
-    constexpr std::size_t byteCount = sizeof(std::uint64_t);
-    std::array<std::array<std::uint32_t, 256>, byteCount> counts{};
-    for (const SortItem& item : items) {
-        for (std::size_t byte = 0; byte < byteCount; ++byte) {
-            ++counts[byte][(item.key >> (8 * byte)) & 0xff];
-        }
-    }
-    scratch.resize(std::max(scratch.size(), count));
-    std::span<SortItem> from = items;
-    std::span<SortItem> to(scratch.data(), count);
-    for (std::size_t byte = 0; byte < byteCount; ++byte) {
-        std::array<std::uint32_t, 256>& places = counts[byte];
-        const unsigned shift = static_cast<unsigned>(8 * byte);
-        if (places[(from.front().key >> shift) & 0xff] == count) {
-            continue;
-        }
-        std::uint32_t place = 0;
-        for (std::uint32_t& entry : places) {
-            place += std::exchange(entry, place);
-        }
-        for (const SortItem& item : from) {
-            to[places[(item.key >> shift) & 0xff]++] = item;
-        }
-        std::swap(from, to);
-    }
-    if (from.data() != items.data()) {
-        std::copy(from.begin(), from.end(), items.begin());
-    }
-}
+// A record's place in a sort: `key` decides; what decides between equal keys depends on the
+// sort. `index` is the record's.
+using SortItem = TKeyedIndex;
 
 // Calls `sortRun` with every run of two or more items with equal keys.
 template <typename SortRun>
@@ -161,7 +113,7 @@ class NameSorter {
     }
 
   private:
-    std::string_view NameOf(const SortItem& item) const { return m_records[item.record].FileName; }
+    std::string_view NameOf(const SortItem& item) const { return m_records[item.index].FileName; }
 
     // The names are scattered over the heap and read in an order of their own, so that each
     // read would wait for memory: asks for the record of a later item and for the name of a
@@ -170,10 +122,10 @@ class NameSorter {
         constexpr std::size_t recordDistance = 16;
         constexpr std::size_t nameDistance = 8;
         if (at + recordDistance < items.size()) {
-            __builtin_prefetch(&m_records[items[at + recordDistance].record]);
+            __builtin_prefetch(&m_records[items[at + recordDistance].index]);
         }
         if (at + nameDistance < items.size()) {
-            __builtin_prefetch(m_records[items[at + nameDistance].record].FileName.data());
+            __builtin_prefetch(m_records[items[at + nameDistance].index].FileName.data());
         }
     }
 
@@ -247,7 +199,7 @@ void SortRows(std::vector<std::uint32_t>& rows, std::span<const TFileInfo> recor
         case SortKind::ByName:
             // Paths are unique in the list, so the rows' old order never decides.
             for (std::uint32_t record = 0; record < items.size(); ++record) {
-                items[record].record = record;
+                items[record].index = record;
             }
             names.Sort(items, 0);
             break;
@@ -275,7 +227,7 @@ void SortRows(std::vector<std::uint32_t>& rows, std::span<const TFileInfo> recor
         }
     }
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        rows[row] = items[row].record;
+        rows[row] = items[row].index;
     }
 }
 
