@@ -31,6 +31,23 @@ void PutInOrder(std::span<T> items, std::vector<std::uint32_t>& order) {
     }
 }
 
+// Gives back the heap text of the path of every record that `released` picks, front to back.
+// The texts lie scattered over the heap, in the order in which the photos were read rather
+// than the order of the records, so the memory of each one is asked for a few records before
+// it is given back; otherwise every release waits for memory.
+template <typename Released>
+void ReleasePaths(std::span<TFileInfo> records, const Released& released) {
+    constexpr std::size_t ahead = 8;
+    for (std::size_t record = 0; record < records.size(); ++record) {
+        if (record + ahead < records.size() && released(record + ahead)) {
+            __builtin_prefetch(records[record + ahead].FileName.data(), 1);
+        }
+        if (released(record)) {
+            std::string().swap(records[record].FileName);
+        }
+    }
+}
+
 }  // namespace
 
 TFileRow TFileRows::Iterator::operator*() const {
@@ -190,6 +207,7 @@ bool TFileList::Contains(const std::string& fileName) const {
 }
 
 void TFileList::Clear() {
+    ReleasePaths(std::span(m_records).first(m_listed), [](std::size_t) { return true; });
     const auto listed = static_cast<std::ptrdiff_t>(m_listed);
     m_records.erase(m_records.begin(), m_records.begin() + listed);
     m_textLocale.erase(m_textLocale.begin(), m_textLocale.begin() + listed);
@@ -211,6 +229,8 @@ void TFileList::DeleteRow(int row) {
 }
 
 void TFileList::RemoveRecords(const std::vector<bool>& doomed) {
+    ReleasePaths(std::span(m_records).first(m_listed),
+                 [&doomed](std::size_t record) { return doomed[record]; });
     // One pass closes up the records and notes where each one went.
     std::vector<std::uint32_t> newIndex(m_listed);
     std::size_t kept = 0;

@@ -60,20 +60,36 @@ void TNameIndex::Insert(std::uint32_t record, std::uint32_t hash) {
 }
 
 void TNameIndex::Renumber(std::span<const std::uint32_t> newIndex) {
-    std::vector<Slot> kept = std::move(m_slots);
+    if (m_slots.empty()) {
+        return;
+    }
+    // One pass in place, starting after a free slot so that no run of taken slots is cut in two:
+    // every kept entry is placed anew at the first free slot from its hash. Its old slot is
+    // freed first, so it never moves forward, and the slots it probes past were all settled
+    // before it (the taken ones ahead of it only move back).
+    const std::size_t mask = Mask();
+    std::size_t start = 0;
+    while (m_slots[start].record != Removed) {
+        ++start;
+    }
     std::size_t count = 0;
-    for (Slot& slot : kept) {
-        if (slot.record != Removed) {
-            slot.record = newIndex[slot.record];
-            count += slot.record != Removed ? 1 : 0;
+    for (std::size_t step = 1; step <= mask; ++step) {
+        const std::size_t at = (start + step) & mask;
+        Slot entry = m_slots[at];
+        if (entry.record == Removed) {
+            continue;
+        }
+        m_slots[at].record = Removed;
+        entry.record = newIndex[entry.record];
+        if (entry.record != Removed) {
+            Place(m_slots, entry);
+            ++count;
         }
     }
     m_count = count;
     if (count == 0) {
         m_slots = {};
-        return;
     }
-    Rebuild(CapacityFor(count), kept);
 }
 
 }  // namespace kadrum

@@ -42,6 +42,7 @@ class TNameIndex {
     // The record's path must not be in the index yet.
     void Insert(std::uint32_t record, std::uint32_t hash);
     // newIndex[record] is the record's index from now on, or Removed to drop it from the index.
+    // Works in place in one pass over the table, which keeps its size until it is empty.
     void Renumber(std::span<const std::uint32_t> newIndex);
 
   private:

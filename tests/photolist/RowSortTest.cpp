@@ -78,6 +78,51 @@ TEST_F(PhotoListTest, SortsGiveTheOrderOfAStableSortWithTheCompareOperations) {
     }
 }
 
+// Many photos, so that the sorts take the path meant for long lists: times spread over every
+// byte of their keys, before and after the zero date, many of them equal; groups of paths that
+// share prefixes of different lengths, one path the prefix of others.
+std::vector<TFileInfo> ManySpreadPhotos(unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> days(-70000.0, 70000.0);
+    std::vector<TDateTime> times;
+    for (int i = 0; i < 300; ++i) {
+        times.push_back(days(random));
+    }
+    times.push_back(0);
+    times.push_back(1e-9);
+    times.push_back(-1e-9);
+    const std::vector<std::string> stems = {"/home/photographer/Pictures/2011/IMG_", "/home/p/",
+                                            "/home/photographer/Pictures/2011/IMG_1/", "/x"};
+    std::vector<TFileInfo> photos;
+    for (int i = 0; i < 3000; ++i) {
+        std::string name = stems[random() % stems.size()] + std::to_string(random() % 5000);
+        if (random() % 7 == 0) {
+            name += std::string(random() % 12, 'z');
+        }
+        const TDateTime fileTime = times[random() % times.size()];
+        const TDateTime shotTime = random() % 4 == 0 ? 0 : times[random() % times.size()];
+        photos.push_back(Photo(name, fileTime, shotTime));
+    }
+    return photos;
+}
+
+TEST_F(PhotoListTest, SortsOfManyPhotosGiveTheOrderOfAStableSortWithTheCompareOperations) {
+    const SortKind kinds[] = {SortKind::ByShotTime, SortKind::ByFileTime, SortKind::ByName,
+                              SortKind::ByFileTime, SortKind::ByShotTime};
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        m_list.Clear();
+        AddBatch(ManySpreadPhotos(seed));
+        ASSERT_GT(m_list.Count(), 2000);
+        m_list.SetTimeOffset(std::vector<int>{1, 2, 3, 500, 1500}, -EncodeTime(1, 30, 0, 0));
+        for (const SortKind kind : kinds) {
+            const std::vector<std::string> expected = ExpectedOrder(m_list, kind);
+            m_list.SortList(kind);
+            ASSERT_EQ(Names(m_list), expected) << "seed " << seed;
+            m_list.MoveSelected(0, std::vector<int>{10, 700, 1800});
+        }
+    }
+}
+
 TEST_F(PhotoListTest, DeletingScatteredRowsKeepsTheOthersAndTheirPaths) {
     const std::vector<TFileInfo> photos = TangledPhotos(7);
     AddBatch(photos);
