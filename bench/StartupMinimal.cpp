@@ -1,5 +1,6 @@
 // The yardstick of the start-up figure: the least Qt Widgets program with a window, shown and
-// quit as soon as it is idle, exactly as the program's own start-up probe does.
+// ended as soon as it is idle, exactly as the program's own start-up probe (StartupWindow.cpp)
+// does.
 
 #include <QApplication>
 #include <QLabel>
@@ -12,6 +13,6 @@ int main(int argc, char* argv[]) {
     QLabel label(QStringLiteral("Hello"));
     window.setCentralWidget(&label);
     window.show();
-    QTimer::singleShot(0, &application, &QCoreApplication::quit);
+    QTimer::singleShot(0, &application, [] { QCoreApplication::exit(0); });
     return QApplication::exec();
 }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QTimer>
 
@@ -27,9 +28,22 @@ CollectedBatch CollectWithProgress(QWidget* parent, const AddRequest& request) {
     std::stop_source stop;
     std::promise<CollectedBatch> promise;
     std::future<CollectedBatch> result = promise.get_future();
-    std::jthread worker([&collector, &request, &promise, token = stop.get_token()] {
-        promise.set_value(collector.Collect(request, token));
-    });
+    QPointer<QProgressDialog> shownDialog;
+    // Lives on this thread; the worker posts it the end of the collection, so that a progress
+    // dialog closes as soon as the records are ready rather than at its next refresh.
+    QObject finishedNotice;
+    std::jthread worker(
+        [&collector, &request, &promise, &finishedNotice, &shownDialog, token = stop.get_token()] {
+            promise.set_value(collector.Collect(request, token));
+            QMetaObject::invokeMethod(
+                &finishedNotice,
+                [&shownDialog] {
+                    if (shownDialog) {
+                        shownDialog->accept();
+                    }
+                },
+                Qt::QueuedConnection);
+        });
 
     if (result.wait_for(kQuietTime) != std::future_status::ready) {
         QProgressDialog dialog(CountText(collector.Count()),
@@ -41,6 +55,7 @@ CollectedBatch CollectWithProgress(QWidget* parent, const AddRequest& request) {
         dialog.setMinimumDuration(0);
         dialog.setAutoReset(false);
         dialog.setAutoClose(false);
+        shownDialog = &dialog;
         QTimer refresh;
         QObject::connect(&refresh, &QTimer::timeout, &dialog, [&] {
             dialog.setLabelText(CountText(collector.Count()));

@@ -1,28 +1,97 @@
 #include "app/Icons.h"
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
+#include <utility>
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace kadrum {
 
 namespace {
 
-// Draws the picture at a few sizes, on a 16 x 16 canvas scaled to each.
-QIcon Drawn(const std::function<void(QPainter&)>& draw) {
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / 16.0, size / 16.0);
-        draw(painter);
-        icon.addPixmap(pixmap);
+// Draws the picture, on a 16 x 16 canvas scaled to the size asked for, only when a size is first
+// asked for: most sizes are never shown, and drawing them all would slow the program's start.
+class DrawnIconEngine : public QIconEngine {
+  public:
+    explicit DrawnIconEngine(std::function<void(QPainter&)> draw) : m_draw(std::move(draw)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal ratio =
+            painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1;
+        QPixmap drawn = scaledPixmap(rect.size(), mode, state, ratio);
+        painter->drawPixmap(rect, drawn);
     }
-    return icon;
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State /*state*/,
+                         qreal scale) override {
+        const int side = qRound(std::min(size.width(), size.height()) * scale);
+        if (side <= 0) {
+            return {};
+        }
+        const auto key = std::make_pair(side, mode);
+        auto found = m_drawn.find(key);
+        if (found == m_drawn.end()) {
+            found = m_drawn.emplace(key, Draw(side, mode)).first;
+        }
+        QPixmap pixmap = found->second;
+        pixmap.setDevicePixelRatio(scale);
+        return pixmap;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        return {side, side};
+    }
+
+    // The sizes a window system is offered for the program's icon.
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
+    }
+
+    QIconEngine* clone() const override { return new DrawnIconEngine(m_draw); }
+
+    QString key() const override { return QStringLiteral("kadrum-drawn"); }
+
+  private:
+    QPixmap Draw(int side, QIcon::Mode mode) const {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        {
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(side / 16.0, side / 16.0);
+            m_draw(painter);
+        }
+        if (mode == QIcon::Normal || mode == QIcon::Active) {
+            return pixmap;
+        }
+        // Disabled and selected looks as the style makes them from the plain picture.
+        QStyleOption option;
+        option.palette = QGuiApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+    }
+
+    std::function<void(QPainter&)> m_draw;
+    std::map<std::pair<int, QIcon::Mode>, QPixmap> m_drawn;
+};
+
+QIcon Drawn(std::function<void(QPainter&)> draw) {
+    // QIcon takes the engine over and deletes it with the last copy of the icon.
+    return QIcon(std::make_unique<DrawnIconEngine>(std::move(draw)).release());
 }
 
 QIcon Arrow(bool up) {
@@ -52,12 +121,19 @@ QIcon HelpIcon() {
         painter.setPen(QPen(QColor(0x1f, 0x4e, 0x8c), 0.8));
         painter.setBrush(QColor(0x3d, 0x8b, 0xe0));
         painter.drawEllipse(QRectF(1, 1, 14, 14));
-        QFont font = painter.font();
-        font.setBold(true);
-        font.setPixelSize(11);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(QRectF(1, 1, 14, 14), Qt::AlignCenter, QStringLiteral("?"));
+        // The question mark as strokes rather than a glyph: a font would be looked up and loaded
+        // for this one picture while the window is being made.
+        QPainterPath hook;
+        hook.moveTo(5.5, 6.2);
+        hook.arcTo(QRectF(5.5, 3.6, 5, 5), 180, -225);
+        hook.lineTo(8, 9.3);
+        hook.lineTo(8, 10);
+        painter.setPen(QPen(Qt::white, 1.7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(hook);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QPointF(8, 12.3), 1.05, 1.05);
     });
 }
 

@@ -29,6 +29,7 @@
 #include "app/RunController.h"
 #include "app/SettingsStore.h"
 #include "app/TemplateHelpFrm.h"
+#include "app/TimeShiftFrm.h"
 #include "app/WindowPlacement.h"
 #include "base/Exception.h"
 #include "photolist/PathText.h"
@@ -53,15 +54,10 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(tr("Кадрум"));
     setWindowIcon(ProgramIcon());
-    m_timeShiftFrm = MakeChild<TTimeShiftFrm>(this);
     BuildActions();
     BuildLayout();
     BuildMenus();
     FormCreate();
-    // The secondary windows, each created once and hidden until a command shows it.
-    m_aboutFrm = std::make_unique<TAboutFrm>(this);
-    m_optionsFrm = std::make_unique<TOptionsFrm>(this);
-    m_templateHelpFrm = std::make_unique<TTemplateHelpFrm>(this);
 
     // Enable rules follow the list and the edit boxes whenever the program becomes idle.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
@@ -213,14 +209,45 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
         ShowErrorBox(this, error.what());
         return;
     }
-    m_templateHelpFrm->hide();
+    if (m_templateHelpFrm) {
+        m_templateHelpFrm->hide();
+    }
     QMainWindow::closeEvent(event);
 }
 
+TAboutFrm& TMainFrm::AboutFrm() {
+    if (!m_aboutFrm) {
+        m_aboutFrm = std::make_unique<TAboutFrm>(this);
+    }
+    return *m_aboutFrm;
+}
+
+TOptionsFrm& TMainFrm::OptionsFrm() {
+    if (!m_optionsFrm) {
+        m_optionsFrm = std::make_unique<TOptionsFrm>(this);
+    }
+    return *m_optionsFrm;
+}
+
+TTemplateHelpFrm& TMainFrm::TemplateHelpFrm() {
+    if (!m_templateHelpFrm) {
+        m_templateHelpFrm = std::make_unique<TTemplateHelpFrm>(this);
+    }
+    return *m_templateHelpFrm;
+}
+
+TTimeShiftFrm& TMainFrm::TimeShiftFrm() {
+    if (!m_timeShiftFrm) {
+        m_timeShiftFrm = std::make_unique<TTimeShiftFrm>(this);
+    }
+    return *m_timeShiftFrm;
+}
+
 void TMainFrm::OptionsActExecute() {
-    m_optionsFrm->FileMasksEdt().setText(FromUtf8(m_fileMaskList.GetMaskText()));
-    if (m_optionsFrm->ShowModal()) {
-        m_fileMaskList.SetMaskText(Utf8(m_optionsFrm->FileMasksEdt().text()));
+    TOptionsFrm& options = OptionsFrm();
+    options.FileMasksEdt().setText(FromUtf8(m_fileMaskList.GetMaskText()));
+    if (options.ShowModal()) {
+        m_fileMaskList.SetMaskText(Utf8(options.FileMasksEdt().text()));
     }
 }
 
@@ -229,7 +256,7 @@ void TMainFrm::BuildLayout() {
 
     m_splitter = MakeChild<QSplitter>(this);
     m_listPnl = MakeChild<QWidget>(m_splitter);
-    m_listToolBar = MakeChild<QToolBar>(m_listPnl);
+    m_listToolBar = MakeChild<ToolStrip>(m_listPnl);
     m_filesLvw = MakeChild<FilesListView>(m_listPnl);
     m_rightSidePnl = MakeChild<QWidget>(m_splitter);
     m_previewPnl = MakeChild<QWidget>(m_rightSidePnl);
@@ -240,7 +267,7 @@ void TMainFrm::BuildLayout() {
     m_browseButton = MakeChild<QPushButton>(m_inputsPnl);
     m_templateGbx = MakeChild<QGroupBox>(m_inputsPnl);
     m_templateEdt = MakeChild<QLineEdit>(m_templateGbx);
-    m_templateToolBar = MakeChild<QToolBar>(m_templateGbx);
+    m_templateToolBar = MakeChild<ToolStrip>(m_templateGbx);
     m_useTimeLbl = MakeChild<QLabel>(m_templateGbx);
     m_fileTimeRbt = MakeChild<QRadioButton>(m_templateGbx);
     m_shotTimeRbt = MakeChild<QRadioButton>(m_templateGbx);
@@ -253,10 +280,9 @@ void TMainFrm::BuildLayout() {
     m_mainSbr = MakeChild<QStatusBar>(this);
 
     m_listToolBar->setObjectName(QStringLiteral("ToolBar2"));
-    m_listToolBar->setIconSize(QSize(16, 16));
-    m_listToolBar->setMovable(false);
-    m_listToolBar->addAction(&UpAct);
-    m_listToolBar->addAction(&DownAct);
+    m_listToolBar->SetIconSize(QSize(16, 16));
+    m_listToolBar->AddButton(UpAct);
+    m_listToolBar->AddButton(DownAct);
     m_filesLvw->setModel(&m_model);
     // The design widths, widened where the font would cut a usual name or time.
     const int columnWidths[] = {90, 115, 150, 115};
@@ -295,8 +321,8 @@ void TMainFrm::BuildLayout() {
     m_templateEdt->setObjectName(QStringLiteral("TemplateEdt"));
     m_templateEdt->setText(QStringLiteral("yyyy-mm-dd_"));
     m_templateToolBar->setObjectName(QStringLiteral("ToolBar1"));
-    m_templateToolBar->setIconSize(QSize(16, 16));
-    m_templateToolBar->addAction(&HelpAct);
+    m_templateToolBar->SetIconSize(QSize(16, 16));
+    m_templateToolBar->AddButton(HelpAct);
     m_useTimeLbl->setText(tr("Использовать время"));
     m_fileTimeRbt->setObjectName(QStringLiteral("FileTimeRbt"));
     m_fileTimeRbt->setText(tr("Файла"));
@@ -430,11 +456,10 @@ void TMainFrm::BuildActions() {
                [this] { m_model.SortList(SortKind::ByFileTime); });
     AddCommand(ShotTimeSortAct, tr("по времени &Съемки"), always,
                [this] { m_model.SortList(SortKind::ByShotTime); });
-    AddCommand(HelpAct, tr("&Формат Шаблона"), always,
-               [this] { m_templateHelpFrm->ShowInFront(); });
+    AddCommand(HelpAct, tr("&Формат Шаблона"), always, [this] { TemplateHelpFrm().ShowInFront(); });
     HelpAct.setToolTip(tr("Справка по формату шаблона"));
     HelpAct.setIcon(HelpIcon());
-    AddCommand(AboutAct, tr("&О программе..."), always, [this] { m_aboutFrm->ShowModal(); });
+    AddCommand(AboutAct, tr("&О программе..."), always, [this] { AboutFrm().ShowModal(); });
     AddCommand(
         UpAct, tr("Вверх"),
         [this] {
@@ -779,11 +804,12 @@ void TMainFrm::TimeShiftActExecute() {
     const auto remembered = m_cameraOffsets.find(photos.front()->Camera);
     const TDateTime suggested =
         remembered != m_cameraOffsets.end() ? remembered->second : photos.front()->TimeOffset;
-    m_timeShiftFrm->Prepare(photos, suggested);
-    if (m_timeShiftFrm->exec() != QDialog::Accepted) {
+    TTimeShiftFrm& timeShift = TimeShiftFrm();
+    timeShift.Prepare(photos, suggested);
+    if (timeShift.exec() != QDialog::Accepted) {
         return;
     }
-    const TDateTime offset = m_timeShiftFrm->Offset();
+    const TDateTime offset = timeShift.Offset();
     for (const TFileInfo* photo : photos) {
         m_cameraOffsets[photo->Camera] = offset;
     }

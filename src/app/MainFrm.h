@@ -18,12 +18,11 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QToolBar>
 
 #include "app/FilesListView.h"
 #include "app/PhotoListModel.h"
 #include "app/PreviewImage.h"
-#include "app/TimeShiftFrm.h"
+#include "app/ToolStrip.h"
 #include "photolist/AddRequest.h"
 #include "photolist/FileList.h"
 #include "photolist/FileMasks.h"
@@ -35,6 +34,7 @@ class RunController;
 class TAboutFrm;
 class TOptionsFrm;
 class TTemplateHelpFrm;
+class TTimeShiftFrm;
 class TMetadataFrm;
 class TNamesPreviewFrm;
 class IFilesDropTarget;
@@ -73,9 +73,12 @@ class TMainFrm : public QMainWindow {
     // What a run started now would read: the rows in list order, the four inputs and whether the
     // files of one shot share a number.
     RunInputs TakeRunInputs() const;
-    TAboutFrm& AboutFrm() { return *m_aboutFrm; }
-    TOptionsFrm& OptionsFrm() { return *m_optionsFrm; }
-    TTemplateHelpFrm& TemplateHelpFrm() { return *m_templateHelpFrm; }
+    // The secondary windows, made on first use: they cost the start time and most runs of the
+    // program never show them. Each is placed when it is first shown, so making it late changes
+    // nothing the user sees.
+    TAboutFrm& AboutFrm();
+    TOptionsFrm& OptionsFrm();
+    TTemplateHelpFrm& TemplateHelpFrm();
 
     // The add commands' paths in, rows out; the first failure leaves the list as it was.
     void AddPhotos(const AddRequest& request);
@@ -115,7 +118,7 @@ class TMainFrm : public QMainWindow {
     QAction SelectCameraAct;
 
     // The clock offset dialog, shown by TimeShiftAct.
-    TTimeShiftFrm& TimeShiftFrm() { return *m_timeShiftFrm; }
+    TTimeShiftFrm& TimeShiftFrm();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -167,10 +170,9 @@ class TMainFrm : public QMainWindow {
     std::map<std::string, TDateTime> m_cameraOffsets;
 
     // Widgets, each owned by its Qt parent.
-    TTimeShiftFrm* m_timeShiftFrm = nullptr;
     QSplitter* m_splitter = nullptr;
     QWidget* m_listPnl = nullptr;
-    QToolBar* m_listToolBar = nullptr;
+    ToolStrip* m_listToolBar = nullptr;
     FilesListView* m_filesLvw = nullptr;
     QWidget* m_rightSidePnl = nullptr;
     QWidget* m_previewPnl = nullptr;
@@ -181,7 +183,7 @@ class TMainFrm : public QMainWindow {
     QPushButton* m_browseButton = nullptr;
     QGroupBox* m_templateGbx = nullptr;
     QLineEdit* m_templateEdt = nullptr;
-    QToolBar* m_templateToolBar = nullptr;
+    ToolStrip* m_templateToolBar = nullptr;
     QLabel* m_useTimeLbl = nullptr;
     QRadioButton* m_fileTimeRbt = nullptr;
     QRadioButton* m_shotTimeRbt = nullptr;
@@ -202,6 +204,7 @@ class TMainFrm : public QMainWindow {
     std::unique_ptr<TAboutFrm> m_aboutFrm;
     std::unique_ptr<TOptionsFrm> m_optionsFrm;
     std::unique_ptr<TTemplateHelpFrm> m_templateHelpFrm;
+    std::unique_ptr<TTimeShiftFrm> m_timeShiftFrm;
 };
 
 }  // namespace kadrum

@@ -27,22 +27,38 @@ RunController::~RunController() {
     }
 }
 
+TWaitFrm& RunController::WaitFrm() {
+    if (!m_waitFrm) {
+        m_waitFrm = std::make_unique<TWaitFrm>();
+    }
+    return *m_waitFrm;
+}
+
+TConfirmClearFrm& RunController::ConfirmClearFrm() {
+    if (!m_confirmClearFrm) {
+        m_confirmClearFrm = std::make_unique<TConfirmClearFrm>();
+    }
+    return *m_confirmClearFrm;
+}
+
 void RunController::GoActExecute() {
     if (m_worker) {
         return;
     }
     m_worker = std::make_unique<TWorker>(m_takeInputs(), CurrentLocaleDateSettings());
     TWorker* const worker = m_worker.get();
-    connect(worker, &TWorker::statusChanged, &m_waitFrm, &TWaitFrm::SetMessage);
-    connect(worker, &TWorker::progressChanged, &m_waitFrm, &TWaitFrm::SetProgress);
+    TWaitFrm& waitFrm = WaitFrm();
+    connect(worker, &TWorker::statusChanged, &waitFrm, &TWaitFrm::SetMessage);
+    connect(worker, &TWorker::progressChanged, &waitFrm, &TWaitFrm::SetProgress);
     connect(worker, &TWorker::clearConfirmationRequested, this,
             [this, worker](qulonglong files, qulonglong directories) {
-                m_confirmClearFrm.SetClearCount(files, directories);
-                worker->SetClearConfirmed(m_confirmClearFrm.exec() == QDialog::Accepted);
+                TConfirmClearFrm& confirm = ConfirmClearFrm();
+                confirm.SetClearCount(files, directories);
+                worker->SetClearConfirmed(confirm.exec() == QDialog::Accepted);
             });
-    connect(&m_waitFrm, &TWaitFrm::stopRequested, worker, &TWorker::RequestStop);
+    connect(&waitFrm, &TWaitFrm::stopRequested, worker, &TWorker::RequestStop);
     connect(worker, &QThread::finished, this, &RunController::WorkerDone);
-    m_waitFrm.Start();
+    waitFrm.Start();
     m_mainWindow.setEnabled(false);
     m_worker->start();
 }
@@ -63,7 +79,7 @@ void RunController::WorkerDone() {
         }
     }
     // A stop command from now on belongs to no run.
-    disconnect(&m_waitFrm, nullptr, m_worker.get(), nullptr);
+    disconnect(m_waitFrm.get(), nullptr, m_worker.get(), nullptr);
     // This handler runs on the worker's own signal; free the worker after it.
     m_endedWorker = std::move(m_worker);
     QMetaObject::invokeMethod(
@@ -71,15 +87,15 @@ void RunController::WorkerDone() {
 
     m_mainWindow.setEnabled(true);
     if (!errorMessage.isEmpty()) {
-        m_waitFrm.hide();
+        WaitFrm().hide();
         ShowError(errorMessage);
     } else if (!stopped) {
-        m_waitFrm.Finish();
+        WaitFrm().Finish();
         if (!nextStartNumber.empty()) {
             Q_EMIT finished(QString::fromStdString(nextStartNumber));
         }
     } else {
-        m_waitFrm.hide();
+        WaitFrm().hide();
     }
     Q_EMIT RunEnded();
 }

@@ -17,7 +17,8 @@ namespace kadrum {
 class TWorker;
 
 // Starts copy runs on a worker thread, connects the worker to the two windows of a run, and
-// handles the end of a run on the main thread. Owns the windows, which live hidden between runs.
+// handles the end of a run on the main thread. Owns the windows, which are made when first needed
+// (keeping them out of the program's start) and live hidden between runs.
 class RunController : public QObject {
     Q_OBJECT
   public:
@@ -30,8 +31,8 @@ class RunController : public QObject {
     void GoActExecute();
     bool Running() const { return m_worker != nullptr; }
 
-    TWaitFrm& WaitFrm() { return m_waitFrm; }
-    TConfirmClearFrm& ConfirmClearFrm() { return m_confirmClearFrm; }
+    TWaitFrm& WaitFrm();
+    TConfirmClearFrm& ConfirmClearFrm();
 
   Q_SIGNALS:
     // A run has copied every row; the next run into the same directory continues the numbering
@@ -46,8 +47,8 @@ class RunController : public QObject {
 
     QWidget& m_mainWindow;
     std::function<RunInputs()> m_takeInputs;
-    TWaitFrm m_waitFrm;
-    TConfirmClearFrm m_confirmClearFrm;
+    std::unique_ptr<TWaitFrm> m_waitFrm;
+    std::unique_ptr<TConfirmClearFrm> m_confirmClearFrm;
     std::unique_ptr<TWorker> m_worker;
     std::unique_ptr<TWorker> m_endedWorker;  // freed once its completion has been handled
 };
