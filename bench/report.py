@@ -216,6 +216,20 @@ def build_table(results, files, exiftool_files):
               f"{above:.1f} MB", f"empty: {memory['empty_rss_kb'] / 1024:.1f} MB", "—", None,
               "≤ 35 MB", met=above <= 35.0)
 
+    window_path = os.path.join(results, "fig2-window.json")
+    if os.path.exists(window_path):
+        window = load(window_path)
+        rows, cli = window["add_to_rows_ms"], window["cli_exif_ms"]
+
+        def ms(spread):
+            return (f"{spread['median']:.0f} ms ({spread['min']:.0f} ms–{spread['max']:.0f} ms)")
+
+        table.add("2 window", f"{window['files']} photos added in the window, from the request to "
+                  "the rows in the model, vs kadrum-cli exif on the same files",
+                  ms(rows), ms(cli), window["ratio_rows"], 1.2, "≤ 1.20",
+                  invalid=None if window["rows"] == window["files"] else
+                  f"{window['rows']} rows for {window['files']} files")
+
     f3 = gbench_medians(os.path.join(results, "fig3.json"))
     for name, label in [("SortByName", "sort by name"), ("SortByFileTime", "sort by file time"),
                         ("SortByShotTime", "sort by shot time"),
@@ -232,6 +246,14 @@ def build_table(results, files, exiftool_files):
     table.add("4", f"copy {files} files: kadrum-cli run vs {peer4}",
               with_spread(run, s4["kadrum-cli run"]), with_spread(cp, s4[peer4]), run / cp, 1.05,
               "≤ 1.05")
+
+    big = os.path.join(results, "fig4-big.json")
+    if os.path.exists(big):
+        fb, sb = hyperfine_medians(big), hyperfine_spreads(big)
+        for mine in ("kadrum-cli run", "window run"):
+            table.add("4", f"copy 300 files of 8 MB: {mine} vs {peer4}",
+                      with_spread(fb[mine], sb[mine]), with_spread(fb[peer4], sb[peer4]),
+                      fb[mine] / fb[peer4], 1.05, "≤ 1.05")
 
     f5 = gbench_medians(os.path.join(results, "fig5.json"))
     scaled, full = f5["ScaledDecode"], f5["FullDecodeThenScale"]
