@@ -8,10 +8,24 @@
 
 #include "base/Exception.h"
 #include "renamer/ClearDirectory.h"
+#include "renamer/DurableCopyBatch.h"
 #include "renamer/FileOperations.h"
 #include "renamer/TargetNames.h"
 
 namespace kadrum {
+
+namespace {
+
+// The directory that holds the entry `path`.
+std::string ParentDirectory(const std::string& path) {
+    const std::string parent = DirectoryPart(path);
+    if (!parent.empty()) {
+        return parent;
+    }
+    return path.starts_with('/') ? "/" : ".";
+}
+
+}  // namespace
 
 TCopyRun::TCopyRun(RunInputs inputs, LocaleSnapshot locale, IRunObserver& observer)
     : m_inputs(std::move(inputs)), m_locale(std::move(locale)), m_observer(observer) {}
@@ -62,23 +76,56 @@ bool TCopyRun::FindConflict() {
 }
 
 void TCopyRun::CopyAll() {
+    // The directories whose entries change: where copies go, and above each one the run made.
     std::set<std::string> directoriesSeen;
-    for (int n = 0; !StopRequested() && n < RowCount(); ++n) {
-        const std::string& source = m_inputs.rows[static_cast<std::size_t>(n)].FileName;
-        const std::string target = TargetFileName(m_inputs, n, *m_locale);
-        const std::string directory = DirectoryPart(target);
-        if (directoriesSeen.insert(directory).second) {
-            ForceDirectories(directory);
-            // What an interrupted run into this directory may have left.
-            RemoveLeftoverCopies(directory);
+    std::set<std::string> directoriesToSync;
+    DurableCopyBatch batch;
+    std::exception_ptr failure;
+    try {
+        for (int n = 0; !StopRequested() && n < RowCount(); ++n) {
+            const std::string& source = m_inputs.rows[static_cast<std::size_t>(n)].FileName;
+            const std::string target = TargetFileName(m_inputs, n, *m_locale);
+            const std::string directory = DirectoryPart(target);
+            if (directoriesSeen.insert(directory).second) {
+                for (const std::string& created : ForceDirectories(directory)) {
+                    directoriesToSync.insert(ParentDirectory(created));
+                }
+                directoriesToSync.insert(ParentDirectory(target));
+                // What an interrupted run into this directory may have left.
+                RemoveLeftoverCopies(directory);
+            }
+            batch.Add(source, target);
+            // The copy's data is written: the position after row n is n, and only the finished
+            // window fills the bar. It gets its name with the rest of its batch.
+            m_observer.SetProgress(n, RowCount());
+            if (batch.Full()) {
+                batch.PlaceAll();
+            }
         }
-        CopyFileExclusive(source, target);
-        // The position after row n is n; only the finished window fills the bar.
-        m_observer.SetProgress(n, RowCount());
+    } catch (...) {
+        failure = std::current_exception();
     }
-    // The run says it is done only once the copies are on the disk: cards get formatted next.
-    if (!directoriesSeen.empty()) {
-        SyncFileSystemOf(TargetDirectory(m_inputs));
+    // A stop or a failure ends the run with every copy written so far in place, as a run that
+    // put each copy in place at once would have left it. Those copies come before the failing
+    // row, so a failure among them is the one to tell.
+    try {
+        batch.PlaceAll();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The run says it is done only once the copies and their names are on the disk: cards get
+    // formatted next.
+    for (const std::string& directory : directoriesToSync) {
+        try {
+            SyncDirectory(directory);
+        } catch (...) {
+            if (!failure) {
+                failure = std::current_exception();
+            }
+        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 }
 
