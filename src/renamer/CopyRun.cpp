@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Exception.h"
+#include "renamer/BatchPlacer.h"
 #include "renamer/ClearDirectory.h"
 #include "renamer/DurableCopyBatch.h"
 #include "renamer/FileOperations.h"
@@ -79,39 +80,48 @@ void TCopyRun::CopyAll() {
     // The directories whose entries change: where copies go, and above each one the run made.
     std::set<std::string> directoriesSeen;
     std::set<std::string> directoriesToSync;
-    DurableCopyBatch batch;
     std::exception_ptr failure;
-    try {
-        for (int n = 0; !StopRequested() && n < RowCount(); ++n) {
-            const std::string& source = m_inputs.rows[static_cast<std::size_t>(n)].FileName;
-            const std::string target = TargetFileName(m_inputs, n, *m_locale);
-            const std::string directory = DirectoryPart(target);
-            if (directoriesSeen.insert(directory).second) {
-                for (const std::string& created : ForceDirectories(directory)) {
-                    directoriesToSync.insert(ParentDirectory(created));
+    {
+        // Full batches reach the disk and get their names there while the next batch is copied.
+        BatchPlacer placer;
+        DurableCopyBatch batch;
+        try {
+            for (int n = 0; !StopRequested() && !placer.Failed() && n < RowCount(); ++n) {
+                const std::string& source = m_inputs.rows[static_cast<std::size_t>(n)].FileName;
+                const std::string target = TargetFileName(m_inputs, n, *m_locale);
+                const std::string directory = DirectoryPart(target);
+                if (directoriesSeen.insert(directory).second) {
+                    for (const std::string& created : ForceDirectories(directory)) {
+                        directoriesToSync.insert(ParentDirectory(created));
+                    }
+                    directoriesToSync.insert(ParentDirectory(target));
+                    // What an interrupted run into this directory may have left.
+                    RemoveLeftoverCopies(directory);
                 }
-                directoriesToSync.insert(ParentDirectory(target));
-                // What an interrupted run into this directory may have left.
-                RemoveLeftoverCopies(directory);
+                batch.Add(source, target);
+                // The copy's data is written: the position after row n is n, and only the
+                // finished window fills the bar. The copy gets its name with its batch.
+                m_observer.SetProgress(n, RowCount());
+                if (batch.Full()) {
+                    placer.Hand(std::exchange(batch, DurableCopyBatch()));
+                }
             }
-            batch.Add(source, target);
-            // The copy's data is written: the position after row n is n, and only the finished
-            // window fills the bar. It gets its name with the rest of its batch.
-            m_observer.SetProgress(n, RowCount());
-            if (batch.Full()) {
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // A stop or a failure ends the run with every copy written so far in place, as a run
+        // that put each copy in place at once would have left it. The copies handed over come
+        // first, then those of the last batch, then the row that failed: the earliest failure
+        // is the one to tell, and the copies after it go.
+        if (std::exception_ptr placing = placer.Finish()) {
+            failure = placing;
+        } else {
+            try {
                 batch.PlaceAll();
+            } catch (...) {
+                failure = std::current_exception();
             }
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // A stop or a failure ends the run with every copy written so far in place, as a run that
-    // put each copy in place at once would have left it. Those copies come before the failing
-    // row, so a failure among them is the one to tell.
-    try {
-        batch.PlaceAll();
-    } catch (...) {
-        failure = std::current_exception();
     }
     // The run says it is done only once the copies and their names are on the disk: cards get
     // formatted next.

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <set>
+#include <utility>
 
 #include "renamer/FileOperations.h"
 #include "renamer/OsError.h"
@@ -141,6 +142,21 @@ int CopyUnderTargetName(const std::string& temporary, const struct stat& sourceS
 }
 
 }  // namespace
+
+DurableCopyBatch::DurableCopyBatch(DurableCopyBatch&& other) noexcept
+    : m_limits(other.m_limits),
+      m_pending(std::exchange(other.m_pending, {})),
+      m_bytes(std::exchange(other.m_bytes, 0)) {}
+
+DurableCopyBatch& DurableCopyBatch::operator=(DurableCopyBatch&& other) noexcept {
+    if (this != &other) {
+        RemoveFrom(0);
+        m_limits = other.m_limits;
+        m_pending = std::exchange(other.m_pending, {});
+        m_bytes = std::exchange(other.m_bytes, 0);
+    }
+    return *this;
+}
 
 DurableCopyBatch::~DurableCopyBatch() {
     RemoveFrom(0);

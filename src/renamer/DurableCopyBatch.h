@@ -29,6 +29,9 @@ class DurableCopyBatch {
     explicit DurableCopyBatch(Limits limits = defaultLimits) : m_limits(limits) {}
     DurableCopyBatch(const DurableCopyBatch&) = delete;
     DurableCopyBatch& operator=(const DurableCopyBatch&) = delete;
+    // The copies move along; the batch moved from is empty.
+    DurableCopyBatch(DurableCopyBatch&& other) noexcept;
+    DurableCopyBatch& operator=(DurableCopyBatch&& other) noexcept;
     // Removes the temporary files of copies that were never put in place.
     ~DurableCopyBatch();
 

@@ -379,6 +379,32 @@ TEST_F(CopyRunTest, ANameTakenWhileItsCopyWaitsEndsTheRunThere) {
     EXPECT_EQ(ReadFile(Target() + "/003.jpg"), "someone else's");
 }
 
+// The same in a batch that was handed over while the next one is copied: the copying stops
+// soon after, and no copy after the failing row keeps a name or a temporary file.
+TEST_F(CopyRunTest, ANameTakenInAnEarlierBatchEndsTheRunThere) {
+    const int count = static_cast<int>(DurableCopyBatch::defaultLimits.files) * 3;
+    for (int photo = 0; photo < count; ++photo) {
+        AddPhoto("p" + std::to_string(photo) + ".jpg");
+    }
+    m_observer.onProgress = [this](int position) {
+        if (position == 10) {
+            WriteFile(Target() + "/011.jpg", "someone else's");
+        }
+    };
+
+    Run();
+
+    EXPECT_EQ(m_error, OsErrorMessage(EEXIST));
+    EXPECT_FALSE(m_stopped);
+    std::set<std::string> expected;
+    for (int row = 1; row <= 11; ++row) {
+        expected.insert((row < 10 ? "00" : "0") + std::to_string(row) + ".jpg");
+    }
+    EXPECT_EQ(Tree(Target()), expected);
+    EXPECT_EQ(ReadFile(Target() + "/010.jpg"), "photo p9.jpg");
+    EXPECT_EQ(ReadFile(Target() + "/011.jpg"), "someone else's");
+}
+
 TEST_F(CopyRunTest, AnExistingTargetIsNeverOverwritten) {
     AddPhoto("a.jpg");
     AddPhoto("b.jpg");

@@ -1,8 +1,11 @@
 #include "renamer/DurableCopyBatch.h"
 
+#include "renamer/BatchPlacer.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <exception>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -163,6 +166,52 @@ TEST_F(DurableCopyBatchTest, IsFullAtItsLimitOfFilesOrOfBytes) {
         std::filesystem::remove_all(m_dir / "out");
         std::filesystem::create_directories(m_dir / "out");
     }
+}
+
+// Batches handed to the placer are placed in order while the caller goes on; a failure in one
+// removes the copies of every batch handed after it.
+TEST_F(DurableCopyBatchTest, ThePlacerPlacesBatchesInOrderAndNoneAfterAFailure) {
+    MakeSources(6);
+    const DurableCopyBatch::Limits two{2, 1 << 20};
+    BatchPlacer placer;
+    for (int first = 1; first <= 5; first += 2) {
+        DurableCopyBatch batch(two);
+        batch.Add(Source(first), Target(first));
+        batch.Add(Source(first + 1), Target(first + 1));
+        if (first == 3) {
+            // Taken after its copy was written, before the placer gets to it.
+            WriteFile(Target(4), "someone else's");
+        }
+        placer.Hand(std::move(batch));
+    }
+
+    const std::exception_ptr failure = placer.Finish();
+
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(placer.Failed());
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Exception& placing) {
+        EXPECT_EQ(std::string(placing.what()), OsErrorMessage(EEXIST));
+    }
+    EXPECT_EQ(TargetEntries(),
+              (std::multiset<std::string>{"001.jpg", "002.jpg", "003.jpg", "004.jpg"}));
+    EXPECT_EQ(ReadFile(Target(3)), Content(3));
+    EXPECT_EQ(ReadFile(Target(4)), "someone else's");
+}
+
+TEST_F(DurableCopyBatchTest, ThePlacerPlacesWhatItHoldsBeforeItEnds) {
+    MakeSources(3);
+    {
+        BatchPlacer placer;
+        for (int photo = 1; photo <= 3; ++photo) {
+            DurableCopyBatch batch;
+            batch.Add(Source(photo), Target(photo));
+            placer.Hand(std::move(batch));
+        }
+        EXPECT_FALSE(placer.Failed());
+    }
+    EXPECT_EQ(TargetEntries(), (std::multiset<std::string>{"001.jpg", "002.jpg", "003.jpg"}));
 }
 
 }  // namespace
