@@ -98,6 +98,10 @@ void TCopyRun::CopyAll() {
                     // What an interrupted run into this directory may have left.
                     RemoveLeftoverCopies(directory);
                 }
+                // The disk reads the next photo while this one is copied.
+                if (n + 1 < RowCount()) {
+                    StartReading(m_inputs.rows[static_cast<std::size_t>(n) + 1].FileName);
+                }
                 batch.Add(source, target);
                 // The copy's data is written: the position after row n is n, and only the
                 // finished window fills the bar. The copy gets its name with its batch.

@@ -102,6 +102,17 @@ void RemoveLeftoverCopies(const std::string& directory) {
     }
 }
 
+void StartReading(const std::string& path) {
+    // O_NONBLOCK: opening a pipe must not wait for a writer.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    if (file.valid() && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode)) {
+        // The kernel's own read-ahead takes over for the rest of a longer file.
+        constexpr off_t ahead = off_t{64} << 20;
+        ::posix_fadvise(file.get(), 0, ahead, POSIX_FADV_WILLNEED);
+    }
+}
+
 void SyncDirectory(const std::string& path) {
     const FileDescriptor directory(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!directory.valid()) {

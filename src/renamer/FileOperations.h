@@ -42,6 +42,11 @@ bool IsLeftoverCopyName(std::string_view name);
 // interrupted run may have left; nothing else. Failures are ignored.
 void RemoveLeftoverCopies(const std::string& directory);
 
+// Asks the system to start reading the beginning of the file at `path` (its first 64 MiB) into
+// memory, so that a copy of it a moment later need not wait for the disk. Only a hint: failures
+// are ignored.
+void StartReading(const std::string& path);
+
 // Puts the entries of the directory `path` on the disk (fsync); the system error
 // (kadrum::Exception) when that fails.
 void SyncDirectory(const std::string& path);

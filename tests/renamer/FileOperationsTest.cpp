@@ -177,6 +177,21 @@ TEST(ForceDirectories, CreatesEveryMissingLevel) {
     EXPECT_FALSE(std::filesystem::exists(dir / "file/sub"));
 }
 
+// Only a hint: whatever stands at the path, it returns at once and leaves the file as it was.
+TEST(StartReading, NeitherFailsNorBlocksNorChangesAnything) {
+    const TempDir dir;
+    WriteFile(dir / "a.jpg", "photo");
+    std::filesystem::create_directory(dir / "folder");
+    ::mkfifo((dir / "pipe").c_str(), 0644);
+    const std::set<std::string> before = Tree(dir.path());
+    for (const std::string name : {"a.jpg", "folder", "pipe", "missing"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NO_THROW(StartReading(dir / name));
+    }
+    EXPECT_EQ(Tree(dir.path()), before);
+    EXPECT_EQ(ReadFile(dir / "a.jpg"), "photo");
+}
+
 TEST(DirectoryPart, IsTheTextBeforeTheLastSlash) {
     EXPECT_EQ(DirectoryPart("/tmp/Фото/2006/001.jpg"), "/tmp/Фото/2006");
     EXPECT_EQ(DirectoryPart("001.jpg"), "");
