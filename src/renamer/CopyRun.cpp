@@ -7,11 +7,26 @@
 #include <vector>
 
 #include "base/Exception.h"
+#include "renamer/BatchPlacer.h"
 #include "renamer/ClearDirectory.h"
+#include "renamer/DurableCopyBatch.h"
 #include "renamer/FileOperations.h"
 #include "renamer/TargetNames.h"
 
 namespace kadrum {
+
+namespace {
+
+// The directory that holds the entry `path`.
+std::string ParentDirectory(const std::string& path) {
+    const std::string parent = DirectoryPart(path);
+    if (!parent.empty()) {
+        return parent;
+    }
+    return path.starts_with('/') ? "/" : ".";
+}
+
+}  // namespace
 
 TCopyRun::TCopyRun(RunInputs inputs, LocaleSnapshot locale, IRunObserver& observer)
     : m_inputs(std::move(inputs)), m_locale(std::move(locale)), m_observer(observer) {}
@@ -62,23 +77,69 @@ bool TCopyRun::FindConflict() {
 }
 
 void TCopyRun::CopyAll() {
+    // The directories whose entries change: where copies go, and above each one the run made.
     std::set<std::string> directoriesSeen;
-    for (int n = 0; !StopRequested() && n < RowCount(); ++n) {
-        const std::string& source = m_inputs.rows[static_cast<std::size_t>(n)].FileName;
-        const std::string target = TargetFileName(m_inputs, n, *m_locale);
-        const std::string directory = DirectoryPart(target);
-        if (directoriesSeen.insert(directory).second) {
-            ForceDirectories(directory);
-            // What an interrupted run into this directory may have left.
-            RemoveLeftoverCopies(directory);
+    std::set<std::string> directoriesToSync;
+    std::exception_ptr failure;
+    {
+        // Full batches reach the disk and get their names there while the next batch is copied.
+        BatchPlacer placer;
+        DurableCopyBatch batch;
+        try {
+            for (int n = 0; !StopRequested() && !placer.Failed() && n < RowCount(); ++n) {
+                const std::string& source = m_inputs.rows[static_cast<std::size_t>(n)].FileName;
+                const std::string target = TargetFileName(m_inputs, n, *m_locale);
+                const std::string directory = DirectoryPart(target);
+                if (directoriesSeen.insert(directory).second) {
+                    for (const std::string& created : ForceDirectories(directory)) {
+                        directoriesToSync.insert(ParentDirectory(created));
+                    }
+                    directoriesToSync.insert(ParentDirectory(target));
+                    // What an interrupted run into this directory may have left.
+                    RemoveLeftoverCopies(directory);
+                }
+                // The disk reads the next photo while this one is copied.
+                if (n + 1 < RowCount()) {
+                    StartReading(m_inputs.rows[static_cast<std::size_t>(n) + 1].FileName);
+                }
+                batch.Add(source, target);
+                // The copy's data is written: the position after row n is n, and only the
+                // finished window fills the bar. The copy gets its name with its batch.
+                m_observer.SetProgress(n, RowCount());
+                if (batch.Full()) {
+                    placer.Hand(std::exchange(batch, DurableCopyBatch()));
+                }
+            }
+        } catch (...) {
+            failure = std::current_exception();
         }
-        CopyFileExclusive(source, target);
-        // The position after row n is n; only the finished window fills the bar.
-        m_observer.SetProgress(n, RowCount());
+        // A stop or a failure ends the run with every copy written so far in place, as a run
+        // that put each copy in place at once would have left it. The copies handed over come
+        // first, then those of the last batch, then the row that failed: the earliest failure
+        // is the one to tell, and the copies after it go.
+        if (std::exception_ptr placing = placer.Finish()) {
+            failure = placing;
+        } else {
+            try {
+                batch.PlaceAll();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
     }
-    // The run says it is done only once the copies are on the disk: cards get formatted next.
-    if (!directoriesSeen.empty()) {
-        SyncFileSystemOf(TargetDirectory(m_inputs));
+    // The run says it is done only once the copies and their names are on the disk: cards get
+    // formatted next.
+    for (const std::string& directory : directoriesToSync) {
+        try {
+            SyncDirectory(directory);
+        } catch (...) {
+            if (!failure) {
+                failure = std::current_exception();
+            }
+        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kadrum {
 
@@ -11,9 +12,10 @@ bool FileExists(const std::string& path);
 // True for any directory entry at `path`: a file, a directory, a link, a dangling one too.
 bool EntryExists(const std::string& path);
 
-// Creates every missing directory of `path`, level by level. Failures are ignored: a directory
-// that could not be made shows up when a file is written into it.
-void ForceDirectories(const std::string& path);
+// Creates every missing directory of `path`, level by level, and gives those it created, outermost
+// first. Failures are ignored: a directory that could not be made shows up when a file is written
+// into it.
+std::vector<std::string> ForceDirectories(const std::string& path);
 
 // The directory part of a path: the text before its last "/"; empty without one.
 std::string DirectoryPart(const std::string& path);
@@ -23,23 +25,30 @@ std::string DirectoryPart(const std::string& path);
 // a regular file (a pipe, a device) is refused without blocking. Throws the system error
 // (kadrum::Exception).
 //
-// The copy is written under a temporary name of our own beside the target (see
-// IsLeftoverCopyName), its data is put on the disk, and only then is it given the target name,
-// so that a crash or a power cut never leaves a partial file under a target name. On a file
-// system that can neither rename without replacing nor make links, the copy is written under
-// the target name itself, as exclusively created.
+// The copy is a batch of one (DurableCopyBatch): written under a temporary name of our own
+// beside the target, its data put on the disk, and only then given the target name, so that a
+// crash or a power cut never leaves a partial file under a target name. On a file system that
+// can neither rename without replacing nor make links, the copy is then written again under the
+// target name itself, exclusively created.
 void CopyFileExclusive(const std::string& source, const std::string& target);
 
-// True for the names of the temporary files CopyFileExclusive writes (".kadrum-copy-" and six
-// letters or digits).
+// A fresh name for a temporary copy: ".kadrum-copy-" and six random letters or digits.
+std::string NewTemporaryCopyName();
+
+// True for the names NewTemporaryCopyName gives.
 bool IsLeftoverCopyName(std::string_view name);
 
 // Removes the regular files with leftover copy names directly in `directory`, which an
 // interrupted run may have left; nothing else. Failures are ignored.
 void RemoveLeftoverCopies(const std::string& directory);
 
-// Puts everything written to the file system that holds `path` on the disk; the system error
+// Asks the system to start reading the beginning of the file at `path` (its first 64 MiB) into
+// memory, so that a copy of it a moment later need not wait for the disk. Only a hint: failures
+// are ignored.
+void StartReading(const std::string& path);
+
+// Puts the entries of the directory `path` on the disk (fsync); the system error
 // (kadrum::Exception) when that fails.
-void SyncFileSystemOf(const std::string& path);
+void SyncDirectory(const std::string& path);
 
 }  // namespace kadrum

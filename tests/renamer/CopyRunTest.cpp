@@ -13,6 +13,7 @@
 #include "RunFiles.h"
 #include "common/TempDir.h"
 #include "datetime/DateTime.h"
+#include "renamer/DurableCopyBatch.h"
 #include "renamer/OsError.h"
 #include "renamer/TargetNames.h"
 
@@ -212,12 +213,15 @@ TEST_F(CopyRunTest, TemplateSubdirectoriesAreCreated) {
                                      "2006/02/002.jpg", "2006/02/003.jpg"}));
 }
 
+// The stop comes while the copies written so far wait for their batch's flush: they all get
+// their names, whole, and no temporary file stays.
 TEST_F(CopyRunTest, AStopDuringCopyingKeepsTheCopiesMadeSoFar) {
     AddPhoto("a.jpg");
     AddPhoto("b.jpg");
     AddPhoto("c.jpg");
+    AddPhoto("d.jpg");
     m_observer.onProgress = [this](int position) {
-        if (position == 1) {
+        if (position == 2) {
             StopRun();
         }
     };
@@ -226,8 +230,35 @@ TEST_F(CopyRunTest, AStopDuringCopyingKeepsTheCopiesMadeSoFar) {
 
     EXPECT_TRUE(m_stopped);
     EXPECT_EQ(m_error, "");
-    EXPECT_EQ(Tree(Target()), (std::set<std::string>{"001.jpg", "002.jpg"}));
+    EXPECT_EQ(Tree(Target()), (std::set<std::string>{"001.jpg", "002.jpg", "003.jpg"}));
+    EXPECT_EQ(ReadFile(Target() + "/001.jpg"), "photo a.jpg");
     EXPECT_EQ(ReadFile(Target() + "/002.jpg"), "photo b.jpg");
+    EXPECT_EQ(ReadFile(Target() + "/003.jpg"), "photo c.jpg");
+}
+
+// More rows than one batch holds: every batch is put in place, and the copies keep their times.
+TEST_F(CopyRunTest, ARunLongerThanABatchPlacesEveryCopy) {
+    const int count = static_cast<int>(DurableCopyBatch::defaultLimits.files) * 2 + 5;
+    for (int photo = 0; photo < count; ++photo) {
+        AddPhoto("p" + std::to_string(photo) + ".jpg");
+    }
+
+    Run();
+
+    EXPECT_EQ(m_error, "");
+    const std::set<std::string> tree = Tree(Target());
+    ASSERT_EQ(tree.size(), static_cast<std::size_t>(count));
+    for (int photo = 0; photo < count; ++photo) {
+        const std::string name = std::string(photo + 1 < 10    ? "00"
+                                             : photo + 1 < 100 ? "0"
+                                                               : "") +
+                                 std::to_string(photo + 1) + ".jpg";
+        ASSERT_TRUE(tree.contains(name)) << name;
+        ASSERT_EQ(ReadFile(Target() + "/" + name), "photo p" + std::to_string(photo) + ".jpg");
+        ASSERT_EQ(ModificationTime(Target() + "/" + name),
+                  ModificationTime(m_inputs.rows[static_cast<std::size_t>(photo)].FileName));
+    }
+    EXPECT_EQ(m_observer.progress.size(), static_cast<std::size_t>(count));
 }
 
 TEST_F(CopyRunTest, AStopDuringTheCheckEndsBeforeAnyCopy) {
@@ -322,6 +353,56 @@ TEST_F(CopyRunTest, LeftoversOfAnInterruptedRunGoAtTheNextRun) {
     EXPECT_FALSE(std::filesystem::exists(Target() + "/.kadrum-copy-Ab12Cd"));
     EXPECT_EQ(ReadFile(Target() + "/.kadrum-copy-notes"), "mine");
     EXPECT_EQ(ReadFile(Target() + "/001.jpg"), "photo a.jpg");
+}
+
+// A name that another program takes while the copy for it waits for its batch: the copies
+// before it keep their names, the run ends with the error of that row, and the copies already
+// written after it go with their temporary files. Progress counts the copies written.
+TEST_F(CopyRunTest, ANameTakenWhileItsCopyWaitsEndsTheRunThere) {
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}) {
+        AddPhoto(name);
+    }
+    m_observer.onProgress = [this](int position) {
+        if (position == 2) {
+            WriteFile(Target() + "/003.jpg", "someone else's");
+        }
+    };
+
+    Run();
+
+    EXPECT_EQ(m_error, OsErrorMessage(EEXIST));
+    EXPECT_FALSE(m_stopped);
+    EXPECT_EQ(m_observer.progress,
+              (std::vector<std::pair<int, int>>{{0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}}));
+    EXPECT_EQ(Tree(Target()), (std::set<std::string>{"001.jpg", "002.jpg", "003.jpg"}));
+    EXPECT_EQ(ReadFile(Target() + "/002.jpg"), "photo b.jpg");
+    EXPECT_EQ(ReadFile(Target() + "/003.jpg"), "someone else's");
+}
+
+// The same in a batch that was handed over while the next one is copied: the copying stops
+// soon after, and no copy after the failing row keeps a name or a temporary file.
+TEST_F(CopyRunTest, ANameTakenInAnEarlierBatchEndsTheRunThere) {
+    const int count = static_cast<int>(DurableCopyBatch::defaultLimits.files) * 3;
+    for (int photo = 0; photo < count; ++photo) {
+        AddPhoto("p" + std::to_string(photo) + ".jpg");
+    }
+    m_observer.onProgress = [this](int position) {
+        if (position == 10) {
+            WriteFile(Target() + "/011.jpg", "someone else's");
+        }
+    };
+
+    Run();
+
+    EXPECT_EQ(m_error, OsErrorMessage(EEXIST));
+    EXPECT_FALSE(m_stopped);
+    std::set<std::string> expected;
+    for (int row = 1; row <= 11; ++row) {
+        expected.insert((row < 10 ? "00" : "0") + std::to_string(row) + ".jpg");
+    }
+    EXPECT_EQ(Tree(Target()), expected);
+    EXPECT_EQ(ReadFile(Target() + "/010.jpg"), "photo p9.jpg");
+    EXPECT_EQ(ReadFile(Target() + "/011.jpg"), "someone else's");
 }
 
 TEST_F(CopyRunTest, AnExistingTargetIsNeverOverwritten) {

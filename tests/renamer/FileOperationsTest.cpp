@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "RunFiles.h"
 #include "base/Exception.h"
@@ -164,11 +165,31 @@ TEST(FileExists, IsTrueOnlyForExistingNonDirectories) {
 
 TEST(ForceDirectories, CreatesEveryMissingLevel) {
     const TempDir dir;
-    ForceDirectories(dir / "Фото/2006/01");
+    // The levels it made, outermost first: their parents' entries must reach the disk too.
+    EXPECT_EQ(ForceDirectories(dir / "Фото/2006"),
+              (std::vector<std::string>{dir / "Фото", dir / "Фото/2006"}));
+    EXPECT_EQ(ForceDirectories(dir / "Фото/2006/01"),
+              (std::vector<std::string>{dir / "Фото/2006/01"}));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "Фото/2006/01"));
+    EXPECT_TRUE(ForceDirectories(dir / "Фото/2006/01").empty());
     WriteFile(dir / "file", "x");
-    ForceDirectories(dir / "file/sub");  // fails quietly
+    EXPECT_TRUE(ForceDirectories(dir / "file/sub").empty());  // fails quietly
     EXPECT_FALSE(std::filesystem::exists(dir / "file/sub"));
+}
+
+// Only a hint: whatever stands at the path, it returns at once and leaves the file as it was.
+TEST(StartReading, NeitherFailsNorBlocksNorChangesAnything) {
+    const TempDir dir;
+    WriteFile(dir / "a.jpg", "photo");
+    std::filesystem::create_directory(dir / "folder");
+    ::mkfifo((dir / "pipe").c_str(), 0644);
+    const std::set<std::string> before = Tree(dir.path());
+    for (const std::string name : {"a.jpg", "folder", "pipe", "missing"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NO_THROW(StartReading(dir / name));
+    }
+    EXPECT_EQ(Tree(dir.path()), before);
+    EXPECT_EQ(ReadFile(dir / "a.jpg"), "photo");
 }
 
 TEST(DirectoryPart, IsTheTextBeforeTheLastSlash) {

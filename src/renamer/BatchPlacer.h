@@ -1,0 +1,48 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "renamer/DurableCopyBatch.h"
+
+namespace kadrum {
+
+// Puts full batches of copies in place on a thread of its own, so that the disk flush of one
+// batch overlaps the copying of the next. Batches are placed one at a time in the order handed
+// over; a second batch waits until the first is placed, which bounds the open files to two
+// batches. After a failure no further batch is placed: each is removed, as its copies come
+// after the failing one.
+class BatchPlacer {
+  public:
+    BatchPlacer();
+    BatchPlacer(const BatchPlacer&) = delete;
+    BatchPlacer& operator=(const BatchPlacer&) = delete;
+    // Places the batch in hand, then ends the thread.
+    ~BatchPlacer();
+
+    // Waits until the batch handed before is placed, then takes this one.
+    void Hand(DurableCopyBatch batch);
+
+    // A batch handed over has failed; from any thread.
+    bool Failed() const { return m_failed.load(); }
+
+    // Waits until every batch handed over is placed; the first failure, or null.
+    std::exception_ptr Finish();
+
+  private:
+    void Work();
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::optional<DurableCopyBatch> m_batch;  // handed over, not yet placed
+    bool m_ending = false;
+    std::exception_ptr m_failure;
+    std::atomic<bool> m_failed{false};
+    std::thread m_thread;  // last: starts once the members above exist
+};
+
+}  // namespace kadrum
