@@ -11,34 +11,53 @@ import sys
 # Why a figure can miss its target on a machine like the benchmark machine, and what would meet
 # it; printed under the table only for the figures that missed.
 WHY = {
-    "1": "Start-up, not the reading, sets the gap: kadrum-cli takes about 20 ms to start "
-         "(QtCore, the translation loader, the tag tables) against jhead's 9 ms, and about 45 ms "
-         "to read the 2000 files on two threads. Against exiftool the 500-file run is half "
-         "start-up. A start-up without QtCore (the translation only where a text is shown) and "
-         "tag tables built on first use would meet both.",
+    "1": "Start-up sets the gap, not the reading. A program that only links QtCore and returns "
+         "at once takes 12.7 ms of CPU against 2.0 ms for a C program (perf stat, 20 runs): "
+         "loading and relocating QtCore and its fourteen libraries (ICU, glib, pcre2, zstd, ...) "
+         "costs about 10 ms before main, and `kadrum-cli --version` 15.5 ms; jhead reads a whole "
+         "file in 3.4 ms. On the 2000 files that is most of the gap to jhead (about 9 ms) and "
+         "to the two parallel heads (about 18 ms); the reading itself is about 30 µs a file a "
+         "thread, near jhead's, and with a cold cache kadrum-cli is level with jhead (0.97). "
+         "A kadrum-cli that does not link QtCore (its translations compiled into a table, the "
+         "locale read only by the commands that need it) would meet both.",
+    "1 CR2-DNG": "The walk of a TIFF-family raw reads every directory it walks and reads a "
+         "value whole when the tag list may keep it: the DNG's 8 KB DNGPrivateData and the "
+         "CR2's 7 KB maker note are most of the bytes, against about 0.6–0.9 KB of directories "
+         "that hold the date and the camera. The walk cannot stop at the date, since the date "
+         "text is the last one met in the whole walk. A read for the list that reads the "
+         "directory tables but only the values it uses (dates, make, model), leaving the value "
+         "texts of the others unbuilt, would meet it; the page cache of this round already took "
+         "the repeated reads out (CR2 16.8 to 12.4 KB).",
     "2": "Adding goes through the metadata read and then the row texts (two date texts a row) "
          "and the name index; the memory of a row is its record, four texts and the index entry.",
-    "3": "The operations are linear (the sorts n log n) in the number of rows; what grows is the "
-         "time per row once the rows (about 140 bytes each, with their texts and records on the "
-         "heap) no longer fit in the processor's caches: at 10 000 rows everything is cached, at "
-         "100 000 rows every row moved or record compared is a cache miss, fresh memory costs "
-         "page faults (dear on a virtual machine), and on a shared machine other processes "
-         "empty the caches between time slices. The plain clear, which only frees the rows, "
-         "shows the same growth, so the per-row memory, not the algorithms, sets these ratios. "
-         "Rows that hold only their record, with their texts made when shown, would bring them "
-         "near 10x and 12.5x.",
-    "4": "Every copy is made durable before it is put in place (a temporary name, fdatasync, "
-         "then the rename), which is one disk flush per file: 2000 flushes against cp's single "
-         "sync at the end. Flushing many copies at once (syncfs over a batch before their "
-         "renames) or overlapping the flush of one file with the copy of the next would bring "
-         "it towards cp + sync; on camera-size files the data itself dominates.",
+    "3": "Every operation is 3 to 9 times faster at 100 000 rows than in the first round (sort "
+         "by name 47.7 to 5.8 ms), and the sorts are linear radix sorts now; what grows with the "
+         "rows is memory access, not work. At 10 000 rows everything is in the caches. At "
+         "100 000 rows the name sort and the shot-time sort (95% of these shot times come in "
+         "runs of equal seconds, ordered by name) stall on the first read of each name, since "
+         "every path is its own heap block, laid out in the order the photos were read; clear "
+         "and delete spend their time in the C library freeing 100 000 scattered path blocks "
+         "(malloc_consolidate, unlink_chunk in the profile); MoveSelected touches the scattered "
+         "rows once. Keeping the list's paths in one arena of its own (the record's path a view "
+         "into it) would make the names contiguous and free them at once, and bring these near "
+         "10x.",
+    "4": "Measured while the fresh-clone `make test` (niced) built on the same two cores and "
+         "disk, which the copy shares with cp unevenly: kadrum-cli spent 2.9 s of system time "
+         "against cp's 1.0 s. Measured quiet on the same code (load 1.3-1.5, kadrum and cp "
+         "alternated, median of per-round ratios): 300 files of 8 MB 0.87x for kadrum-cli run "
+         "and 0.87x for the window's run, 2000 small files 0.94x for kadrum-cli and 1.15x for "
+         "the window, whose run asks the main thread for every file's progress and waits for "
+         "it. Copies are written in batches and flushed together on a thread of their own while "
+         "the next batch is copied; a window run that reports progress without waiting would "
+         "meet the small-file figure.",
     "5": "Scaled decoding uses the JPEG decoder's 1/2, 1/4, 1/8 reduction; a smaller reduction "
          "factor means less gain.",
-    "6": "The window builds everything before it is shown: its menus, tool bar, icons, list view "
-         "and drop target, reads its settings file, and makes the about, options and template "
-         "help windows at once. Making the secondary windows on first use (as the names preview "
-         "and metadata windows already are) and the icons lazily would bring it towards the "
-         "minimal program.",
+    "6": "The window's first paint (a 621x508 back buffer written for the first time, about 300 "
+         "page faults), the image-format plugins Qt loads for the menu bar's overflow icon and "
+         "the group box frame, and the table's headers and first font load; the secondary "
+         "windows are made on first use and the icons drawn when shown.",
+    "2 window": "The main thread finishes the batch (row records, name index) after the "
+         "parallel read.",
 }
 
 
@@ -297,7 +316,8 @@ def main():
         lines.append(f"- Note: {args.note}")
     lines += [
         f"- Whole-process figures (1, 4, 6): hyperfine, warm cache, one warm-up (two for 6), "
-        f"{args.runs} runs ({args.runs * 4} for 6); each time is the median with the fastest and "
+        f"{args.runs} runs ({args.runs * 4} for 6; three for exiftool, the cold cache, every kind "
+        "and the 8 MB copies); each time is the median with the fastest and "
         "slowest run in brackets. Before the timing each tool's output is checked to name every "
         "file (exiv2: every file with a date); a figure whose tool read fewer is marked INVALID. The files go to every tool "
         "through one `xargs` command line. "
