@@ -21,6 +21,20 @@ ByteBlock ByteBlock::borrowed(std::span<const std::uint8_t> bytes) noexcept {
     return ByteBlock(nullptr, bytes);
 }
 
+ByteBlock ByteBlock::keptByOwner(std::span<const std::uint8_t> bytes) noexcept {
+    // A keeper that owns nothing: it only marks the bytes as lasting, and copies count nothing.
+    static constexpr char lastingMark = 0;
+    return ByteBlock(std::shared_ptr<const void>(std::shared_ptr<const void>(), &lastingMark),
+                     bytes);
+}
+
+ByteBlock ByteBlock::lasting() const {
+    if (m_keeper != nullptr || m_bytes.empty()) {
+        return *this;
+    }
+    return ByteBlock(std::vector<std::uint8_t>(m_bytes.begin(), m_bytes.end()));
+}
+
 ByteBlock ByteBlock::from(std::size_t offset) const noexcept {
     ByteBlock rest = *this;
     rest.m_bytes = offset < m_bytes.size() ? m_bytes.subspan(offset) : m_bytes.subspan(0, 0);

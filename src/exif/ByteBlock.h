@@ -10,8 +10,8 @@
 namespace kadrum {
 
 // A read-only block of bytes that is cheap to copy: copies share the bytes. The bytes are a
-// vector of the block's own, a read-only mapping of a file, or, for the time of one call, bytes
-// borrowed from their owner.
+// vector of the block's own, a read-only mapping of a file, bytes an owner keeps for as long as
+// the block is used, or, for the time of one call, bytes borrowed from their owner.
 class ByteBlock {
   public:
     ByteBlock() = default;
@@ -20,8 +20,14 @@ class ByteBlock {
     // Bytes kept alive by `keeper` (a file mapping, say) for as long as a copy of the block lives.
     ByteBlock(std::shared_ptr<const void> keeper, std::span<const std::uint8_t> bytes) noexcept;
 
-    // Bytes that the caller keeps alive for as long as the block (and every copy of it) is used.
+    // Bytes lent for the time of one call: a copy that is to outlive the call takes `lasting()`.
     static ByteBlock borrowed(std::span<const std::uint8_t> bytes) noexcept;
+    // Bytes whose owner keeps them alive and unchanged for as long as any copy of the block is
+    // used (bytes a reader is handed to read in place); copies share them without counting.
+    static ByteBlock keptByOwner(std::span<const std::uint8_t> bytes) noexcept;
+
+    // The block itself when its bytes outlive the current call, else a copy of its own.
+    ByteBlock lasting() const;
 
     std::span<const std::uint8_t> bytes() const noexcept { return m_bytes; }
     operator std::span<const std::uint8_t>() const noexcept {  // NOLINT

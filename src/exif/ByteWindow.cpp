@@ -38,7 +38,7 @@ std::uint64_t ByteWindow::lengthInside(std::uint64_t pos, std::uint64_t length) 
     return pos < m_size ? std::min(length, m_size - pos) : 0;
 }
 
-ByteBlock ByteWindow::fromPage(std::uint64_t at, std::uint64_t length) const {
+const ByteBlock* ByteWindow::pageHolding(std::uint64_t at, std::uint64_t length) const {
     const std::uint64_t pageStart = at - at % pageSize;
     PageCache& cache = *m_pages;
     Page* page = nullptr;
@@ -53,19 +53,15 @@ ByteBlock ByteWindow::fromPage(std::uint64_t at, std::uint64_t length) const {
         page->start = pageStart;
         page->bytes = m_source->blockAt(pageStart, pageSize);
     }
-    if (at - pageStart + length > page->bytes.size()) {
-        return {};
-    }
-    return page->bytes.from(static_cast<std::size_t>(at - pageStart))
-        .first(static_cast<std::size_t>(length));
+    return at - pageStart + length <= page->bytes.size() ? &page->bytes : nullptr;
 }
 
 void ByteWindow::readExactly(std::uint64_t pos, std::span<std::uint8_t> into) const {
     if (lengthInside(pos, into.size()) == into.size()) {
         const std::uint64_t at = m_start + pos;
-        const ByteBlock inPage = fromPage(at, into.size());
-        if (inPage.size() == into.size()) {
-            std::copy(inPage.begin(), inPage.end(), into.begin());
+        if (const ByteBlock* page = pageHolding(at, into.size())) {
+            const auto bytes = page->bytes().subspan(static_cast<std::size_t>(at % pageSize));
+            std::copy_n(bytes.begin(), into.size(), into.begin());
             return;
         }
         // Across the end of the page, or the file shrank.
@@ -112,8 +108,9 @@ ByteBlock ByteWindow::sliceClamped(std::uint64_t pos, std::uint64_t length) cons
     // comes from the page, so a walk reads each page of the file once.
     const std::uint64_t at = m_start + pos;
     if (at / pageSize == (at + inside - 1) / pageSize) {
-        if (ByteBlock inPage = fromPage(at, inside); inPage.size() == inside) {
-            return inPage;
+        if (const ByteBlock* page = pageHolding(at, inside)) {
+            return page->from(static_cast<std::size_t>(at % pageSize))
+                .first(static_cast<std::size_t>(inside));
         }
     }
     return m_source->blockAt(at, static_cast<std::size_t>(inside));

@@ -60,9 +60,9 @@ class ByteWindow {
     };
     std::shared_ptr<PageCache> m_pages;
 
-    // The `length` bytes at source position `at` from a kept page, reading the page that holds
-    // `at` first when none is kept; empty when they do not all lie in it.
-    ByteBlock fromPage(std::uint64_t at, std::uint64_t length) const;
+    // The kept page that holds the `length` bytes at source position `at` (page-aligned), read
+    // first when none is kept; null when they do not all lie in it.
+    const ByteBlock* pageHolding(std::uint64_t at, std::uint64_t length) const;
 };
 
 }  // namespace kadrum

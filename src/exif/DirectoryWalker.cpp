@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -158,13 +159,19 @@ std::uint32_t DirectoryWalker::read32(std::int64_t pos) const {
     return m_info.DataBlock.read32(windowPosition(pos, 4), m_info.byteOrder());
 }
 
-void DirectoryWalker::reserveTags(std::int64_t count) {
+void DirectoryWalker::reserveTags(std::int64_t dirStart, std::int64_t count) {
     // Entries are large, and a list grown one doubling at a time moves them again and again;
-    // the directory's count bounds what it adds. A count beyond any real directory's is left
-    // to the doublings, so that a broken one claims no memory ahead.
-    constexpr std::size_t maxReservedEntries = 256;
+    // the directory's count bounds what it adds, and so do the entries its block can hold. A
+    // count beyond any real directory's is left to the doublings, so that a broken one claims
+    // no memory ahead.
+    constexpr std::uint64_t maxReservedEntries = 256;
     std::vector<TTagEntry>& tags = m_info.TagList;
-    const std::size_t adds = std::min(static_cast<std::size_t>(count), maxReservedEntries);
+    const std::uint64_t entriesInside =
+        m_info.DataBlock.lengthInside(static_cast<std::uint64_t>(dirStart) + 2,
+                                      std::numeric_limits<std::uint64_t>::max()) /
+        12;
+    const auto adds = static_cast<std::size_t>(
+        std::min({static_cast<std::uint64_t>(count), entriesInside, maxReservedEntries}));
     if (adds > tags.capacity() - tags.size()) {
         tags.reserve(std::max(tags.size() + adds, 2 * tags.capacity()));
     }
@@ -189,7 +196,7 @@ void DirectoryWalker::walk(std::int64_t dirStart, std::int64_t offsetBase, std::
         return;
     }
     if (buildsTagList(m_info.BuildCode)) {
-        reserveTags(count);
+        reserveTags(dirStart, count);
     }
     for (std::int64_t i = 0; i < count; ++i) {
         if (m_info.m_entriesWalked >= maxEntriesPerBlock) {

@@ -35,7 +35,7 @@ class DirectoryWalker {
     void walkSubDirectory(std::int64_t subStart, std::int64_t offsetBase, std::int64_t blockLength,
                           DirectoryKind kind);
     // Makes room in the tag list for the `count` entries of a directory.
-    void reserveTags(std::int64_t count);
+    void reserveTags(std::int64_t dirStart, std::int64_t count);
     void handOverMakerNote(std::span<const std::uint8_t> raw, std::int64_t valuePos);
     // Where values are taken from: a JPEG file's EXIF section, or a TIFF-family file itself.
     ByteWindow valueWindow() const noexcept;

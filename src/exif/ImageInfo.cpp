@@ -44,13 +44,12 @@ int TImageInfo::AddTag(const TTagEntry& entry) {
     return TagCount() - 1;
 }
 
-void TImageInfo::addWithinBudget(TTagEntry entry, std::span<const std::uint8_t> raw,
-                                 std::uint64_t valueSize) {
+void TImageInfo::addWithinBudget(TTagEntry entry, const ByteBlock& raw, std::uint64_t valueSize) {
     if (valueSize > maxRawBytesKept - m_rawBytesKept || raw.size() != valueSize) {
         return;
     }
     m_rawBytesKept += raw.size();
-    entry.Raw.assign(raw.begin(), raw.end());
+    entry.Raw = raw.lasting();
     entry.Size = static_cast<std::int32_t>(entry.Raw.size());
     if (entry.Tag != 0) {
         TagList.push_back(std::move(entry));
@@ -66,7 +65,7 @@ void TImageInfo::AddMakerTag(const std::string& name, const std::string& value,
     entry.Name = name;
     entry.Description = name;
     entry.Text = value;
-    entry.Raw.assign(value.begin(), value.end());
+    entry.Raw = ByteBlock(std::vector<std::uint8_t>(value.begin(), value.end()));
     entry.Size = static_cast<std::int32_t>(entry.Raw.size());
     entry.Format = format;
     entry.Source = 1;
@@ -173,7 +172,7 @@ void TImageInfo::Compute35mmEquivalent() {
     TTagEntry entry =
         mainTagTable()[static_cast<std::size_t>(DefinitionIndex("FocalLengthIn35mmFilm"))];
     entry.Text = printfNumber("%5.2f", focal * conversion);
-    entry.Raw.clear();
+    entry.Raw = {};
     entry.FormatText = "%s mm";
     entry.Format = 10;
     AddTag(entry);

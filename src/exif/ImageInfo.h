@@ -99,10 +99,9 @@ class TImageInfo : public tEndInd {
     friend class MakerNoteWalker;
 
     // Adds the entry with `raw` as its value unless the tag list would hold too many value
-    // bytes (the value is `valueSize` long; `raw` is all of it whenever it fits); the bytes are
-    // copied only when they fit.
-    void addWithinBudget(TTagEntry entry, std::span<const std::uint8_t> raw,
-                         std::uint64_t valueSize);
+    // bytes (the value is `valueSize` long; `raw` is all of it whenever it fits); bytes lent
+    // for the walk only are copied, and only when they fit.
+    void addWithinBudget(TTagEntry entry, const ByteBlock& raw, std::uint64_t valueSize);
 
     // What the value translations of this walk share.
     TranslationContext m_translation{*this};

@@ -92,7 +92,7 @@ bool TimgData::ProcessBytes(std::span<const std::uint8_t> bytes, FileKind kindBy
     Reset();
     SourceFileSize = static_cast<std::int64_t>(bytes.size());
     return ReadGuarded(
-        [bytes] { return std::make_shared<const MemoryByteSource>(ByteBlock::borrowed(bytes)); },
+        [bytes] { return std::make_shared<const MemoryByteSource>(ByteBlock::keptByOwner(bytes)); },
         kindByName);
 }
 

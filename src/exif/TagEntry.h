@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "exif/ByteBlock.h"
+
 namespace kadrum {
 
 class TImageInfo;
@@ -34,7 +36,7 @@ struct TTagEntry {
     std::string Description;
     std::string CodeList;  // "0:Normal,1:Soft,2:Hard"
     std::string Text;
-    std::vector<std::uint8_t> Raw;
+    ByteBlock Raw;  // shares the bytes it was read from
     std::int32_t RawPos = 0;
     std::string FormatText;  // a printf-style format applied to the value text
     std::int32_t Size = 0;   // length of Raw
