@@ -316,6 +316,12 @@ TEST(MakerNotes, SameCanonNoteFromJpegAndTiffGivesTheSameValues) {
     // The translation's lines come before the tag's own line.
     EXPECT_NE(fromTiff->ExifInfo->MakerTraceText.find(custom + "\r\nCustomFunctions = 8, 257"),
               std::string::npos);
+    // A maker tag's value outlives the walk that lent it the note's bytes.
+    for (const auto* reader : {fromTiff.get(), fromJpeg.get()}) {
+        const ByteBlock raw = reader->ExifInfo->TagByName("ImageType").Raw;
+        EXPECT_EQ(std::string(raw.begin(), raw.end()).substr(0, 17),
+                  std::string("IMG:EOS 10D JPEG\0", 17));
+    }
 }
 
 TEST(MakerNotes, ReadersOnSeveralThreadsKeepTheirOwnValues) {
