@@ -13,8 +13,8 @@ class ByteSource;
 // The creation time of a QuickTime or MP4 clip as an EXIF date text "YYYY:MM:DD HH:MM:SS".
 struct ClipCreationTime {
     std::string dateText;
-    std::string tagName;  // which of the clip's fields gave it
-    std::string tagDescription;
+    std::string_view tagName;  // which of the clip's fields gave it
+    std::string_view tagDescription;
 };
 
 // Reads a clip's creation time from its `moov` box. The key com.apple.quicktime.creationdate

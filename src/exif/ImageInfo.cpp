@@ -62,8 +62,8 @@ void TImageInfo::AddMakerTag(const std::string& name, const std::string& value,
         return;
     }
     TTagEntry entry;
-    entry.Name = name;
-    entry.Description = name;
+    entry.Name = entry.Keep(name);
+    entry.Description = entry.Name;
     entry.Text = value;
     entry.Raw = ByteBlock(std::vector<std::uint8_t>(value.begin(), value.end()));
     entry.Size = static_cast<std::int32_t>(entry.Raw.size());

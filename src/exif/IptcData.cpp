@@ -64,7 +64,7 @@ TTagEntry readDataset(const ByteReader& data, std::size_t& pos, bool utf8Texts) 
     if (row != table.end() && row->Name != "SKIP") {
         entry = *row;
     } else {
-        entry.Name = "Custom_" + std::to_string(dataset);
+        entry.Name = entry.Keep("Custom_" + std::to_string(dataset));
         entry.Description = entry.Name;
         entry.Tag = dataset;
         entry.RecordNumber = record;

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exif/ByteBlock.h"
@@ -25,23 +27,41 @@ struct TranslationContext {
 // Replaces a tag's value text by a readable form.
 using TagTranslation = std::string (*)(const std::string& text, TranslationContext& context);
 
-// One tag definition row, and one decoded tag.
+// One tag definition row, and one decoded tag. The texts of the definition (name, description,
+// code list, format) are the tag tables' own, which live as long as the program, or texts the
+// entry keeps itself (Keep); a decoded tag copies its row without copying them.
 struct TTagEntry {
     std::int32_t Source = 0;   // 0 for table rows and the main walk, 1 for maker-note entries, 2
                                // for a clip's creation time (tagSourceQuickTimeCode)
     std::uint16_t Format = 0;  // value format of a decoded tag; 0 in definition rows
     std::uint16_t RecordNumber = 0;  // IPTC record number; 0 here
     std::uint16_t Tag = 0;           // 0: no definition
-    std::string Name;
-    std::string Description;
-    std::string CodeList;  // "0:Normal,1:Soft,2:Hard"
+    std::string_view Name;
+    std::string_view Description;
+    std::string_view CodeList;  // "0:Normal,1:Soft,2:Hard"
     std::string Text;
     ByteBlock Raw;  // shares the bytes it was read from
     std::int32_t RawPos = 0;
-    std::string FormatText;  // a printf-style format applied to the value text
-    std::int32_t Size = 0;   // length of Raw
+    std::string_view FormatText;  // a printf-style format applied to the value text
+    std::int32_t Size = 0;        // length of Raw
     TagTranslation Translate = nullptr;
+
+    // Keeps a text made at run time (a name or description no table holds) with the entry and
+    // every copy of it, and gives a view of it for one of the texts above.
+    std::string_view Keep(std::string text);
+
+  private:
+    struct KeptText {
+        std::string text;
+        std::shared_ptr<const KeptText> earlier;  // views of earlier texts stay valid
+    };
+    std::shared_ptr<const KeptText> m_kept;
 };
+
+inline std::string_view TTagEntry::Keep(std::string text) {
+    m_kept = std::make_shared<const KeptText>(KeptText{std::move(text), std::move(m_kept)});
+    return m_kept->text;
+}
 
 // The Source of a clip's creation time, which is no EXIF tag.
 inline constexpr std::int32_t tagSourceQuickTimeCode = 2;

@@ -12,7 +12,8 @@ std::vector<TagListing> ListTags(TimgData& reader) {
                                             : entry.Source == tagSourceQuickTimeCode
                                                 ? tagSourceQuickTime
                                                 : tagSourceExif;
-            tags.push_back({entry.Name, entry.Description, entry.Text, std::string(source)});
+            tags.push_back({std::string(entry.Name), std::string(entry.Description), entry.Text,
+                            std::string(source)});
         }
     }
     if (reader.IptcInfo) {
@@ -20,7 +21,8 @@ std::vector<TagListing> ListTags(TimgData& reader) {
             reader.IptcInfo->ParseIptc(reader.Sections[*reader.IptcSection].Data.bytes());
         }
         for (const TTagEntry& entry : reader.IptcInfo->TagList) {
-            tags.push_back({entry.Name, entry.Description, entry.Text, std::string(tagSourceIptc)});
+            tags.push_back({std::string(entry.Name), std::string(entry.Description), entry.Text,
+                            std::string(tagSourceIptc)});
         }
     }
     return tags;

@@ -323,7 +323,8 @@ TTagEntry entryOf(const TagRow& row) {
     TTagEntry entry;
     entry.Tag = row.tag;
     entry.Name = row.name;
-    entry.Description = *row.description != '\0' ? row.description : SpacedName(row.name);
+    entry.Description = *row.description != '\0' ? std::string_view(row.description)
+                                                 : entry.Keep(SpacedName(row.name));
     entry.CodeList = row.codeList;
     entry.FormatText = row.formatText;
     entry.Translate = row.translate;

@@ -69,7 +69,7 @@ std::vector<std::string> entries(const TIPTCdata& iptc) {
     std::vector<std::string> list;
     for (int i = 0; i < iptc.TagCount(); ++i) {
         const TTagEntry entry = iptc.TagAt(i);
-        list.push_back(entry.Name + "=" + entry.Text);
+        list.push_back(std::string(entry.Name) + "=" + entry.Text);
     }
     return list;
 }

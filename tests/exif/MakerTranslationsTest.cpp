@@ -22,7 +22,7 @@ class Translating : public ::testing::Test {
     std::vector<std::string> makerTags() const {
         std::vector<std::string> tags;
         for (const TTagEntry& entry : m_info.TagList) {
-            tags.push_back(entry.Name + "=" + entry.Text);
+            tags.push_back(std::string(entry.Name) + "=" + entry.Text);
         }
         return tags;
     }
