@@ -1,5 +1,7 @@
 #include "exif/PrintfText.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -12,16 +14,14 @@ bool isDigit(char c) noexcept {
     return c >= '0' && c <= '9';
 }
 
-// "%%" in the fixed parts of a format stands for one "%".
-std::string unescapePercent(std::string_view text) {
-    std::string result;
+// Appends `text` with each "%%" of the fixed parts of a format as the one "%" it stands for.
+void appendUnescaped(std::string& result, std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         result.push_back(text[i]);
         if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%') {
             ++i;
         }
     }
-    return result;
 }
 
 std::size_t findConversion(std::string_view format) {
@@ -64,22 +64,36 @@ std::string printfNumber(std::string_view format, double value) {
         std::string_view("fFeEgG").find(format[pos]) == std::string_view::npos) {
         throw std::invalid_argument("Format without a floating conversion: " + std::string(format));
     }
-    const std::string rest(format.substr(pos + 1));
+    const std::string_view rest = format.substr(pos + 1);
     if (findConversion(rest) != std::string::npos) {
         throw std::invalid_argument("Format with more than one conversion: " + std::string(format));
     }
-    const std::string conversion(format.substr(start, pos + 1 - start));
-    if (conversion.size() > 16) {
+    const std::string_view conversionText = format.substr(start, pos + 1 - start);
+    constexpr std::size_t maxConversionLength = 16;
+    if (conversionText.size() > maxConversionLength) {
         throw std::invalid_argument("Format conversion too long: " + std::string(format));
     }
-    const int needed = std::snprintf(nullptr, 0, conversion.c_str(), value);
+    std::array<char, maxConversionLength + 1> conversion{};
+    std::copy(conversionText.begin(), conversionText.end(), conversion.begin());
+    // Most numbers fit the small buffer; a wide field or a long precision gets one of its size.
+    std::array<char, 64> small{};
+    const int needed = std::snprintf(small.data(), small.size(), conversion.data(), value);
     if (needed < 0) {
         throw std::invalid_argument("Format cannot be applied: " + std::string(format));
     }
-    std::vector<char> buffer(static_cast<std::size_t>(needed) + 1);
-    std::snprintf(buffer.data(), buffer.size(), conversion.c_str(), value);
-    return unescapePercent(format.substr(0, start)) +
-           std::string(buffer.data(), static_cast<std::size_t>(needed)) + unescapePercent(rest);
+    const auto length = static_cast<std::size_t>(needed);
+    std::string result;
+    result.reserve(format.size() + length);
+    appendUnescaped(result, format.substr(0, start));
+    if (length < small.size()) {
+        result.append(small.data(), length);
+    } else {
+        std::vector<char> buffer(length + 1);
+        std::snprintf(buffer.data(), buffer.size(), conversion.data(), value);
+        result.append(buffer.data(), length);
+    }
+    appendUnescaped(result, rest);
+    return result;
 }
 
 std::string printfText(std::string_view format, std::string_view text) {
@@ -87,8 +101,10 @@ std::string printfText(std::string_view format, std::string_view text) {
     if (pos == std::string_view::npos) {
         return std::string(format);
     }
-    return std::string(format.substr(0, pos)) + std::string(text) +
-           std::string(format.substr(pos + 2));
+    std::string result;
+    result.reserve(format.size() - 2 + text.size());
+    result.append(format.substr(0, pos)).append(text).append(format.substr(pos + 2));
+    return result;
 }
 
 }  // namespace kadrum

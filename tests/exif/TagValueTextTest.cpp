@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -200,6 +202,11 @@ TEST(TagValueText, PrintfFormats) {
     EXPECT_EQ(printfNumber("%5.2f mm", 6.3), " 6.30 mm");
     EXPECT_EQ(printfNumber("F%0.1f", 2.8), "F2.8");
     EXPECT_EQ(printfNumber("%0.0f%%", 50), "50%");
+    EXPECT_EQ(printfNumber("%%%0.0f", 50), "%50");
+    // A number longer than any usual one comes out whole.
+    std::array<char, 512> wide{};
+    std::snprintf(wide.data(), wide.size(), "%5.2f", 1e100);
+    EXPECT_EQ(printfNumber("%5.2f mm", 1e100), std::string(wide.data()) + " mm");
     EXPECT_EQ(printfText("%s sec", "1/60"), "1/60 sec");
     EXPECT_THROW(printfNumber("%d", 1), std::invalid_argument);
     EXPECT_THROW(printfNumber("%f %f", 1), std::invalid_argument);
