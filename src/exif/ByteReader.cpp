@@ -2,12 +2,16 @@
 
 namespace kadrum {
 
+ReadPastEnd ByteReader::pastEnd(std::size_t pos, std::size_t length) const {
+    return ReadPastEnd((FailureText()
+                        << "Read of " << length << " bytes at offset " << pos
+                        << " past the end of a block of " << m_bytes.size() << " bytes")
+                           .c_str());
+}
+
 void ByteReader::require(std::size_t pos, std::size_t length) const {
     if (!contains(pos, length)) {
-        throw ReadPastEnd((FailureText()
-                           << "Read of " << length << " bytes at offset " << pos
-                           << " past the end of a block of " << m_bytes.size() << " bytes")
-                              .c_str());
+        throw pastEnd(pos, length);
     }
 }
 

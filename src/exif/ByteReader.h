@@ -104,6 +104,9 @@ class ByteReader {
     // at or past the end. Never fails.
     std::span<const std::uint8_t> sliceClamped(std::size_t pos, std::size_t length) const noexcept;
 
+    // The failure of a read of `length` bytes at `pos` that do not all lie inside the block.
+    ReadPastEnd pastEnd(std::size_t pos, std::size_t length) const;
+
   private:
     void require(std::size_t pos, std::size_t length) const;
 

@@ -74,6 +74,26 @@ void ByteWindow::readExactly(std::uint64_t pos, std::span<std::uint8_t> into) co
                           .c_str());
 }
 
+std::optional<ReadPastEnd> ByteWindow::failureOfRead(std::int64_t position,
+                                                     std::size_t length) const {
+    if (position < 0) {
+        return beforeStart(position, length);
+    }
+    const auto pos = static_cast<std::uint64_t>(position);
+    if (lengthInside(pos, length) == length) {
+        return std::nullopt;
+    }
+    if (!m_source) {
+        return ByteReader(m_block, ByteOrder::littleEndian)
+            .pastEnd(static_cast<std::size_t>(
+                         std::min<std::uint64_t>(pos, std::numeric_limits<std::size_t>::max())),
+                     length);
+    }
+    return ReadPastEnd((FailureText() << "Read of " << length << " bytes at " << pos
+                                      << " outside a window of " << m_size << " bytes")
+                           .c_str());
+}
+
 std::uint16_t ByteWindow::read16(std::uint64_t pos, ByteOrder order) const {
     if (!m_source) {
         return ByteReader(m_block, order)
@@ -116,11 +136,15 @@ ByteBlock ByteWindow::sliceClamped(std::uint64_t pos, std::uint64_t length) cons
     return m_source->blockAt(at, static_cast<std::size_t>(inside));
 }
 
+ReadPastEnd beforeStart(std::int64_t position, std::size_t length) {
+    return ReadPastEnd((FailureText() << "Read of " << length << " bytes at " << position
+                                      << " before the start of the block")
+                           .c_str());
+}
+
 std::uint64_t windowPosition(std::int64_t position, std::size_t length) {
     if (position < 0) {
-        throw ReadPastEnd((FailureText() << "Read of " << length << " bytes at " << position
-                                         << " before the start of the block")
-                              .c_str());
+        throw beforeStart(position, length);
     }
     return static_cast<std::uint64_t>(position);
 }

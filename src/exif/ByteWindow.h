@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "exif/ByteBlock.h"
@@ -39,6 +40,11 @@ class ByteWindow {
     // Up to `length` bytes from `pos` on, cut at the end; empty when `pos` lies at or past the
     // end. A window in memory shares them; a source is read.
     ByteBlock sliceClamped(std::uint64_t pos, std::uint64_t length) const;
+
+    // The failure a read of `length` bytes at `position` meets, as read16 and read32 (behind
+    // windowPosition) report it, when they do not all lie inside the window; none when they do.
+    // Broken files point outside often, and a test is cheaper than a throw.
+    std::optional<ReadPastEnd> failureOfRead(std::int64_t position, std::size_t length) const;
 
   private:
     void readExactly(std::uint64_t pos, std::span<std::uint8_t> into) const;

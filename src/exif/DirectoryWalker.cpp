@@ -4,6 +4,8 @@
 #include <array>
 #include <exception>
 #include <limits>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,23 +104,21 @@ std::string commentText(std::span<const std::uint8_t> raw, std::uint64_t byteCou
     return std::string(trimBlanks(textFromBytes(untilZero(comment))));
 }
 
-constexpr std::size_t walkingReserve = 8;
-
-// Keeps a directory start on the list of those being walked for the time of its walk.
+// Keeps a directory start on the path of those being walked for the time of its walk.
 class WalkingScope {
   public:
-    WalkingScope(std::vector<std::int64_t>& walking, std::int64_t start) : m_walking(walking) {
-        if (m_walking.capacity() == 0) {
-            m_walking.reserve(walkingReserve);  // one allocation for the usual depths
+    WalkingScope(WalkingPath& path, std::int64_t start) : m_path(path) {
+        if (m_path.size == m_path.starts.size()) {
+            throw std::length_error("Directories nested too deeply");  // sub-walks stop sooner
         }
-        m_walking.push_back(start);
+        m_path.starts[m_path.size++] = start;
     }
-    ~WalkingScope() { m_walking.pop_back(); }
+    ~WalkingScope() { --m_path.size; }
     WalkingScope(const WalkingScope&) = delete;
     WalkingScope& operator=(const WalkingScope&) = delete;
 
   private:
-    std::vector<std::int64_t>& m_walking;
+    WalkingPath& m_path;
 };
 
 // The 1-based position the image information's fields and tag entries state.
@@ -329,16 +329,22 @@ void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t dirStart, std::
 void DirectoryWalker::walkSubDirectory(std::int64_t subStart, std::int64_t offsetBase,
                                        std::int64_t blockLength, DirectoryKind kind) {
     // A pointer back into a directory being walked would never end.
-    const std::vector<std::int64_t>& walking = m_info.m_walking;
-    const bool cycle = std::find(walking.begin(), walking.end(), subStart) != walking.end();
+    const std::span<const std::int64_t> walking = m_info.m_walking.walking();
+    const bool cycle = std::ranges::find(walking, subStart) != walking.end();
     if (cycle || walking.size() >= maxDirectoryDepth ||
         m_info.m_entriesWalked >= maxEntriesPerBlock) {
+        return;
+    }
+    // A broken sub-directory ends its own walk only; one that starts outside the block is
+    // noted as its first read would fail.
+    if (const std::optional<ReadPastEnd> outside = m_info.DataBlock.failureOfRead(subStart, 2)) {
+        m_info.Owner.NoteFailure(*outside);
         return;
     }
     try {
         walk(subStart, offsetBase, blockLength, kind);
     } catch (const std::exception& failure) {
-        m_info.Owner.NoteFailure(failure);  // a broken sub-directory ends its own walk only
+        m_info.Owner.NoteFailure(failure);
     }
 }
 

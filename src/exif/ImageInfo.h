@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -10,10 +11,20 @@
 
 #include "exif/EndInd.h"
 #include "exif/TagEntry.h"
+#include "exif/WalkLimits.h"
 
 namespace kadrum {
 
 class TimgData;
+
+// The starts of the directories being walked, innermost last; sub-directories nest no deeper
+// than maxDirectoryDepth.
+struct WalkingPath {
+    std::array<std::int64_t, maxDirectoryDepth + 1> starts{};
+    std::size_t size = 0;
+
+    std::span<const std::int64_t> walking() const noexcept { return std::span(starts).first(size); }
+};
 
 // The directory holder of one EXIF block or TIFF-family file: walks its directories and keeps
 // what they say. Made and owned by a TimgData, which it refers back to: it takes value bytes
@@ -106,7 +117,7 @@ class TImageInfo : public tEndInd {
     // What the value translations of this walk share.
     TranslationContext m_translation{*this};
     // Directory starts being walked, to cut pointer chains that lead back into them.
-    std::vector<std::int64_t> m_walking;
+    WalkingPath m_walking;
     std::size_t m_entriesWalked = 0;
     std::size_t m_rawBytesKept = 0;
 };

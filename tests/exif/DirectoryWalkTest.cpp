@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "JpegReading.h"
+#include "TempDir.h"
 #include "TiffBuilder.h"
 #include "exif/ImageInfo.h"
+#include "exif/ImgData.h"
 
 namespace kadrum {
 namespace {
@@ -284,6 +287,44 @@ TEST(DirectoryWalk, HostilePointerFanOutEnds) {
     const auto read = testing::readJpeg(testing::jpegFile({testing::exifSegment(builder.build())}));
     EXPECT_TRUE(read.result);
     EXPECT_EQ(read.dateText(), "2005:06:07 08:00:00");
+}
+
+// A sub-directory that starts outside the block ends its own walk only, and its failure is
+// noted as a read there reports it: past the end of a segment, outside a file's window, or in
+// front of the block.
+TEST(DirectoryWalk, SubDirectoryOutsideTheBlockIsNotedAndTheWalkGoesOn) {
+    const auto tiffPointingAt = [](std::uint32_t exifStart) {
+        return TiffBuilder().longValue(exifOffset, exifStart).ascii(dateTime, modified).build();
+    };
+    struct Case {
+        const char* name;
+        std::uint32_t exifStart;
+        bool asTiffFile;
+        std::string failure;  // a regular expression
+    };
+    const Case cases[] = {
+        {"past a segment", 60000, false,
+         "Read of 2 bytes at offset \\d+ past the end of a block of \\d+ bytes"},
+        {"outside a file", 60000, true, "Read of 2 bytes at \\d+ outside a window of \\d+ bytes"},
+        {"in front of a segment", 0xFFFFFF00, false,
+         "Read of 2 bytes at -\\d+ before the start of the block"},
+        {"in front of a file", 0xFFFFFF00, true,
+         "Read of 2 bytes at -\\d+ before the start of the block"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing::TempDir dir;
+        const auto reader = TimgData::Create(BuildEverything);
+        const std::vector<std::uint8_t> bytes = tiffPointingAt(c.exifStart);
+        ASSERT_TRUE(c.asTiffFile ? reader->ProcessFile(dir.write("photo.tif", bytes))
+                                 : reader->ProcessFile(
+                                       dir.write("photo.jpg", jpegFile({exifSegment(bytes)}))));
+        EXPECT_TRUE(std::regex_match(reader->FailureText, std::regex(c.failure)))
+            << reader->FailureText;
+        EXPECT_NE(reader->ExifInfo->TraceText.find("\r\nRead failure = " + reader->FailureText),
+                  std::string::npos);
+        EXPECT_EQ(reader->ExifInfo->ExifDateText, modified);
+    }
 }
 
 }  // namespace
