@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -54,11 +55,32 @@ void MakerNoteWalker::walk(const std::vector<std::uint8_t>& note, std::span<cons
     const std::int64_t shift = dirStart - makerOffset + 1;
     const bool keepsTagList =
         m_info.BuildCode == BuildTagList || m_info.BuildCode == BuildEverything;
+    // A broken note ends the walk, and the read failure that ended it is reported.
+    const auto noteBroken = [this](const std::exception& failure) {
+        m_info.Owner.NoteFailure(failure);
+        m_info.Owner.StatusText = std::string("Error Detected = ") + failure.what();
+    };
+    // The failure of the first of an entry's tag, format and count reads that lies outside the
+    // note: a count that runs past the note's end is common, and a test costs less than a throw.
+    const auto entryFailure = [&noteWindow](std::int64_t position) -> std::optional<ReadPastEnd> {
+        for (const auto& [at, length] : {std::pair<std::int64_t, std::size_t>{position, 2},
+                                         {position + 2, 2},
+                                         {position + 4, 4}}) {
+            if (std::optional<ReadPastEnd> failure = noteWindow.failureOfRead(at, length)) {
+                return failure;
+            }
+        }
+        return std::nullopt;
+    };
     try {
         const std::int64_t count = noteWindow.read16(windowPosition(dirStart, 2), order);
         for (std::int64_t i = 0; i < count && m_info.m_entriesWalked < maxEntriesPerBlock; ++i) {
             ++m_info.m_entriesWalked;
             const std::int64_t position = dirStart + 2 + 12 * i;
+            if (const std::optional<ReadPastEnd> failure = entryFailure(position)) {
+                noteBroken(*failure);
+                return;
+            }
             const unsigned tag = noteWindow.read16(windowPosition(position, 2), order);
             const unsigned format = noteWindow.read16(windowPosition(position + 2, 2), order);
             const std::uint32_t number = noteWindow.read32(windowPosition(position + 4, 4), order);
@@ -132,8 +154,7 @@ void MakerNoteWalker::walk(const std::vector<std::uint8_t>& note, std::span<cons
             }
         }
     } catch (const std::exception& failure) {
-        m_info.Owner.NoteFailure(failure);
-        m_info.Owner.StatusText = std::string("Error Detected = ") + failure.what();
+        noteBroken(failure);
     }
 }
 

@@ -365,16 +365,25 @@ TEST(MakerNotes, ReadersOnSeveralThreadsKeepTheirOwnValues) {
 }
 
 TEST(MakerNotes, BrokenNoteEndsItsWalkOnly) {
-    // A directory of 5000 entries in a note of a few bytes.
-    const auto note = prefixed("", false, [](MakerNoteBuilder&) {});
-    std::vector<std::uint8_t> bytes = note.build(0);
-    TiffBuilder builder;
-    builder.ascii(0x010F, "Canon").pointer(0x8769, 1).directory();
-    builder.undefined(0x927C, {0x88, 0x13, 0, 0, 0, 0}).ascii(0x9003, "2005:06:07 08:00:00");
-    const auto reader = readAs(builder.build(), false);
-    EXPECT_TRUE(reader->ExifInfo->MakerNoteRead);
-    EXPECT_EQ(reader->ExifInfo->ExifDateText, "2005:06:07 08:00:00");
-    EXPECT_EQ(reader->StatusText, "<none>");
+    // A directory of 5000 entries in a note of a few bytes: the walk ends at the first read
+    // past the note's end, which is reported.
+    const std::pair<std::vector<std::uint8_t>, std::string> cases[] = {
+        {{0x88, 0x13, 0, 0, 0, 0},
+         "Read of 4 bytes at offset 6 past the end of a block of 6 bytes"},
+        {{0x88, 0x13, 0}, "Read of 2 bytes at offset 2 past the end of a block of 3 bytes"},
+    };
+    for (const auto& [note, failure] : cases) {
+        TiffBuilder builder;
+        builder.ascii(0x010F, "Canon").pointer(0x8769, 1).directory();
+        builder.undefined(0x927C, note).ascii(0x9003, "2005:06:07 08:00:00");
+        const auto reader = readAs(builder.build(), false);
+        EXPECT_TRUE(reader->ExifInfo->MakerNoteRead);
+        EXPECT_EQ(reader->ExifInfo->ExifDateText, "2005:06:07 08:00:00");
+        EXPECT_EQ(reader->FailureText, failure);
+        EXPECT_NE(reader->ExifInfo->TraceText.find("\r\nRead failure = " + failure),
+                  std::string::npos);
+        EXPECT_EQ(reader->StatusText, "<none>");
+    }
 }
 
 }  // namespace
