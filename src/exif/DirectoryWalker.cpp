@@ -187,23 +187,46 @@ ByteWindow DirectoryWalker::valueWindow() const noexcept {
 
 void DirectoryWalker::walk(std::int64_t dirStart, std::int64_t offsetBase, std::int64_t blockLength,
                            DirectoryKind kind) {
+    if (std::optional<ReadPastEnd> failure = walkEntries(dirStart, offsetBase, blockLength, kind)) {
+        throw std::move(*failure);
+    }
+}
+
+std::optional<ReadPastEnd> DirectoryWalker::entryFailure(std::int64_t position) const {
+    for (const auto& [at, length] : {std::pair<std::int64_t, std::size_t>{position, 2},
+                                     {position + 2, 2},
+                                     {position + 4, 4}}) {
+        if (std::optional<ReadPastEnd> failure = m_info.DataBlock.failureOfRead(at, length)) {
+            return failure;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ReadPastEnd> DirectoryWalker::walkEntries(std::int64_t dirStart,
+                                                        std::int64_t offsetBase,
+                                                        std::int64_t blockLength,
+                                                        DirectoryKind kind) {
     const WalkingScope walking(m_info.m_walking, dirStart);
     const std::int64_t count = read16(dirStart);
     // The directory's own start does not enter this test; the limit counts the offset base as
     // the position of a block that starts at 1.
     if (2 + 12 * count > offsetBase + 1 + blockLength) {
         m_info.Owner.StatusText = statusIllegallySizedDirectory;
-        return;
+        return std::nullopt;
     }
     if (buildsTagList(m_info.BuildCode)) {
         reserveTags(dirStart, count);
     }
     for (std::int64_t i = 0; i < count; ++i) {
         if (m_info.m_entriesWalked >= maxEntriesPerBlock) {
-            return;
+            return std::nullopt;
         }
         ++m_info.m_entriesWalked;
         const std::int64_t position = dirStart + 2 + 12 * i;
+        if (std::optional<ReadPastEnd> failure = entryFailure(position)) {
+            return failure;
+        }
         const unsigned tag = read16(position);
         unsigned format = read16(position + 2);
         if (format == formatIfd && pointsToSubDirectory(tag)) {
@@ -216,6 +239,7 @@ void DirectoryWalker::walk(std::int64_t dirStart, std::int64_t offsetBase, std::
         }
         walkEntry({position, tag, format, byteCount}, dirStart, offsetBase, blockLength, kind);
     }
+    return std::nullopt;
 }
 
 void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t dirStart, std::int64_t offsetBase,
@@ -342,7 +366,10 @@ void DirectoryWalker::walkSubDirectory(std::int64_t subStart, std::int64_t offse
         return;
     }
     try {
-        walk(subStart, offsetBase, blockLength, kind);
+        if (const std::optional<ReadPastEnd> failure =
+                walkEntries(subStart, offsetBase, blockLength, kind)) {
+            m_info.Owner.NoteFailure(*failure);
+        }
     } catch (const std::exception& failure) {
         m_info.Owner.NoteFailure(failure);
     }

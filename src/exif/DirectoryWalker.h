@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "exif/ByteWindow.h"
@@ -27,6 +28,14 @@ class DirectoryWalker {
 
   private:
     struct Entry;
+
+    // walk, except that entries running past the end of the block end the walk and give back
+    // the read failure that ended it instead of throwing it (broken files have many).
+    std::optional<ReadPastEnd> walkEntries(std::int64_t dirStart, std::int64_t offsetBase,
+                                           std::int64_t blockLength, DirectoryKind kind);
+    // The failure of the first of the reads of an entry's tag, format and count at `position`
+    // that would fail; none when all lie inside the block.
+    std::optional<ReadPastEnd> entryFailure(std::int64_t position) const;
 
     std::uint16_t read16(std::int64_t pos) const;
     std::uint32_t read32(std::int64_t pos) const;

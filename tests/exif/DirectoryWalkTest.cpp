@@ -327,5 +327,29 @@ TEST(DirectoryWalk, SubDirectoryOutsideTheBlockIsNotedAndTheWalkGoesOn) {
     }
 }
 
+// A sub-directory whose count claims more entries than the file holds keeps the entries before
+// the end, and the read past the end is noted; the walk above it goes on.
+TEST(DirectoryWalk, SubDirectoryRunningPastTheEndKeepsItsFirstEntries) {
+    std::vector<std::uint8_t> tiff =
+        TiffBuilder().longValue(exifOffset, 0).ascii(dateTime, modified).build();
+    const auto subStart = static_cast<std::uint32_t>(tiff.size());
+    // Three entries claimed, one present: ExifImageWidth 640.
+    const std::vector<std::uint8_t> sub = {3, 0, 0x02, 0xA0, 3, 0, 1, 0, 0, 0, 0x80, 2, 0, 0};
+    tiff.insert(tiff.end(), sub.begin(), sub.end());
+    // The EXIF pointer is the value of the first entry of the first directory, at 8.
+    constexpr std::size_t pointerValue = 8 + 2 + 8;
+    for (std::size_t i = 0; i < 4; ++i) {
+        tiff[pointerValue + i] = static_cast<std::uint8_t>(subStart >> (8 * i));
+    }
+    const testing::TempDir dir;
+    const auto reader = TimgData::Create(BuildEverything);
+    ASSERT_TRUE(reader->ProcessFile(dir.write("photo.tif", tiff)));
+    EXPECT_EQ(reader->ExifInfo->Width, 640);
+    EXPECT_EQ(reader->ExifInfo->ExifDateText, modified);
+    EXPECT_TRUE(std::regex_match(
+        reader->FailureText, std::regex("Read of 2 bytes at \\d+ outside a window of \\d+ bytes")))
+        << reader->FailureText;
+}
+
 }  // namespace
 }  // namespace kadrum
