@@ -61,7 +61,10 @@ void ByteWindow::readExactly(std::uint64_t pos, std::span<std::uint8_t> into) co
         const std::uint64_t at = m_start + pos;
         if (const ByteBlock* page = pageHolding(at, into.size())) {
             const auto bytes = page->bytes().subspan(static_cast<std::size_t>(at % pageSize));
-            std::copy_n(bytes.begin(), into.size(), into.begin());
+            // Numbers of 2 and 4 bytes: a loop costs less than a call to copy memory.
+            for (std::size_t i = 0; i < into.size(); ++i) {
+                into[i] = bytes[i];
+            }
             return;
         }
         // Across the end of the page, or the file shrank.

@@ -177,12 +177,15 @@ void DirectoryWalker::reserveTags(std::int64_t dirStart, std::int64_t count) {
     }
 }
 
-ByteWindow DirectoryWalker::valueWindow() const noexcept {
+DirectoryWalker::DirectoryWalker(TImageInfo& info) noexcept : m_info(info) {
     const TimgData& owner = m_info.Owner;
     if (!m_info.TiffFormat && owner.ExifSection && *owner.ExifSection < owner.Sections.size()) {
-        return owner.Sections[*owner.ExifSection].Data;
+        m_exifSection.emplace(owner.Sections[*owner.ExifSection].Data);
     }
-    return m_info.DataBlock;
+}
+
+const ByteWindow& DirectoryWalker::valueWindow() const noexcept {
+    return m_exifSection ? *m_exifSection : m_info.DataBlock;
 }
 
 void DirectoryWalker::walk(std::int64_t dirStart, std::int64_t offsetBase, std::int64_t blockLength,
@@ -247,7 +250,7 @@ void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t dirStart, std::
     const std::int64_t valuePos =
         entry.byteCount > 4 ? static_cast<std::int32_t>(read32(entry.position + 8)) + offsetBase
                             : entry.position + 8;
-    const ByteWindow values = valueWindow();
+    const ByteWindow& values = valueWindow();
     const std::uint64_t available = valueLength(values, valuePos, entry.byteCount);
     const std::uint64_t toRead =
         valueBytesToRead(values, available, buildsTagList(m_info.BuildCode),

@@ -17,7 +17,7 @@ class TImageInfo;
 // at position o + offsetBase.
 class DirectoryWalker {
   public:
-    explicit DirectoryWalker(TImageInfo& info) noexcept : m_info(info) {}
+    explicit DirectoryWalker(TImageInfo& info) noexcept;
 
     // Walks the directory at `dirStart` and, through its pointer tags, the directories below
     // it, depth first. A failure inside a sub-directory ends that sub-directory only; a failure
@@ -46,10 +46,12 @@ class DirectoryWalker {
     // Makes room in the tag list for the `count` entries of a directory.
     void reserveTags(std::int64_t dirStart, std::int64_t count);
     void handOverMakerNote(std::span<const std::uint8_t> raw, std::int64_t valuePos);
-    // Where values are taken from: a JPEG file's EXIF section, or a TIFF-family file itself.
-    ByteWindow valueWindow() const noexcept;
+    // Where values are taken from: a JPEG file's EXIF section, or a TIFF-family file itself
+    // (the window being walked).
+    const ByteWindow& valueWindow() const noexcept;
 
     TImageInfo& m_info;
+    std::optional<ByteWindow> m_exifSection;  // the section's window, made once for the walk
 };
 
 // How much of a value of `available` bytes in `window` a walk reads: all of it from memory;
