@@ -30,8 +30,14 @@ ByteWindow::ByteWindow(ByteBlock block) noexcept : m_block(std::move(block)) {
 }
 
 ByteWindow::ByteWindow(std::shared_ptr<const ByteSource> source, std::uint64_t start)
-    : m_source(std::move(source)), m_start(start), m_pages(std::make_shared<PageCache>()) {
+    : m_source(std::move(source)), m_start(start) {
     m_size = m_source && start < m_source->size() ? m_source->size() - start : 0;
+    if (m_source && m_source->sharesBlocks()) {
+        // Bytes the source holds in memory are read in place; pages are for files.
+        m_shared = m_source->blockAt(start, static_cast<std::size_t>(m_size));
+    } else {
+        m_pages = std::make_shared<PageCache>();
+    }
 }
 
 std::uint64_t ByteWindow::lengthInside(std::uint64_t pos, std::uint64_t length) const noexcept {
@@ -59,15 +65,21 @@ const ByteBlock* ByteWindow::pageHolding(std::uint64_t at, std::uint64_t length)
 void ByteWindow::readExactly(std::uint64_t pos, std::span<std::uint8_t> into) const {
     if (lengthInside(pos, into.size()) == into.size()) {
         const std::uint64_t at = m_start + pos;
-        if (const ByteBlock* page = pageHolding(at, into.size())) {
-            const auto bytes = page->bytes().subspan(static_cast<std::size_t>(at % pageSize));
+        std::span<const std::uint8_t> from;
+        if (!m_pages) {
+            from =
+                m_shared.bytes().subspan(std::min(static_cast<std::size_t>(pos), m_shared.size()));
+        } else if (const ByteBlock* page = pageHolding(at, into.size())) {
+            from = page->bytes().subspan(static_cast<std::size_t>(at % pageSize));
+        }
+        if (from.size() >= into.size()) {
             // Numbers of 2 and 4 bytes: a loop costs less than a call to copy memory.
             for (std::size_t i = 0; i < into.size(); ++i) {
-                into[i] = bytes[i];
+                into[i] = from[i];
             }
             return;
         }
-        // Across the end of the page, or the file shrank.
+        // Across the end of a page, or the file shrank.
         if (m_source->readAt(at, into) == into.size()) {
             return;
         }
@@ -126,6 +138,9 @@ ByteBlock ByteWindow::sliceClamped(std::uint64_t pos, std::uint64_t length) cons
     }
     if (!m_source) {
         return m_block.from(static_cast<std::size_t>(pos)).first(static_cast<std::size_t>(inside));
+    }
+    if (!m_pages) {
+        return m_shared.from(static_cast<std::size_t>(pos)).first(static_cast<std::size_t>(inside));
     }
     // Values and tables of a directory lie close together: a short slice within one page
     // comes from the page, so a walk reads each page of the file once.

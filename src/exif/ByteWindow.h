@@ -64,7 +64,8 @@ class ByteWindow {
         std::array<Page, 4> pages;
         std::size_t next = 0;  // the page to replace next
     };
-    std::shared_ptr<PageCache> m_pages;
+    std::shared_ptr<PageCache> m_pages;  // none for a source that holds its bytes in memory
+    ByteBlock m_shared;                  // the bytes of such a source, from `m_start` on
 
     // The kept page that holds the `length` bytes at source position `at` (page-aligned), read
     // first when none is kept; null when they do not all lie in it.

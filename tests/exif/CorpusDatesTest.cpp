@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "CorpusTable.h"
+#include "exif/FileKind.h"
 #include "exif/ImgData.h"
 
 namespace kadrum {
@@ -120,6 +123,44 @@ TEST(CorpusDates, MakerNotesOfTheKnownMakesDecode) {
     for (const std::string& make : known) {
         EXPECT_GT(decoded[make], 0) << make;
         std::cout << "maker notes decoded for " << make << ": " << decoded[make] << "\n";
+    }
+}
+
+// The same bytes read from memory (as the fuzz targets read them) give what the file gives:
+// every tag with its value, the traces and the failure, hostile files too.
+TEST(CorpusDates, BytesInMemoryReadAsTheirFile) {
+    const char* corpus = std::getenv("KADRUM_CORPUS");
+    if (corpus == nullptr || !std::ifstream(std::string(corpus) + "/dates.tsv")) {
+        GTEST_SKIP() << "no corpus of camera files (KADRUM_CORPUS)";
+    }
+    const auto tagsOf = [](const TimgData& reader) {
+        std::vector<std::string> tags;
+        if (reader.ExifInfo) {
+            for (const TTagEntry& entry : reader.ExifInfo->TagList) {
+                tags.push_back(std::string(entry.Name) + "=" + entry.Text + "=" +
+                               std::string(entry.Raw.begin(), entry.Raw.end()));
+            }
+        }
+        return tags;
+    };
+    for (const CorpusRow& row : readRows(std::string(corpus) + "/dates.tsv")) {
+        SCOPED_TRACE(row.path);
+        const std::string path = std::string(corpus) + "/" + row.path;
+        std::ifstream file(path, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                              std::istreambuf_iterator<char>()};
+        TimgData ofFile(BuildEverything);
+        TimgData ofBytes(BuildEverything);
+        EXPECT_EQ(ofFile.ProcessFile(path), ofBytes.ProcessBytes(bytes, fileKindOf(row.path)));
+        EXPECT_EQ(ofFile.StatusText, ofBytes.StatusText);
+        EXPECT_EQ(ofFile.FailureText, ofBytes.FailureText);
+        ASSERT_EQ(ofFile.ExifInfo != nullptr, ofBytes.ExifInfo != nullptr);
+        if (ofFile.ExifInfo) {
+            EXPECT_EQ(ofFile.ExifInfo->ExifDateText, ofBytes.ExifInfo->ExifDateText);
+            EXPECT_EQ(ofFile.ExifInfo->TraceText, ofBytes.ExifInfo->TraceText);
+            EXPECT_EQ(ofFile.ExifInfo->MakerTraceText, ofBytes.ExifInfo->MakerTraceText);
+        }
+        EXPECT_EQ(tagsOf(ofFile), tagsOf(ofBytes));
     }
 }
 
