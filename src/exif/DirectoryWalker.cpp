@@ -196,6 +196,10 @@ void DirectoryWalker::walk(std::int64_t dirStart, std::int64_t offsetBase, std::
 }
 
 std::optional<ReadPastEnd> DirectoryWalker::entryFailure(std::int64_t position) const {
+    if (position >= 0 &&
+        m_info.DataBlock.lengthInside(static_cast<std::uint64_t>(position), 8) == 8) {
+        return std::nullopt;  // the usual case: all three inside
+    }
     for (const auto& [at, length] : {std::pair<std::int64_t, std::size_t>{position, 2},
                                      {position + 2, 2},
                                      {position + 4, 4}}) {

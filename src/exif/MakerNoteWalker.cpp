@@ -63,6 +63,10 @@ void MakerNoteWalker::walk(const std::vector<std::uint8_t>& note, std::span<cons
     // The failure of the first of an entry's tag, format and count reads that lies outside the
     // note: a count that runs past the note's end is common, and a test costs less than a throw.
     const auto entryFailure = [&noteWindow](std::int64_t position) -> std::optional<ReadPastEnd> {
+        if (position >= 0 &&
+            noteWindow.lengthInside(static_cast<std::uint64_t>(position), 8) == 8) {
+            return std::nullopt;  // the usual case: all three inside
+        }
         for (const auto& [at, length] : {std::pair<std::int64_t, std::size_t>{position, 2},
                                          {position + 2, 2},
                                          {position + 4, 4}}) {
