@@ -36,14 +36,15 @@ struct TTagEntry {
     std::uint16_t Format = 0;  // value format of a decoded tag; 0 in definition rows
     std::uint16_t RecordNumber = 0;  // IPTC record number; 0 here
     std::uint16_t Tag = 0;           // 0: no definition
+    // The numbers side by side: a tag list holds many entries.
+    std::int32_t RawPos = 0;
+    std::int32_t Size = 0;  // length of Raw
     std::string_view Name;
     std::string_view Description;
     std::string_view CodeList;  // "0:Normal,1:Soft,2:Hard"
     std::string Text;
-    ByteBlock Raw;  // shares the bytes it was read from
-    std::int32_t RawPos = 0;
+    ByteBlock Raw;                // shares the bytes it was read from
     std::string_view FormatText;  // a printf-style format applied to the value text
-    std::int32_t Size = 0;        // length of Raw
     TagTranslation Translate = nullptr;
 
     // Keeps a text made at run time (a name or description no table holds) with the entry and
