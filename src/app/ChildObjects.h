@@ -25,4 +25,14 @@ T* AddChildLayout(Outer& outer, Place... place) {
     return inner.release();
 }
 
+// The window kept in `window`, made from `args` the first time it is asked for: secondary
+// windows cost start-up time only when they are used.
+template <typename T, typename... Args>
+T& MadeOnFirstUse(std::unique_ptr<T>& window, Args&&... args) {
+    if (!window) {
+        window = std::make_unique<T>(std::forward<Args>(args)...);
+    }
+    return *window;
+}
+
 }  // namespace kadrum

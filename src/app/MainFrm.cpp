@@ -216,31 +216,19 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
 }
 
 TAboutFrm& TMainFrm::AboutFrm() {
-    if (!m_aboutFrm) {
-        m_aboutFrm = std::make_unique<TAboutFrm>(this);
-    }
-    return *m_aboutFrm;
+    return MadeOnFirstUse(m_aboutFrm, this);
 }
 
 TOptionsFrm& TMainFrm::OptionsFrm() {
-    if (!m_optionsFrm) {
-        m_optionsFrm = std::make_unique<TOptionsFrm>(this);
-    }
-    return *m_optionsFrm;
+    return MadeOnFirstUse(m_optionsFrm, this);
 }
 
 TTemplateHelpFrm& TMainFrm::TemplateHelpFrm() {
-    if (!m_templateHelpFrm) {
-        m_templateHelpFrm = std::make_unique<TTemplateHelpFrm>(this);
-    }
-    return *m_templateHelpFrm;
+    return MadeOnFirstUse(m_templateHelpFrm, this);
 }
 
 TTimeShiftFrm& TMainFrm::TimeShiftFrm() {
-    if (!m_timeShiftFrm) {
-        m_timeShiftFrm = std::make_unique<TTimeShiftFrm>(this);
-    }
-    return *m_timeShiftFrm;
+    return MadeOnFirstUse(m_timeShiftFrm, this);
 }
 
 void TMainFrm::OptionsActExecute() {
@@ -752,13 +740,11 @@ void TMainFrm::ClearPreview() {
 }
 
 void TMainFrm::NamesPreviewActExecute() {
-    if (!m_namesPreviewFrm) {
-        m_namesPreviewFrm = std::make_unique<TNamesPreviewFrm>(*this);
-    }
-    m_namesPreviewFrm->Refresh();
-    m_namesPreviewFrm->show();
-    m_namesPreviewFrm->raise();
-    m_namesPreviewFrm->activateWindow();
+    TNamesPreviewFrm& preview = MadeOnFirstUse(m_namesPreviewFrm, *this);
+    preview.Refresh();
+    preview.show();
+    preview.raise();
+    preview.activateWindow();
 }
 
 void TMainFrm::MetadataActExecute() {

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "app/ChildObjects.h"
 #include "app/Worker.h"
 #include "base/Exception.h"
 #include "renamer/TargetNames.h"
@@ -28,17 +29,11 @@ RunController::~RunController() {
 }
 
 TWaitFrm& RunController::WaitFrm() {
-    if (!m_waitFrm) {
-        m_waitFrm = std::make_unique<TWaitFrm>();
-    }
-    return *m_waitFrm;
+    return MadeOnFirstUse(m_waitFrm);
 }
 
 TConfirmClearFrm& RunController::ConfirmClearFrm() {
-    if (!m_confirmClearFrm) {
-        m_confirmClearFrm = std::make_unique<TConfirmClearFrm>();
-    }
-    return *m_confirmClearFrm;
+    return MadeOnFirstUse(m_confirmClearFrm);
 }
 
 void RunController::GoActExecute() {

@@ -84,9 +84,13 @@ void ByteWindow::readExactly(std::uint64_t pos, std::span<std::uint8_t> into) co
             return;
         }
     }
-    throw ReadPastEnd((FailureText() << "Read of " << into.size() << " bytes at " << pos
-                                     << " outside a window of " << m_size << " bytes")
-                          .c_str());
+    throw pastEnd(pos, into.size());
+}
+
+ReadPastEnd ByteWindow::pastEnd(std::uint64_t pos, std::size_t length) const {
+    return ReadPastEnd((FailureText() << "Read of " << length << " bytes at " << pos
+                                      << " outside a window of " << m_size << " bytes")
+                           .c_str());
 }
 
 std::optional<ReadPastEnd> ByteWindow::failureOfRead(std::int64_t position,
@@ -104,9 +108,7 @@ std::optional<ReadPastEnd> ByteWindow::failureOfRead(std::int64_t position,
                          std::min<std::uint64_t>(pos, std::numeric_limits<std::size_t>::max())),
                      length);
     }
-    return ReadPastEnd((FailureText() << "Read of " << length << " bytes at " << pos
-                                      << " outside a window of " << m_size << " bytes")
-                           .c_str());
+    return pastEnd(pos, length);
 }
 
 std::uint16_t ByteWindow::read16(std::uint64_t pos, ByteOrder order) const {

@@ -48,6 +48,8 @@ class ByteWindow {
 
   private:
     void readExactly(std::uint64_t pos, std::span<std::uint8_t> into) const;
+    // The failure of a read from a source of `length` bytes at `pos` outside the window.
+    ReadPastEnd pastEnd(std::uint64_t pos, std::size_t length) const;
 
     ByteBlock m_block;
     std::shared_ptr<const ByteSource> m_source;

@@ -195,15 +195,14 @@ void DirectoryWalker::walk(std::int64_t dirStart, std::int64_t offsetBase, std::
     }
 }
 
-std::optional<ReadPastEnd> DirectoryWalker::entryFailure(std::int64_t position) const {
-    if (position >= 0 &&
-        m_info.DataBlock.lengthInside(static_cast<std::uint64_t>(position), 8) == 8) {
+std::optional<ReadPastEnd> entryReadFailure(const ByteWindow& window, std::int64_t position) {
+    if (position >= 0 && window.lengthInside(static_cast<std::uint64_t>(position), 8) == 8) {
         return std::nullopt;  // the usual case: all three inside
     }
     for (const auto& [at, length] : {std::pair<std::int64_t, std::size_t>{position, 2},
                                      {position + 2, 2},
                                      {position + 4, 4}}) {
-        if (std::optional<ReadPastEnd> failure = m_info.DataBlock.failureOfRead(at, length)) {
+        if (std::optional<ReadPastEnd> failure = window.failureOfRead(at, length)) {
             return failure;
         }
     }
@@ -215,6 +214,9 @@ std::optional<ReadPastEnd> DirectoryWalker::walkEntries(std::int64_t dirStart,
                                                         std::int64_t blockLength,
                                                         DirectoryKind kind) {
     const WalkingScope walking(m_info.m_walking, dirStart);
+    if (std::optional<ReadPastEnd> failure = m_info.DataBlock.failureOfRead(dirStart, 2)) {
+        return failure;
+    }
     const std::int64_t count = read16(dirStart);
     // The directory's own start does not enter this test; the limit counts the offset base as
     // the position of a block that starts at 1.
@@ -231,7 +233,7 @@ std::optional<ReadPastEnd> DirectoryWalker::walkEntries(std::int64_t dirStart,
         }
         ++m_info.m_entriesWalked;
         const std::int64_t position = dirStart + 2 + 12 * i;
-        if (std::optional<ReadPastEnd> failure = entryFailure(position)) {
+        if (std::optional<ReadPastEnd> failure = entryReadFailure(m_info.DataBlock, position)) {
             return failure;
         }
         const unsigned tag = read16(position);
@@ -366,12 +368,7 @@ void DirectoryWalker::walkSubDirectory(std::int64_t subStart, std::int64_t offse
         m_info.m_entriesWalked >= maxEntriesPerBlock) {
         return;
     }
-    // A broken sub-directory ends its own walk only; one that starts outside the block is
-    // noted as its first read would fail.
-    if (const std::optional<ReadPastEnd> outside = m_info.DataBlock.failureOfRead(subStart, 2)) {
-        m_info.Owner.NoteFailure(*outside);
-        return;
-    }
+    // A broken sub-directory ends its own walk only.
     try {
         if (const std::optional<ReadPastEnd> failure =
                 walkEntries(subStart, offsetBase, blockLength, kind)) {

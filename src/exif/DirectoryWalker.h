@@ -29,13 +29,11 @@ class DirectoryWalker {
   private:
     struct Entry;
 
-    // walk, except that entries running past the end of the block end the walk and give back
-    // the read failure that ended it instead of throwing it (broken files have many).
+    // walk, except that a directory or entries lying past the end of the block end the walk
+    // and give back the read failure that ended it instead of throwing it (broken files have
+    // many).
     std::optional<ReadPastEnd> walkEntries(std::int64_t dirStart, std::int64_t offsetBase,
                                            std::int64_t blockLength, DirectoryKind kind);
-    // The failure of the first of the reads of an entry's tag, format and count at `position`
-    // that would fail; none when all lie inside the block.
-    std::optional<ReadPastEnd> entryFailure(std::int64_t position) const;
 
     std::uint16_t read16(std::int64_t pos) const;
     std::uint32_t read32(std::int64_t pos) const;
@@ -59,5 +57,10 @@ class DirectoryWalker {
 // `keptBudget` bytes), or a maker note as far as it is kept.
 std::uint64_t valueBytesToRead(const ByteWindow& window, std::uint64_t available, bool keepsTagList,
                                std::uint64_t keptBudget, bool makerNote) noexcept;
+
+// The failure of the first of the reads of a directory entry's tag, format and count at
+// `position` in `window` that would fail; none when all lie inside. A count that runs past the
+// block's end is common in broken files, and a test costs less than a throw.
+std::optional<ReadPastEnd> entryReadFailure(const ByteWindow& window, std::int64_t position);
 
 }  // namespace kadrum

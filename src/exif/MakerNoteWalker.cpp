@@ -60,28 +60,12 @@ void MakerNoteWalker::walk(const std::vector<std::uint8_t>& note, std::span<cons
         m_info.Owner.NoteFailure(failure);
         m_info.Owner.StatusText = std::string("Error Detected = ") + failure.what();
     };
-    // The failure of the first of an entry's tag, format and count reads that lies outside the
-    // note: a count that runs past the note's end is common, and a test costs less than a throw.
-    const auto entryFailure = [&noteWindow](std::int64_t position) -> std::optional<ReadPastEnd> {
-        if (position >= 0 &&
-            noteWindow.lengthInside(static_cast<std::uint64_t>(position), 8) == 8) {
-            return std::nullopt;  // the usual case: all three inside
-        }
-        for (const auto& [at, length] : {std::pair<std::int64_t, std::size_t>{position, 2},
-                                         {position + 2, 2},
-                                         {position + 4, 4}}) {
-            if (std::optional<ReadPastEnd> failure = noteWindow.failureOfRead(at, length)) {
-                return failure;
-            }
-        }
-        return std::nullopt;
-    };
     try {
         const std::int64_t count = noteWindow.read16(windowPosition(dirStart, 2), order);
         for (std::int64_t i = 0; i < count && m_info.m_entriesWalked < maxEntriesPerBlock; ++i) {
             ++m_info.m_entriesWalked;
             const std::int64_t position = dirStart + 2 + 12 * i;
-            if (const std::optional<ReadPastEnd> failure = entryFailure(position)) {
+            if (const std::optional<ReadPastEnd> failure = entryReadFailure(noteWindow, position)) {
                 noteBroken(*failure);
                 return;
             }
