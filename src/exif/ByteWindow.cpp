@@ -111,15 +111,25 @@ std::optional<ReadPastEnd> ByteWindow::failureOfRead(std::int64_t position,
     return pastEnd(pos, length);
 }
 
+template <std::size_t N>
+std::array<std::uint8_t, N> ByteWindow::bytesAt(std::uint64_t pos) const {
+    std::array<std::uint8_t, N> bytes{};
+    if (!m_pages && pos < m_shared.size() && m_shared.size() - pos >= N) {
+        std::copy_n(m_shared.bytes().subspan(static_cast<std::size_t>(pos), N).begin(), N,
+                    bytes.begin());
+    } else {
+        readExactly(pos, bytes);
+    }
+    return bytes;
+}
+
 std::uint16_t ByteWindow::read16(std::uint64_t pos, ByteOrder order) const {
     if (!m_source) {
         return ByteReader(m_block, order)
             .read16(static_cast<std::size_t>(
                 std::min<std::uint64_t>(pos, std::numeric_limits<std::size_t>::max())));
     }
-    std::array<std::uint8_t, 2> bytes{};
-    readExactly(pos, bytes);
-    return static_cast<std::uint16_t>(numberFrom(bytes, order));
+    return static_cast<std::uint16_t>(numberFrom(bytesAt<2>(pos), order));
 }
 
 std::uint32_t ByteWindow::read32(std::uint64_t pos, ByteOrder order) const {
@@ -128,9 +138,7 @@ std::uint32_t ByteWindow::read32(std::uint64_t pos, ByteOrder order) const {
             .read32(static_cast<std::size_t>(
                 std::min<std::uint64_t>(pos, std::numeric_limits<std::size_t>::max())));
     }
-    std::array<std::uint8_t, 4> bytes{};
-    readExactly(pos, bytes);
-    return numberFrom(bytes, order);
+    return numberFrom(bytesAt<4>(pos), order);
 }
 
 ByteBlock ByteWindow::sliceClamped(std::uint64_t pos, std::uint64_t length) const {

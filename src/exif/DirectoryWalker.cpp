@@ -268,16 +268,18 @@ void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t dirStart, std::
     if (buildsTexts(m_info.BuildCode)) {
         const std::span<const std::uint8_t> textBytes =
             raw.bytes().first(std::min(raw.size(), maxValueTextBytes));
+        const bool translated = definition.Tag != 0 && definition.Translate != nullptr;
         if (entry.format == formatAscii) {
             // An ASCII value ends at its first zero byte and is at most its count long.
             text = textFromBytes(untilZero(textBytes));
         } else if (entry.format == formatUndefined) {
             text = quoted(textBytes);
         } else {
-            text = NumberText(raw, entry.format, definition.CodeList, definition.FormatText,
-                              m_info.BigEndian);
+            text =
+                NumberText(raw, entry.format, definition.CodeList, definition.FormatText,
+                           m_info.BigEndian, translated ? std::string::npos : printableTextBytes);
         }
-        if (definition.Tag != 0 && definition.Translate != nullptr) {
+        if (translated) {
             text = definition.Translate(text, m_info.m_translation);
         } else {
             MakePrintable(text);
@@ -347,12 +349,12 @@ void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t dirStart, std::
     }
 
     if (buildsTagList(m_info.BuildCode)) {
-        TTagEntry decoded = definition;
-        decoded.Text = std::move(text);
-        decoded.RawPos = static_cast<std::int32_t>(statedPosition(valuePos));
-        decoded.Format = static_cast<std::uint16_t>(entry.format);
         try {
-            m_info.addWithinBudget(std::move(decoded), raw, available);
+            if (TTagEntry* decoded = m_info.addWithinBudget(definition, raw, available)) {
+                decoded->Text = std::move(text);
+                decoded->RawPos = static_cast<std::int32_t>(statedPosition(valuePos));
+                decoded->Format = static_cast<std::uint16_t>(entry.format);
+            }
         } catch (const std::exception& failure) {
             m_info.Owner.NoteFailure(failure);  // a tag that cannot be kept does not end the walk
         }

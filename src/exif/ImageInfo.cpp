@@ -44,16 +44,20 @@ int TImageInfo::AddTag(const TTagEntry& entry) {
     return TagCount() - 1;
 }
 
-void TImageInfo::addWithinBudget(TTagEntry entry, const ByteBlock& raw, std::uint64_t valueSize) {
+TTagEntry* TImageInfo::addWithinBudget(const TTagEntry& definition, const ByteBlock& raw,
+                                       std::uint64_t valueSize) {
     if (valueSize > maxRawBytesKept - m_rawBytesKept || raw.size() != valueSize) {
-        return;
+        return nullptr;
     }
     m_rawBytesKept += raw.size();
-    entry.Raw = raw.lasting();
-    entry.Size = static_cast<std::int32_t>(entry.Raw.size());
-    if (entry.Tag != 0) {
-        TagList.push_back(std::move(entry));
+    if (definition.Tag == 0) {
+        return nullptr;
     }
+    ByteBlock value = raw.lasting();
+    TTagEntry& entry = TagList.emplace_back(definition);
+    entry.Raw = std::move(value);
+    entry.Size = static_cast<std::int32_t>(entry.Raw.size());
+    return &entry;
 }
 
 void TImageInfo::AddMakerTag(const std::string& name, const std::string& value,
@@ -143,8 +147,10 @@ constexpr double fullFrameDiagonal = 43.26661531;  // of the 36 x 24 mm frame
 }  // namespace
 
 void TImageInfo::Compute35mmEquivalent() {
-    if (IndexOfTag("FocalLengthin35mmFilm") >= 0) {
-        return;  // the camera wrote its own
+    // Most files without a focal length end at the first look-up.
+    const double focal = TagNumber("FocalLength");
+    if (focal == 0 || IndexOfTag("FocalLengthin35mmFilm") >= 0) {
+        return;  // nothing to work from, or the camera wrote its own
     }
     int unit = TagInteger("FocalPlaneResolutionUnit");
     if (unit <= 0) {
@@ -152,8 +158,7 @@ void TImageInfo::Compute35mmEquivalent() {
     }
     const double factor =
         unit == 2 ? millimetresPerInch : (unit == 3 ? millimetresPerCentimetre : 0);
-    const double focal = TagNumber("FocalLength");
-    if (factor == 0 || focal == 0) {
+    if (factor == 0) {
         return;
     }
     // The sensor's size in millimetres.

@@ -109,10 +109,13 @@ class TImageInfo : public tEndInd {
     friend class DirectoryWalker;
     friend class MakerNoteWalker;
 
-    // Adds the entry with `raw` as its value unless the tag list would hold too many value
-    // bytes (the value is `valueSize` long; `raw` is all of it whenever it fits); bytes lent
-    // for the walk only are copied, and only when they fit.
-    void addWithinBudget(TTagEntry entry, const ByteBlock& raw, std::uint64_t valueSize);
+    // Adds a tag of the definition row with `raw` as its value unless the tag list would hold
+    // too many value bytes (the value is `valueSize` long; `raw` is all of it whenever it fits);
+    // bytes lent for the walk only are copied, and only when they fit. Gives the added entry,
+    // made in place, for the caller to fill in; none for a row of no tag or a value beyond the
+    // budget, which still counts against it.
+    TTagEntry* addWithinBudget(const TTagEntry& definition, const ByteBlock& raw,
+                               std::uint64_t valueSize);
 
     // What the value translations of this walk share.
     TranslationContext m_translation{*this};

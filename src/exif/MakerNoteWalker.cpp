@@ -106,6 +106,7 @@ void MakerNoteWalker::walk(const std::vector<std::uint8_t>& note, std::span<cons
             }
             const std::span<const std::uint8_t> textBytes =
                 raw.bytes().first(std::min(raw.size(), maxValueTextBytes));
+            const bool translated = row != nullptr && row->Translate != nullptr;
             std::string text;
             if (format == formatAscii) {
                 text = "\"" + textFromBytes(untilZero(textBytes)) + "\"";
@@ -114,28 +115,28 @@ void MakerNoteWalker::walk(const std::vector<std::uint8_t>& note, std::span<cons
             } else {
                 try {
                     text = NumberText(raw, format, lastRow != nullptr ? lastRow->CodeList : "",
-                                      row != nullptr ? row->FormatText : "", m_info.BigEndian);
+                                      row != nullptr ? row->FormatText : "", m_info.BigEndian,
+                                      translated ? std::string::npos : printableTextBytes);
                 } catch (const std::exception&) {
                     text = quotedBytes(textBytes);  // a value its format cannot give is quoted
                 }
             }
             TranslationContext& translation = m_info.m_translation;
             translation.traceExpanded = false;
-            std::string shown = row != nullptr && row->Translate != nullptr
-                                    ? row->Translate(text, translation)
-                                    : PrintableText(text);
+            std::string shown =
+                translated ? row->Translate(text, translation) : PrintableText(text);
             if (translation.traceExpanded) {
                 m_info.appendTrace(m_info.MakerTraceText, {shown, "\r\n", name, " = ", text});
             } else {
                 m_info.appendTrace(m_info.MakerTraceText, {"\r\n", name, " = ", shown});
             }
             if (row != nullptr) {
-                TTagEntry decoded = *row;
-                decoded.Text = std::move(shown);
-                decoded.Format = static_cast<std::uint16_t>(format);
-                decoded.Source = 1;
                 try {
-                    m_info.addWithinBudget(std::move(decoded), raw, available);
+                    if (TTagEntry* decoded = m_info.addWithinBudget(*row, raw, available)) {
+                        decoded->Text = std::move(shown);
+                        decoded->Format = static_cast<std::uint16_t>(format);
+                        decoded->Source = 1;
+                    }
                 } catch (const std::exception& failure) {
                     m_info.Owner.NoteFailure(failure);  // the walk goes on without the tag
                 }

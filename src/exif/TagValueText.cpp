@@ -19,7 +19,6 @@ namespace kadrum {
 namespace {
 
 constexpr std::size_t maxItems = 128;
-constexpr std::size_t printableLength = 50;
 // The digits of any 64-bit integer and its sign.
 constexpr std::size_t maxNumberLength = 24;
 
@@ -158,7 +157,7 @@ double NumberValue(ByteSpan raw, unsigned format, bool bigEndian) noexcept {
 }
 
 std::string NumberText(ByteSpan raw, unsigned format, std::string_view codeList,
-                       std::string_view formatText, bool bigEndian) {
+                       std::string_view formatText, bool bigEndian, std::size_t lengthNeeded) {
     const std::size_t size = formatSize(format);
     if (size == 0) {
         return "0";
@@ -166,9 +165,16 @@ std::string NumberText(ByteSpan raw, unsigned format, std::string_view codeList,
     const std::size_t count = std::min(raw.size() / size, maxItems);
     std::string text;
     if (count > 1) {
-        text.reserve(count * 8);
+        // Room for the longest items (a signed 32-bit number has 11 characters, a fraction two
+        // and a slash), so that the text grows only for the texts of a code list.
+        constexpr std::size_t separator = 2;
+        constexpr std::size_t longestNumber = 11;
+        const std::size_t longestItem =
+            separator + (isFractionFormat(format) ? 2 * longestNumber + 1 : longestNumber);
+        const std::size_t room = count * longestItem;
+        text.reserve(lengthNeeded < room ? lengthNeeded + longestItem : room);
     }
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count && text.size() < lengthNeeded; ++i) {
         const ByteSpan item = raw.subspan(i * size, size);
         if (i > 0) {
             text += ", ";
@@ -231,7 +237,7 @@ std::string PrintableText(std::string_view text) {
 }
 
 void MakePrintable(std::string& text) {
-    text.resize(firstCharactersLength(text, printableLength));
+    text.resize(firstCharactersLength(text, printableCharacters));
     for (char& c : text) {
         if (static_cast<unsigned char>(c) < 32) {
             c = '.';

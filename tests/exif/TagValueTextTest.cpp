@@ -174,6 +174,35 @@ TEST(TagValueText, NumberText) {
     EXPECT_EQ(text.size(), 128 * 3 - 2);  // 128 items of "1" joined by ", "
 }
 
+// A text made only as far as MakePrintable keeps it shows the same as the whole text.
+TEST(TagValueText, NumberTextForPrintingShowsWhatTheWholeTextShows) {
+    Bytes fractions;
+    for (int i = 0; i < 64; ++i) {
+        for (const std::uint8_t byte : {0x30, 0x39, 0x22, 0x7E, 0, 1, 0, 0x0A}) {
+            fractions.push_back(byte);
+        }
+    }
+    const struct {
+        unsigned format;
+        const char* codeList;
+        const char* formatText;
+    } cases[] = {
+        {3, "", ""},
+        {3, "12345:Überbelichtung,1:Soft", ""},
+        {4, "", "%s mm"},
+        {5, "", ""},
+        {5, "", "%s sec"},
+        {1, "", "Lange Vorsilbe vor dem Wert, die allein schon fast die Grenze füllt: %s"},
+    };
+    for (const auto& c : cases) {
+        const std::string whole = NumberText(fractions, c.format, c.codeList, c.formatText, true);
+        const std::string start =
+            NumberText(fractions, c.format, c.codeList, c.formatText, true, printableTextBytes);
+        EXPECT_LT(start.size(), whole.size()) << c.format << c.formatText;
+        EXPECT_EQ(PrintableText(start), PrintableText(whole)) << c.format << c.formatText;
+    }
+}
+
 TEST(TagValueText, RoundHalfEven) {
     const struct {
         double value;
