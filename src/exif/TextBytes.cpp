@@ -147,6 +147,9 @@ std::span<const std::uint8_t> untilZero(std::span<const std::uint8_t> bytes) noe
 }
 
 std::size_t firstCharactersLength(std::string_view text, std::size_t count) noexcept {
+    if (text.size() <= count) {
+        return text.size();  // no more characters than bytes: the usual short text is whole
+    }
     std::size_t pos = 0;
     for (std::size_t taken = 0; taken < count && pos < text.size(); ++taken) {
         ++pos;
