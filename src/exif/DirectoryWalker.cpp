@@ -63,8 +63,8 @@ bool buildsTagList(int buildCode) noexcept {
     return buildCode == BuildTagList || buildCode == BuildEverything;
 }
 
-std::string quoted(std::span<const std::uint8_t> bytes) {
-    return "\"" + textFromBytes(untilZero(bytes)) + "\"";
+std::string quoted(std::span<const std::uint8_t> bytes, std::size_t maxCharacters) {
+    return "\"" + textFromBytes(untilZero(bytes), maxCharacters) + "\"";
 }
 
 constexpr std::array<std::uint8_t, commentPrefixLength> unicodeCode = {'U', 'N', 'I', 'C',
@@ -268,12 +268,14 @@ void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t dirStart, std::
     if (buildsTexts(m_info.BuildCode)) {
         const std::span<const std::uint8_t> textBytes =
             raw.bytes().first(std::min(raw.size(), maxValueTextBytes));
+        // A value no translation reads is shown only as far as MakePrintable keeps it.
         const bool translated = definition.Tag != 0 && definition.Translate != nullptr;
         if (entry.format == formatAscii) {
             // An ASCII value ends at its first zero byte and is at most its count long.
-            text = textFromBytes(untilZero(textBytes));
+            text = textFromBytes(untilZero(textBytes),
+                                 translated ? std::string::npos : printableCharacters);
         } else if (entry.format == formatUndefined) {
-            text = quoted(textBytes);
+            text = quoted(textBytes, translated ? std::string::npos : printableCharacters);
         } else {
             text =
                 NumberText(raw, entry.format, definition.CodeList, definition.FormatText,

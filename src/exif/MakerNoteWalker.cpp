@@ -34,8 +34,8 @@ class BorrowedWindow {
     ByteWindow m_saved;
 };
 
-std::string quotedBytes(std::span<const std::uint8_t> bytes) {
-    return "\"" + textFromBytes(bytes) + "\"";
+std::string quotedBytes(std::span<const std::uint8_t> bytes, std::size_t maxCharacters) {
+    return "\"" + textFromBytes(bytes, maxCharacters) + "\"";
 }
 
 bool isSkipName(std::string_view name) {
@@ -107,18 +107,22 @@ void MakerNoteWalker::walk(const std::vector<std::uint8_t>& note, std::span<cons
             const std::span<const std::uint8_t> textBytes =
                 raw.bytes().first(std::min(raw.size(), maxValueTextBytes));
             const bool translated = row != nullptr && row->Translate != nullptr;
+            // A value no translation reads is shown only as far as PrintableText keeps it.
+            const std::size_t shownCharacters =
+                translated ? std::string::npos : printableCharacters;
             std::string text;
             if (format == formatAscii) {
-                text = "\"" + textFromBytes(untilZero(textBytes)) + "\"";
+                text = "\"" + textFromBytes(untilZero(textBytes), shownCharacters) + "\"";
             } else if (format == formatUndefined) {
-                text = quotedBytes(textBytes);
+                text = quotedBytes(textBytes, shownCharacters);
             } else {
                 try {
                     text = NumberText(raw, format, lastRow != nullptr ? lastRow->CodeList : "",
                                       row != nullptr ? row->FormatText : "", m_info.BigEndian,
                                       translated ? std::string::npos : printableTextBytes);
                 } catch (const std::exception&) {
-                    text = quotedBytes(textBytes);  // a value its format cannot give is quoted
+                    // a value its format cannot give is quoted
+                    text = quotedBytes(textBytes, shownCharacters);
                 }
             }
             TranslationContext& translation = m_info.m_translation;

@@ -90,15 +90,17 @@ bool isBlank(char c) noexcept {
 
 }  // namespace
 
-std::string textFromBytes(std::span<const std::uint8_t> bytes) {
+std::string textFromBytes(std::span<const std::uint8_t> bytes, std::size_t maxCharacters) {
     const std::string_view asText(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (utf8::IsValid(asText)) {
-        return std::string(asText);
+        return std::string(asText.substr(0, firstCharactersLength(asText, maxCharacters)));
     }
     const auto decode = readsAsWindows1251(bytes) ? windows1251ToUnicode : windows1252ToUnicode;
+    // Each byte is one character.
+    const std::span<const std::uint8_t> shown = bytes.first(std::min(bytes.size(), maxCharacters));
     std::string text;
-    text.reserve(bytes.size() * 3);
-    for (const std::uint8_t byte : bytes) {
+    text.reserve(shown.size() * 3);
+    for (const std::uint8_t byte : shown) {
         utf8::AppendCodePoint(text, decode(byte));
     }
     return text;

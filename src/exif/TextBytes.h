@@ -12,7 +12,10 @@ namespace kadrum {
 // and programs write), otherwise read byte by byte in the code page its words show: Windows-1251
 // for Russian words, Windows-1252 for all else. Every byte stays one character and the result
 // is always valid UTF-8.
-std::string textFromBytes(std::span<const std::uint8_t> bytes);
+// Cut after `maxCharacters` characters, the code page still judged on all the bytes: a caller
+// that shows only the start of a long value is spared decoding the rest.
+std::string textFromBytes(std::span<const std::uint8_t> bytes,
+                          std::size_t maxCharacters = std::string::npos);
 
 // Text declared to be UTF-8: its well-formed characters as they are, every other byte U+FFFD.
 std::string textFromUtf8(std::span<const std::uint8_t> bytes);

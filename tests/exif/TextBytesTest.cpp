@@ -50,6 +50,26 @@ TEST(TextBytesTest, TextThatIsNotUtf8IsReadInTheCodePageOfItsWords) {
     }
 }
 
+// A text cut short is the start of the whole one: the code page is judged on every byte, even
+// when the words that decide it lie past the cut, and no UTF-8 sequence is split.
+TEST(TextBytesTest, TextCutShortIsTheStartOfTheWholeText) {
+    const std::vector<std::string> texts = {
+        "Canon, \xAB\xE8\xE3\xF0\xE0\xBB: \xF4\xEE\xF2\xEE \xEC\xE8\xF0",  // Cyrillic words at the end
+        "\xAB\xC0\xBB Fran\xE7"
+        "aise",
+        "\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE \xE2\x80\x94 photo",  // UTF-8
+        "short",
+    };
+    for (const std::string& text : texts) {
+        const std::string whole = textFromBytes(bytesOf(text));
+        for (const std::size_t characters : {0, 1, 3, 4, 9}) {
+            SCOPED_TRACE(whole + " cut after " + std::to_string(characters));
+            const std::string cut = textFromBytes(bytesOf(text), characters);
+            EXPECT_EQ(cut, whole.substr(0, firstCharactersLength(whole, characters)));
+        }
+    }
+}
+
 TEST(TextBytesTest, DeclaredUtf8KeepsItsCharactersAndMarksOtherBytes) {
     EXPECT_EQ(textFromUtf8(bytesOf("Привет")), "Привет");
     EXPECT_EQ(textFromUtf8(bytesOf("caf\xE9 \xD0")), "caf\uFFFD \uFFFD");
