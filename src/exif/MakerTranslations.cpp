@@ -198,16 +198,14 @@ std::string CanonCustomText(const std::string& text, TranslationContext& context
     while (true) {
         const std::size_t comma = rest.find(',');
         const std::string_view item = rest.substr(0, comma);
-        try {
-            const int value = textToInt(item);
-            const int function = value / 256;
+        // An item that is not a whole number is passed over.
+        if (const std::optional<int> value = textToIntOrNone(item)) {
+            const int function = *value / 256;
             if (function >= 1 && function <= static_cast<int>(canonCustomFunctions.size())) {
                 const CustomFunction& row =
                     canonCustomFunctions[static_cast<std::size_t>(function - 1)];
-                lines += CodeLine(context, row.name, value % 256, row.codeList);
+                lines += CodeLine(context, row.name, *value % 256, row.codeList);
             }
-        } catch (const EConvertError&) {
-            // an item that is not a whole number is passed over
         }
         if (comma == std::string_view::npos) {
             break;

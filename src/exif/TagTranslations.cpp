@@ -116,18 +116,11 @@ std::string translateXpText(const std::string& text) {
     std::string_view rest = text;
     for (std::size_t comma = rest.find(','); comma != std::string_view::npos;
          comma = rest.find(',')) {
-        try {
-            items.push_back(textToInt(rest.substr(0, comma)));
-        } catch (const EConvertError&) {
-            items.push_back(-1);  // an item that is no number gives no character
-        }
+        // an item that is no number gives no character
+        items.push_back(textToIntOrNone(rest.substr(0, comma)).value_or(-1));
         rest.remove_prefix(comma + 1);
     }
-    try {
-        items.push_back(textToInt(rest));
-    } catch (const EConvertError&) {
-        items.push_back(-1);
-    }
+    items.push_back(textToIntOrNone(rest).value_or(-1));
     std::u16string units;
     // Only odd items that stand before a comma start a character.
     for (std::size_t low = 0; low + 1 < items.size(); low += 2) {

@@ -292,7 +292,7 @@ int roundHalfEven(double value) noexcept {
     return static_cast<int>(rounded);
 }
 
-int textToInt(std::string_view text) {
+std::optional<int> textToIntOrNone(std::string_view text) noexcept {
     std::string_view digits = text;
     while (!digits.empty() && digits.front() == ' ') {
         digits.remove_prefix(1);
@@ -302,27 +302,31 @@ int textToInt(std::string_view text) {
         negative = digits.front() == '-';
         digits.remove_prefix(1);
     }
-    const auto fail = [&] {
-        return EConvertError("'" + std::string(text) + "' is not a valid integer value");
-    };
     if (digits.empty()) {
-        throw fail();
+        return std::nullopt;
     }
     std::int64_t value = 0;
     for (const char c : digits) {
         if (c < '0' || c > '9') {
-            throw fail();
+            return std::nullopt;
         }
         value = value * 10 + (c - '0');
         if (value > std::int64_t{std::numeric_limits<int>::max()} + 1) {
-            throw fail();
+            return std::nullopt;
         }
     }
     value = negative ? -value : value;
     if (value > std::numeric_limits<int>::max()) {
-        throw fail();
+        return std::nullopt;
     }
     return static_cast<int>(value);
+}
+
+int textToInt(std::string_view text) {
+    if (const std::optional<int> value = textToIntOrNone(text)) {
+        return *value;
+    }
+    throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
 }
 
 }  // namespace kadrum

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,5 +55,7 @@ int roundHalfEven(double value) noexcept;
 // A decimal integer, with leading blanks allowed and nothing after its digits. EConvertError
 // otherwise, with the run-time's message.
 int textToInt(std::string_view text);
+// The same, none for a text that is no such integer: for callers that pass such items over.
+std::optional<int> textToIntOrNone(std::string_view text) noexcept;
 
 }  // namespace kadrum

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,44 @@ TEST(TagValueText, NumberTextForPrintingShowsWhatTheWholeTextShows) {
             NumberText(fractions, c.format, c.codeList, c.formatText, true, printableTextBytes);
         EXPECT_LT(start.size(), whole.size()) << c.format << c.formatText;
         EXPECT_EQ(PrintableText(start), PrintableText(whole)) << c.format << c.formatText;
+    }
+}
+
+// Whole numbers as StrToInt reads them; the throwing form reports the text.
+TEST(TagValueText, TextToInt) {
+    const struct {
+        const char* text;
+        std::optional<int> expected;
+    } cases[] = {
+        {"12", 12},
+        {"  -5", -5},
+        {"+7", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", std::numeric_limits<int>::min()},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"-", std::nullopt},
+        {"1 ", std::nullopt},
+        {"0x10", std::nullopt},
+        {"\"1\"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(textToIntOrNone(c.text), c.expected);
+        if (c.expected) {
+            EXPECT_EQ(textToInt(c.text), *c.expected);
+        } else {
+            try {
+                textToInt(c.text);
+                ADD_FAILURE() << "no failure";
+            } catch (const EConvertError& failure) {
+                EXPECT_EQ(std::string(failure.what()),
+                          "'" + std::string(c.text) + "' is not a valid integer value");
+            }
+        }
     }
 }
 
