@@ -54,7 +54,8 @@ TEST(TextBytesTest, TextThatIsNotUtf8IsReadInTheCodePageOfItsWords) {
 // when the words that decide it lie past the cut, and no UTF-8 sequence is split.
 TEST(TextBytesTest, TextCutShortIsTheStartOfTheWholeText) {
     const std::vector<std::string> texts = {
-        "Canon, \xAB\xE8\xE3\xF0\xE0\xBB: \xF4\xEE\xF2\xEE \xEC\xE8\xF0",  // Cyrillic words at the end
+        // The Cyrillic words that decide the code page come last.
+        "Canon, \xAB\xE8\xE3\xF0\xE0\xBB: \xF4\xEE\xF2\xEE \xEC\xE8\xF0",
         "\xAB\xC0\xBB Fran\xE7"
         "aise",
         "\xD0\xA4\xD0\xBE\xD1\x82\xD0\xBE \xE2\x80\x94 photo",  // UTF-8
