@@ -65,14 +65,8 @@ const ByteBlock* ByteWindow::pageHolding(std::uint64_t at, std::uint64_t length)
 void ByteWindow::readExactly(std::uint64_t pos, std::span<std::uint8_t> into) const {
     if (lengthInside(pos, into.size()) == into.size()) {
         const std::uint64_t at = m_start + pos;
-        std::span<const std::uint8_t> from;
-        if (!m_pages) {
-            from =
-                m_shared.bytes().subspan(std::min(static_cast<std::size_t>(pos), m_shared.size()));
-        } else if (const ByteBlock* page = pageHolding(at, into.size())) {
-            from = page->bytes().subspan(static_cast<std::size_t>(at % pageSize));
-        }
-        if (from.size() >= into.size()) {
+        if (const ByteBlock* page = pageHolding(at, into.size())) {
+            const auto from = page->bytes().subspan(static_cast<std::size_t>(at % pageSize));
             // Numbers of 2 and 4 bytes: a loop costs less than a call to copy memory.
             for (std::size_t i = 0; i < into.size(); ++i) {
                 into[i] = from[i];
@@ -114,11 +108,13 @@ std::optional<ReadPastEnd> ByteWindow::failureOfRead(std::int64_t position,
 template <std::size_t N>
 std::array<std::uint8_t, N> ByteWindow::bytesAt(std::uint64_t pos) const {
     std::array<std::uint8_t, N> bytes{};
-    if (!m_pages && pos < m_shared.size() && m_shared.size() - pos >= N) {
+    if (m_pages) {
+        readExactly(pos, bytes);
+    } else if (pos < m_shared.size() && m_shared.size() - pos >= N) {
         std::copy_n(m_shared.bytes().subspan(static_cast<std::size_t>(pos), N).begin(), N,
                     bytes.begin());
     } else {
-        readExactly(pos, bytes);
+        throw pastEnd(pos, N);
     }
     return bytes;
 }

@@ -47,10 +47,10 @@ class ByteWindow {
     std::optional<ReadPastEnd> failureOfRead(std::int64_t position, std::size_t length) const;
 
   private:
-    // The `N` bytes at `pos`, read in place from bytes in memory (the usual case, cut short
-    // here) or through readExactly.
+    // The `N` bytes at `pos`, read in place from bytes in memory or through readExactly.
     template <std::size_t N>
     std::array<std::uint8_t, N> bytesAt(std::uint64_t pos) const;
+    // Reads a file's bytes through the page cache.
     void readExactly(std::uint64_t pos, std::span<std::uint8_t> into) const;
     // The failure of a read from a source of `length` bytes at `pos` outside the window.
     ReadPastEnd pastEnd(std::uint64_t pos, std::size_t length) const;

@@ -268,18 +268,17 @@ void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t dirStart, std::
     if (buildsTexts(m_info.BuildCode)) {
         const std::span<const std::uint8_t> textBytes =
             raw.bytes().first(std::min(raw.size(), maxValueTextBytes));
-        // A value no translation reads is shown only as far as MakePrintable keeps it.
         const bool translated = definition.Tag != 0 && definition.Translate != nullptr;
+        // A value no translation reads is shown only as far as MakePrintable keeps it.
+        const std::size_t shownCharacters = translated ? std::string::npos : printableCharacters;
         if (entry.format == formatAscii) {
             // An ASCII value ends at its first zero byte and is at most its count long.
-            text = textFromBytes(untilZero(textBytes),
-                                 translated ? std::string::npos : printableCharacters);
+            text = textFromBytes(untilZero(textBytes), shownCharacters);
         } else if (entry.format == formatUndefined) {
-            text = quoted(textBytes, translated ? std::string::npos : printableCharacters);
+            text = quoted(textBytes, shownCharacters);
         } else {
-            text =
-                NumberText(raw, entry.format, definition.CodeList, definition.FormatText,
-                           m_info.BigEndian, translated ? std::string::npos : printableTextBytes);
+            text = NumberText(raw, entry.format, definition.CodeList, definition.FormatText,
+                              m_info.BigEndian, shownCharacters);
         }
         if (translated) {
             text = definition.Translate(text, m_info.m_translation);

@@ -119,7 +119,7 @@ void MakerNoteWalker::walk(const std::vector<std::uint8_t>& note, std::span<cons
                 try {
                     text = NumberText(raw, format, lastRow != nullptr ? lastRow->CodeList : "",
                                       row != nullptr ? row->FormatText : "", m_info.BigEndian,
-                                      translated ? std::string::npos : printableTextBytes);
+                                      shownCharacters);
                 } catch (const std::exception&) {
                     // a value its format cannot give is quoted
                     text = quotedBytes(textBytes, shownCharacters);

@@ -157,12 +157,17 @@ double NumberValue(ByteSpan raw, unsigned format, bool bigEndian) noexcept {
 }
 
 std::string NumberText(ByteSpan raw, unsigned format, std::string_view codeList,
-                       std::string_view formatText, bool bigEndian, std::size_t lengthNeeded) {
+                       std::string_view formatText, bool bigEndian, std::size_t shownCharacters) {
     const std::size_t size = formatSize(format);
     if (size == 0) {
         return "0";
     }
     const std::size_t count = std::min(raw.size() / size, maxItems);
+    // A character takes at most four bytes.
+    constexpr std::size_t maxCharacterBytes = 4;
+    const std::size_t lengthNeeded = shownCharacters > std::string::npos / maxCharacterBytes
+                                         ? std::string::npos
+                                         : shownCharacters * maxCharacterBytes;
     std::string text;
     if (count > 1) {
         // Room for the longest items (a signed 32-bit number has 11 characters, a fraction two

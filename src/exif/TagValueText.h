@@ -21,17 +21,16 @@ std::int32_t BytesToInt(ByteSpan bytes, bool bigEndian) noexcept;
 // signed kinds by their own width.
 double NumberValue(ByteSpan raw, unsigned format, bool bigEndian) noexcept;
 
-// How many characters of a value text MakePrintable keeps, and bytes that surely hold them.
+// How many characters of a value text MakePrintable keeps.
 inline constexpr std::size_t printableCharacters = 50;
-inline constexpr std::size_t printableTextBytes = 4 * printableCharacters;
 
 // The value text of a numeric value: up to 128 items joined by ", ", codes as words when a
 // code list is given, then the format text applied. Items are read as NumberValue reads them.
-// Items stop once the text holds `lengthNeeded` bytes: a caller that keeps only the start of
-// the text (printableTextBytes for MakePrintable) is spared making the rest.
+// Items stop once the text surely holds `shownCharacters` characters: a caller that keeps only
+// the start of the text (printableCharacters for MakePrintable) is spared making the rest.
 std::string NumberText(ByteSpan raw, unsigned format, std::string_view codeList,
                        std::string_view formatText, bool bigEndian,
-                       std::size_t lengthNeeded = std::string::npos);
+                       std::size_t shownCharacters = std::string::npos);
 
 // The text of `key` in a code list such as "0:Normal,1:Soft"; empty when the key is not there.
 std::string CodeText(std::string_view codeList, std::string_view key);

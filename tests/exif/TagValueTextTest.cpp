@@ -198,7 +198,7 @@ TEST(TagValueText, NumberTextForPrintingShowsWhatTheWholeTextShows) {
     for (const auto& c : cases) {
         const std::string whole = NumberText(fractions, c.format, c.codeList, c.formatText, true);
         const std::string start =
-            NumberText(fractions, c.format, c.codeList, c.formatText, true, printableTextBytes);
+            NumberText(fractions, c.format, c.codeList, c.formatText, true, printableCharacters);
         EXPECT_LT(start.size(), whole.size()) << c.format << c.formatText;
         EXPECT_EQ(PrintableText(start), PrintableText(whole)) << c.format << c.formatText;
     }
