@@ -79,15 +79,9 @@ void TWorker::SetProgress(int position, int max) {
     EmitOnOwnThread([this, position, max] { Q_EMIT progressChanged(position, max); });
 }
 
-bool TWorker::ConfirmClear() {
+bool TWorker::ConfirmClear(const ClearPlan& plan) {
     m_clearConfirmed = false;
-    // Counted here, on the run's thread: a large tree must not stall the window.
-    ClearCount count;
-    try {
-        count = CountEntriesToClear(TargetDirectory(Inputs()));
-    } catch (const std::exception&) {
-        // The names were made from these inputs a moment ago; without a directory nothing counts.
-    }
+    const ClearCount count = plan.count;
     EmitOnOwnThread(
         [this, count] { Q_EMIT clearConfirmationRequested(count.files, count.directories); });
     return m_clearConfirmed;

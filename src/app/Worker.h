@@ -43,7 +43,7 @@ class TWorker : public QThread, private IRunObserver {
   private:
     void SetStatus(const std::string& text) override;
     void SetProgress(int position, int max) override;
-    bool ConfirmClear() override;
+    bool ConfirmClear(const ClearPlan& plan) override;
     template <typename Emit>
     void EmitOnOwnThread(Emit emit);
 

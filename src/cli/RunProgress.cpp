@@ -26,7 +26,7 @@ void RunProgress::SetProgress(int position, int max) {
     Draw(m_done >= m_max);
 }
 
-bool RunProgress::ConfirmClear() {
+bool RunProgress::ConfirmClear(const ClearPlan&) {
     m_clearRefused = !m_clearAllowed;
     return m_clearAllowed;
 }

@@ -16,7 +16,7 @@ class RunProgress : public IRunObserver {
 
     void SetStatus(const std::string& text) override;
     void SetProgress(int position, int max) override;
-    bool ConfirmClear() override;
+    bool ConfirmClear(const ClearPlan& plan) override;
 
     // Whether the run asked to clear the target directory and was refused.
     bool ClearRefused() const { return m_clearRefused; }

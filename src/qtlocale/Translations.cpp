@@ -1,5 +1,8 @@
 #include "qtlocale/Translations.h"
 
+#include <string>
+#include <vector>
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QStringList>
@@ -19,6 +22,31 @@ constexpr char coreTextContext[] = "kadrum::CoreText";
     QT_TRANSLATE_NOOP("kadrum::CoreText", "Проверка на конфликты"),
     QT_TRANSLATE_NOOP("kadrum::CoreText", "Очистка директории..."),
     QT_TRANSLATE_NOOP("kadrum::CoreText", "Переименование..."),
+    // The reasons of system errors (renamer/OsError.cpp).
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "нет места на устройстве"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "превышена дисковая квота"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "нет доступа"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "операция не позволена"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "нет такого файла или каталога"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "ошибка ввода-вывода"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "файловая система только для чтения"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "файл с таким именем уже существует"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "это каталог"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "часть пути не является каталогом"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "слишком длинное имя"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "устройство или ресурс занято"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "слишком много открытых файлов"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "файл слишком велик"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "операция не поддерживается"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "слишком много уровней символьных ссылок"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "недопустимый аргумент"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "каталог не пуст"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "ссылка между разными устройствами"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "нет такого устройства"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "устаревший дескриптор файла"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "время ожидания истекло"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "ресурс временно недоступен"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "недостаточно памяти"),
 };
 
 }  // namespace
@@ -60,6 +88,17 @@ TTranslations::~TTranslations() {
 QString TranslateCoreText(const QString& text) {
     const QByteArray source = text.toUtf8();
     return QCoreApplication::translate(coreTextContext, source.constData());
+}
+
+QString TranslateMessage(const MessageText& message) {
+    std::vector<std::string> arguments;
+    arguments.reserve(message.arguments.size());
+    for (const std::string& argument : message.arguments) {
+        arguments.push_back(TranslateCoreText(QString::fromStdString(argument)).toStdString());
+    }
+    const std::string pattern =
+        TranslateCoreText(QString::fromStdString(message.pattern)).toStdString();
+    return QString::fromStdString(FillPattern(pattern, arguments));
 }
 
 }  // namespace kadrum

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTranslator>
 
+#include "base/Exception.h"
+
 namespace kadrum {
 
 // True when the locale's first user-interface language that the program has texts for is
@@ -36,5 +38,10 @@ class TTranslations {
 // A fixed text of the core (a status or a message without a file name in it) in the language
 // of the installed translation; any other text, and every text in Russian, comes back as it is.
 QString TranslateCoreText(const QString& text);
+
+// A core message in the language of the installed translation: its fixed text translated, each
+// of its parts too when it is a fixed text of the core (a system error's reason), paths as they
+// are.
+QString TranslateMessage(const MessageText& message);
 
 }  // namespace kadrum

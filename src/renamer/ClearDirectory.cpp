@@ -234,7 +234,8 @@ bool IsSymbolicLink(const std::string& path) {
 
 }  // namespace
 
-ClearCount CountEntriesToClear(const std::string& directory) {
+namespace {
+ClearCount CountEntriesToClearOld(const std::string& directory) {
     ClearCount count;
     if (IsSymbolicLink(directory)) {
         count.files = 1;
@@ -247,7 +248,7 @@ ClearCount CountEntriesToClear(const std::string& directory) {
     return count;
 }
 
-void ClearDirectory(const std::string& directory, const std::vector<std::string>& sourceFiles) {
+void ClearDirectoryOld(const std::string& directory, const std::vector<std::string>& sourceFiles) {
     if (TooShortToClear(directory)) {
         throw Exception("Can't clear directory \"" + directory + "\"");
     }
@@ -262,6 +263,37 @@ void ClearDirectory(const std::string& directory, const std::vector<std::string>
         return;
     }
     RemoveDirectoryAt(AT_FDCWD, directory.c_str());
+}
+
+}  // namespace
+
+ClearEnvironment ClearEnvironment::FromProcess() {
+    return {};
+}
+
+ClearPlan PlanClear(const std::string& directory, const std::vector<std::string>& sourceFiles,
+                    const ClearEnvironment&) {
+    if (TooShortToClear(directory) || HoldsAnyOf(directory, sourceFiles)) {
+        throw Exception("Can't clear directory \"" + directory + "\"");
+    }
+    ClearPlan plan;
+    plan.directory = directory;
+    plan.resolvedDirectory = directory;
+    plan.count = CountEntriesToClearOld(directory);
+    return plan;
+}
+
+bool ClearDirectory(const ClearPlan& plan, const std::function<bool()>&) {
+    ClearDirectoryOld(plan.directory, {});
+    return true;
+}
+
+bool ClearingWasCutShort(const std::string&) {
+    return false;
+}
+
+bool IsClearingMarkName(const std::string&) {
+    return false;
 }
 
 }  // namespace kadrum

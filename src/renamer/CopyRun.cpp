@@ -50,17 +50,20 @@ void TCopyRun::Run() {
     m_observer.SetStatus("Проверка на конфликты");
     const bool conflict = FindConflict();
     if (!StopRequested() && conflict) {
-        if (!m_observer.ConfirmClear()) {
-            RequestStop();
-            return;
-        }
-        m_observer.SetStatus("Очистка директории...");
         std::vector<std::string> sources;
         sources.reserve(m_inputs.rows.size());
         for (const TFileInfo& record : m_inputs.rows) {
             sources.push_back(record.FileName);
         }
-        ClearDirectory(TargetDirectory(m_inputs), sources);
+        const ClearPlan plan = PlanClear(TargetDirectory(m_inputs), sources);
+        if (!m_observer.ConfirmClear(plan)) {
+            RequestStop();
+            return;
+        }
+        m_observer.SetStatus("Очистка директории...");
+        if (!ClearDirectory(plan, [this] { return StopRequested(); })) {
+            return;
+        }
     }
     m_observer.SetStatus("Переименование...");
     CopyAll();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "datetime/LocaleDateSettings.h"
+#include "renamer/ClearDirectory.h"
 #include "renamer/RunInputs.h"
 
 namespace kadrum {
@@ -15,8 +16,9 @@ class IRunObserver {
     virtual ~IRunObserver() = default;
     virtual void SetStatus(const std::string& text) = 0;
     virtual void SetProgress(int position, int max) = 0;
-    // Whether the target directory, which already holds some target names, may be cleared.
-    virtual bool ConfirmClear() = 0;
+    // Whether the target directory, which already holds some target names (or whose last
+    // clearing was cut short), may be emptied into the Trash as `plan` says.
+    virtual bool ConfirmClear(const ClearPlan& plan) = 0;
 };
 
 // One copy run over a snapshot of its inputs: the conflict check, the question, the clearing and

@@ -46,13 +46,15 @@ class ScriptedObserver : public IRunObserver {
             onProgress(position);
         }
     }
-    bool ConfirmClear() override {
+    bool ConfirmClear(const ClearPlan& plan) override {
         ++questions;
+        lastPlan = plan;
         return answer;
     }
 
     bool answer = false;
     int questions = 0;
+    ClearPlan lastPlan;
     std::vector<std::string> statuses;
     std::vector<std::pair<int, int>> progress;
     std::function<void(const std::string&)> onStatus;

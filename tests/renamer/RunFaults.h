@@ -94,7 +94,7 @@ class FaultObserver : public IRunObserver {
             onProgress(position);
         }
     }
-    bool ConfirmClear() override { return answer; }
+    bool ConfirmClear(const ClearPlan&) override { return answer; }
     // For the callbacks: asks the run under way to stop.
     void StopRun() const { run->RequestStop(); }
 
