@@ -22,7 +22,7 @@ constexpr char coreTextContext[] = "kadrum::CoreText";
     QT_TRANSLATE_NOOP("kadrum::CoreText", "Проверка на конфликты"),
     QT_TRANSLATE_NOOP("kadrum::CoreText", "Очистка директории..."),
     QT_TRANSLATE_NOOP("kadrum::CoreText", "Переименование..."),
-    // The reasons of system errors (renamer/OsError.cpp).
+    // The reasons of system errors (base/OsError.cpp).
     QT_TRANSLATE_NOOP("kadrum::CoreText", "нет места на устройстве"),
     QT_TRANSLATE_NOOP("kadrum::CoreText", "превышена дисковая квота"),
     QT_TRANSLATE_NOOP("kadrum::CoreText", "нет доступа"),

@@ -14,7 +14,7 @@
 #include <system_error>
 
 #include "base/Exception.h"
-#include "renamer/OsError.h"
+#include "base/OsError.h"
 
 namespace kadrum {
 

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "renamer/FileOperations.h"
-#include "renamer/OsError.h"
+#include "base/OsError.h"
 
 namespace kadrum {
 

@@ -14,7 +14,7 @@
 
 #include "renamer/DurableCopyBatch.h"
 #include "renamer/FileDescriptor.h"
-#include "renamer/OsError.h"
+#include "base/OsError.h"
 
 namespace kadrum {
 

@@ -16,7 +16,7 @@
 #include "RunFiles.h"
 #include "common/TempDir.h"
 #include "renamer/CopyRun.h"
-#include "renamer/OsError.h"
+#include "base/OsError.h"
 #include "renamer/TargetNames.h"
 
 namespace kadrum {

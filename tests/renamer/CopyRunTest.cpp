@@ -14,7 +14,7 @@
 #include "common/TempDir.h"
 #include "datetime/DateTime.h"
 #include "renamer/DurableCopyBatch.h"
-#include "renamer/OsError.h"
+#include "base/OsError.h"
 #include "renamer/TargetNames.h"
 
 namespace kadrum {

@@ -15,7 +15,7 @@
 #include "base/Exception.h"
 #include "common/TempDir.h"
 #include "renamer/FileOperations.h"
-#include "renamer/OsError.h"
+#include "base/OsError.h"
 
 namespace kadrum {
 namespace {

@@ -13,7 +13,7 @@
 #include "RunFiles.h"
 #include "base/Exception.h"
 #include "common/TempDir.h"
-#include "renamer/OsError.h"
+#include "base/OsError.h"
 
 namespace kadrum {
 namespace {

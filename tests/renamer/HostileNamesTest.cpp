@@ -14,7 +14,7 @@
 #include "photolist/AddRequest.h"
 #include "photolist/FileList.h"
 #include "renamer/CopyRun.h"
-#include "renamer/OsError.h"
+#include "base/OsError.h"
 #include "renamer/TargetNames.h"
 
 namespace kadrum {

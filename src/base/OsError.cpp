@@ -1,4 +1,4 @@
-#include "renamer/OsError.h"
+#include "base/OsError.h"
 
 #include <cerrno>
 #include <system_error>
