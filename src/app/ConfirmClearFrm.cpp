@@ -1,7 +1,10 @@
 #include "app/ConfirmClearFrm.h"
 
+#include <string>
+
 #include <QHBoxLayout>
 #include <QStyle>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include "app/ChildObjects.h"
@@ -13,15 +16,24 @@ TConfirmClearFrm::TConfirmClearFrm(QWidget* parent)
       m_questionImg(MakeChild<QLabel>(this)),
       m_messageLbl(
           MakeChild<QLabel>(tr("В целевой директории уже есть файлы с заданными именами."), this)),
+      m_directoryLbl(MakeChild<QLabel>(this)),
       m_countLbl(MakeChild<QLabel>(this)),
+      m_keptLbl(MakeChild<QLabel>(this)),
       m_clearButton(MakeChild<QPushButton>(tr("Очистить директорию"), this)),
       m_cancelButton(MakeChild<QPushButton>(tr("Отмена"), this)) {
     setObjectName(QStringLiteral("ConfirmClearFrm"));
     setWindowTitle(tr("Очистка директории"));
     m_questionImg->setObjectName(QStringLiteral("Image1"));
     m_messageLbl->setObjectName(QStringLiteral("Label1"));
+    m_directoryLbl->setObjectName(QStringLiteral("DirectoryLbl"));
     m_countLbl->setObjectName(QStringLiteral("CountLbl"));
-    m_countLbl->setTextFormat(Qt::PlainText);
+    m_keptLbl->setObjectName(QStringLiteral("KeptLbl"));
+    for (QLabel* label : {m_directoryLbl, m_countLbl, m_keptLbl}) {
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setMaximumWidth(560);
+    }
+    m_directoryLbl->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_clearButton->setObjectName(QStringLiteral("Button1"));
     m_cancelButton->setObjectName(QStringLiteral("Button2"));
 
@@ -43,7 +55,9 @@ TConfirmClearFrm::TConfirmClearFrm(QWidget* parent)
     auto* const textColumn = AddChildLayout<QVBoxLayout>(*messageRow, 1);
     textColumn->setSpacing(6);
     textColumn->addWidget(m_messageLbl, 0, Qt::AlignTop);
+    textColumn->addWidget(m_directoryLbl, 0, Qt::AlignTop);
     textColumn->addWidget(m_countLbl, 0, Qt::AlignTop);
+    textColumn->addWidget(m_keptLbl, 0, Qt::AlignTop);
     textColumn->addStretch(1);
     layout->addSpacing(23);
     auto* const buttonRow = AddChildLayout<QHBoxLayout>(*layout);
@@ -55,19 +69,38 @@ TConfirmClearFrm::TConfirmClearFrm(QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     setTabOrder(m_clearButton, m_cancelButton);
+    // Enter must never clear: the harmless answer is the default one.
+    m_clearButton->setAutoDefault(false);
+    m_cancelButton->setAutoDefault(true);
+    m_cancelButton->setDefault(true);
     connect(m_clearButton, &QPushButton::clicked, this, &QDialog::accept);
     // Esc and the close box reject as well.
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TConfirmClearFrm::SetClearCount(qulonglong files, qulonglong directories) {
-    m_countLbl->setText(
-        tr("Будет удалено файлов: %1, поддиректорий: %2.").arg(files).arg(directories));
+void TConfirmClearFrm::SetPlan(const ClearPlan& plan) {
+    m_messageLbl->setText(
+        plan.cutShort
+            ? tr("Прошлая очистка этой директории была прервана; в ней осталась часть файлов.")
+            : tr("В целевой директории уже есть файлы с заданными именами."));
+    m_directoryLbl->setText(tr("Директория: %1").arg(QString::fromStdString(plan.directory)));
+    m_countLbl->setText(tr("В корзину будет перемещено файлов: %1, поддиректорий: %2. "
+                           "Место на диске освободится, когда корзину очистят.")
+                            .arg(plan.count.files)
+                            .arg(plan.count.directories));
+    QStringList kept;
+    for (const std::string& path : plan.kept) {
+        kept << QString::fromStdString(path);
+    }
+    m_keptLbl->setText(
+        kept.isEmpty() ? QString()
+                       : tr("Останутся на месте (другие тома): %1").arg(kept.join(u"; ")));
+    m_keptLbl->setVisible(!kept.isEmpty());
 }
 
 void TConfirmClearFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    m_clearButton->setFocus();
+    m_cancelButton->setFocus();
 }
 
 }  // namespace kadrum

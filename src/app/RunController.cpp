@@ -10,9 +10,12 @@
 #include "app/ChildObjects.h"
 #include "app/Worker.h"
 #include "base/Exception.h"
+#include "qtlocale/Translations.h"
 #include "renamer/TargetNames.h"
 
 namespace kadrum {
+
+using namespace Qt::StringLiterals;
 
 RunController::RunController(QWidget& mainWindow, std::function<RunInputs()> takeInputs,
                              QObject* parent)
@@ -33,7 +36,18 @@ TWaitFrm& RunController::WaitFrm() {
 }
 
 TConfirmClearFrm& RunController::ConfirmClearFrm() {
-    return MadeOnFirstUse(m_confirmClearFrm);
+    // A child of the progress window, so that it opens above it and is served while it is open.
+    return MadeOnFirstUse(m_confirmClearFrm, &WaitFrm());
+}
+
+bool RunController::AskToClear(const ClearPlan& plan) {
+    TWaitFrm& waitFrm = WaitFrm();
+    TConfirmClearFrm& confirm = ConfirmClearFrm();
+    confirm.SetPlan(plan);
+    waitFrm.SetStaysOnTop(false);
+    const bool accepted = confirm.exec() == QDialog::Accepted;
+    waitFrm.SetStaysOnTop(true);
+    return accepted;
 }
 
 void RunController::GoActExecute() {
@@ -46,11 +60,7 @@ void RunController::GoActExecute() {
     connect(worker, &TWorker::statusChanged, &waitFrm, &TWaitFrm::SetMessage);
     connect(worker, &TWorker::progressChanged, &waitFrm, &TWaitFrm::SetProgress);
     connect(worker, &TWorker::clearConfirmationRequested, this,
-            [this, worker](qulonglong files, qulonglong directories) {
-                TConfirmClearFrm& confirm = ConfirmClearFrm();
-                confirm.SetClearCount(files, directories);
-                worker->SetClearConfirmed(confirm.exec() == QDialog::Accepted);
-            });
+            [this, worker](const ClearPlan& plan) { worker->SetClearConfirmed(AskToClear(plan)); });
     connect(&waitFrm, &TWaitFrm::stopRequested, worker, &TWorker::RequestStop);
     connect(worker, &QThread::finished, this, &RunController::WorkerDone);
     waitFrm.Start();
@@ -63,8 +73,13 @@ void RunController::WorkerDone() {
         return;
     }
     m_worker->wait();
-    const QString errorMessage = QString::fromStdString(m_worker->ErrorMessage());
+    const QString errorMessage =
+        m_worker->ErrorMessage().empty() ? QString() : TranslateMessage(m_worker->Failure());
     const bool stopped = m_worker->StopRequested();
+    // How far a run that was cut short got, so that nobody has to guess what is on the disk.
+    const QString summary = m_worker->ReachedCopying() && (stopped || !errorMessage.isEmpty())
+                                ? TranslateMessage(m_worker->RunSummary())
+                                : QString();
     std::string nextStartNumber;
     if (errorMessage.isEmpty() && !stopped) {
         try {
@@ -83,7 +98,7 @@ void RunController::WorkerDone() {
     m_mainWindow.setEnabled(true);
     if (!errorMessage.isEmpty()) {
         WaitFrm().hide();
-        ShowError(errorMessage);
+        ShowError(summary.isEmpty() ? errorMessage : errorMessage + u"\n\n"_s + summary);
     } else if (!stopped) {
         WaitFrm().Finish();
         if (!nextStartNumber.empty()) {
@@ -91,8 +106,20 @@ void RunController::WorkerDone() {
         }
     } else {
         WaitFrm().hide();
+        if (!summary.isEmpty()) {
+            ShowStopped(summary);
+        }
     }
     Q_EMIT RunEnded();
+}
+
+void RunController::ShowStopped(const QString& summary) {
+    QMessageBox box(QMessageBox::Information, tr("Копирование остановлено"),
+                    tr("Копирование остановлено.") + u"\n"_s + summary, QMessageBox::Ok,
+                    &m_mainWindow);
+    box.setObjectName(QStringLiteral("StoppedBox"));
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void RunController::ShowError(const QString& message) {

@@ -43,7 +43,10 @@ class RunController : public QObject {
 
   private:
     void WorkerDone();
+    // The clearing question, a modal child of the progress window; true when it may clear.
+    bool AskToClear(const ClearPlan& plan);
     void ShowError(const QString& message);
+    void ShowStopped(const QString& summary);
 
     QWidget& m_mainWindow;
     std::function<RunInputs()> m_takeInputs;

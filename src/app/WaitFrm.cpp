@@ -77,6 +77,18 @@ void TWaitFrm::SetProgress(int position, int max) {
     m_workPbr->setValue(position);
 }
 
+void TWaitFrm::SetStaysOnTop(bool onTop) {
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) {
+        return;
+    }
+    // Changing a window's flags hides it.
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (visible) {
+        show();
+    }
+}
+
 void TWaitFrm::closeEvent(QCloseEvent* event) {
     // The run goes on; only the window goes away.
     hide();

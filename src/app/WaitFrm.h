@@ -25,6 +25,9 @@ class TWaitFrm : public QDialog {
     void SetMessage(const QString& text);
     // The maximum first, then the position.
     void SetProgress(int position, int max);
+    // Whether the window stays above the others; off while a question of the run is open, which
+    // would otherwise open under it.
+    void SetStaysOnTop(bool onTop);
 
   Q_SIGNALS:
     // The stop command; the window itself changes nothing.

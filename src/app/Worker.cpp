@@ -3,8 +3,6 @@
 #include <exception>
 #include <utility>
 
-#include "renamer/ClearDirectory.h"
-#include "renamer/TargetNames.h"
 
 #if defined(__SANITIZE_THREAD__)
 #define KADRUM_THREAD_SANITIZER
@@ -81,9 +79,7 @@ void TWorker::SetProgress(int position, int max) {
 
 bool TWorker::ConfirmClear(const ClearPlan& plan) {
     m_clearConfirmed = false;
-    const ClearCount count = plan.count;
-    EmitOnOwnThread(
-        [this, count] { Q_EMIT clearConfirmationRequested(count.files, count.directories); });
+    EmitOnOwnThread([this, &plan] { Q_EMIT clearConfirmationRequested(plan); });
     return m_clearConfirmed;
 }
 

@@ -27,15 +27,18 @@ class TWorker : public QThread, private IRunObserver {
     void SetClearConfirmed(bool confirmed) { m_clearConfirmed = confirmed; }
     // Read once the thread has finished.
     const std::string& ErrorMessage() const { return m_run.ErrorMessage(); }
+    const MessageText& Failure() const { return m_run.Failure(); }
+    bool ReachedCopying() const { return m_run.ReachedCopying(); }
+    MessageText RunSummary() const { return m_run.RunSummary(); }
     const RunInputs& Inputs() const { return m_run.Inputs(); }
 
   Q_SIGNALS:
     void statusChanged(const QString& text);
     // Copying has reached `position` of `max`.
     void progressChanged(int position, int max);
-    // Whether the target directory, which already holds some target names, may be cleared; the
-    // files and the directories that clearing would delete. Unanswered, it stays.
-    void clearConfirmationRequested(qulonglong files, qulonglong directories);
+    // Whether the target directory may be emptied into the Trash as `plan` says. Unanswered, it
+    // stays.
+    void clearConfirmationRequested(const kadrum::ClearPlan& plan);
 
   protected:
     void run() override;

@@ -11,6 +11,10 @@ std::string CliText(const char* source) {
     return QCoreApplication::translate("kadrum::Cli", source).toStdString();
 }
 
+std::string CoreMessageForCli(const MessageText& message) {
+    return TranslateMessage(message).toStdString();
+}
+
 std::string CoreTextForCli(const std::string& text) {
     return TranslateCoreText(QString::fromStdString(text)).toStdString();
 }

@@ -4,6 +4,8 @@
 
 #include <QtCore/qglobal.h>
 
+#include "base/Exception.h"
+
 namespace kadrum {
 
 // One of kadrum-cli's own texts in the language of the installed translation; the Russian source
@@ -14,5 +16,8 @@ std::string CliText(const char* source);
 // A text of the core (an error or a status) as CLI output: its fixed texts translated, every
 // other text as it is.
 std::string CoreTextForCli(const std::string& text);
+
+// A core message as CLI output: its fixed text and its fixed parts translated, paths as they are.
+std::string CoreMessageForCli(const MessageText& message);
 
 }  // namespace kadrum

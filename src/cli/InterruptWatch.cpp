@@ -43,6 +43,11 @@ void InterruptWatch::OnInterrupt(std::function<void()> action) {
     m_action = std::move(action);
 }
 
+void InterruptWatch::OnRepeatedInterrupt(std::function<void()> action) {
+    const std::lock_guard lock(m_actionMutex);
+    m_repeatedAction = std::move(action);
+}
+
 void InterruptWatch::Watch(const std::stop_token& stop) {
     const sigset_t signals = WatchedSignals();
     const timespec pollInterval{0, 100'000'000};
@@ -51,10 +56,11 @@ void InterruptWatch::Watch(const std::stop_token& stop) {
         if (signal < 0 || signal == kWakeSignal) {
             continue;  // timeout, EINTR, or the destructor's wake-up
         }
-        m_interrupted.store(true);
+        const bool repeated = m_interrupted.exchange(true);
         const std::lock_guard lock(m_actionMutex);
-        if (m_action) {
-            m_action();
+        const std::function<void()>& action = repeated ? m_repeatedAction : m_action;
+        if (action) {
+            action();
         }
     }
 }

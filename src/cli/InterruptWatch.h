@@ -18,8 +18,10 @@ class InterruptWatch {
     InterruptWatch& operator=(const InterruptWatch&) = delete;
 
     bool Interrupted() const { return m_interrupted.load(); }
-    // Runs on the watch's thread at every signal; replaces the previous one.
+    // Runs on the watch's thread at the first signal; replaces the previous one.
     void OnInterrupt(std::function<void()> action);
+    // Runs on the watch's thread at every later signal: the user will not wait any longer.
+    void OnRepeatedInterrupt(std::function<void()> action);
 
   private:
     void Watch(const std::stop_token& stop);
@@ -27,6 +29,7 @@ class InterruptWatch {
     std::atomic<bool> m_interrupted{false};
     std::mutex m_actionMutex;
     std::function<void()> m_action;
+    std::function<void()> m_repeatedAction;
     std::jthread m_thread;  // last: it must stop before the members it uses go
 };
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <utility>
@@ -18,7 +19,8 @@
 
 namespace kadrum {
 
-int RunCopyCommand(const PhotoListOptions& options, bool clear, std::FILE* out, std::FILE* err) {
+int RunCopyCommand(const PhotoListOptions& options, bool clear, bool confirmed, std::FILE* out,
+                   std::FILE* err) {
     InterruptWatch interrupt;
 
     RunInputs inputs;
@@ -31,18 +33,47 @@ int RunCopyCommand(const PhotoListOptions& options, bool clear, std::FILE* out, 
         return exitFailure;
     }
 
-    RunProgress progress(::isatty(::fileno(err)) ? err : nullptr, clear);
+    const ClearAnswer answer{.clearAllowed = clear,
+                             .confirmed = confirmed,
+                             .questionInput = ::isatty(STDIN_FILENO) ? STDIN_FILENO : -1};
+    RunProgress progress(::isatty(::fileno(err)) ? err : nullptr, answer);
     TCopyRun run(std::move(inputs), CurrentLocaleDateSettings(), progress);
+    progress.SetStopTest([&run] { return run.StopRequested(); });
     interrupt.OnInterrupt([&run] { run.RequestStop(); });
+    interrupt.OnRepeatedInterrupt([&run] {
+        // The user will not wait for the copy under way: take back its partial file and go.
+        run.AbandonTemporaryCopies();
+        std::_Exit(exitInterrupted);
+    });
     if (interrupt.Interrupted()) {
         run.RequestStop();
     }
     run.Execute();
     interrupt.OnInterrupt({});
+    interrupt.OnRepeatedInterrupt({});
     progress.Finish();
 
+    const auto tellHowFar = [&run, err] {
+        if (run.ReachedCopying()) {
+            std::fprintf(err, "%s\n", CoreMessageForCli(run.RunSummary()).c_str());
+        }
+    };
     if (!run.ErrorMessage().empty()) {
-        std::fprintf(err, "%s\n", CoreTextForCli(run.ErrorMessage()).c_str());
+        std::fprintf(err, "%s\n", CoreMessageForCli(run.Failure()).c_str());
+        tellHowFar();
+        return exitFailure;
+    }
+    if (progress.ConfirmationMissing()) {
+        std::fprintf(err, "%s\n",
+                     CliText(QT_TRANSLATE_NOOP("kadrum::Cli",
+                                               "Ничего не скопировано: без терминала --clear "
+                                               "очищает директорию только вместе с --yes."))
+                         .c_str());
+        return exitFailure;
+    }
+    if (progress.ClearRefused() && clear) {
+        std::fprintf(err, "%s\n",
+                     CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Ничего не скопировано.")).c_str());
         return exitFailure;
     }
     if (progress.ClearRefused()) {
@@ -52,12 +83,13 @@ int RunCopyCommand(const PhotoListOptions& options, bool clear, std::FILE* out, 
                                       "В целевой директории уже есть файлы с заданными именами."))
                 .c_str(),
             CliText(QT_TRANSLATE_NOOP("kadrum::Cli",
-                                      "Ничего не скопировано; --clear очищает целевую директорию "
-                                      "перед копированием."))
+                                      "Ничего не скопировано; --clear перемещает содержимое "
+                                      "целевой директории в корзину перед копированием."))
                 .c_str());
         return exitFailure;
     }
     if (run.StopRequested()) {
+        tellHowFar();
         return exitInterrupted;
     }
     try {

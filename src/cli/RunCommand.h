@@ -7,8 +7,12 @@
 namespace kadrum {
 
 // The copy run over the list the options build. Without `clear` a conflict is refused and
-// nothing changes on disk; with it the target directory is cleared first. Ctrl+C stops the run
-// as "Отмена" does. Prints the next start number on `out` after a complete run.
-int RunCopyCommand(const PhotoListOptions& options, bool clear, std::FILE* out, std::FILE* err);
+// nothing changes on disk; with it the target directory is emptied into the Trash first, after a
+// question on the terminal (`confirmed`: --yes, no question; without a terminal --yes is
+// needed). Ctrl+C stops the run as "Отмена" does, a second one ends the program at once without
+// leaving a partial copy. Prints the next start number on `out` after a complete run, and how
+// far the run got on `err` after a stop or a failure.
+int RunCopyCommand(const PhotoListOptions& options, bool clear, bool confirmed, std::FILE* out,
+                   std::FILE* err);
 
 }  // namespace kadrum

@@ -1,5 +1,11 @@
 #include "cli/RunProgress.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "base/Exception.h"
 #include "cli/CliText.h"
 
 namespace kadrum {
@@ -11,8 +17,8 @@ constexpr auto redrawInterval = std::chrono::milliseconds(100);
 
 }  // namespace
 
-RunProgress::RunProgress(std::FILE* terminal, bool clearAllowed)
-    : m_terminal(terminal), m_clearAllowed(clearAllowed) {}
+RunProgress::RunProgress(std::FILE* terminal, ClearAnswer answer)
+    : m_terminal(terminal), m_answer(answer) {}
 
 void RunProgress::SetStatus(const std::string& text) {
     m_status = CoreTextForCli(text);
@@ -26,9 +32,85 @@ void RunProgress::SetProgress(int position, int max) {
     Draw(m_done >= m_max);
 }
 
-bool RunProgress::ConfirmClear(const ClearPlan&) {
-    m_clearRefused = !m_clearAllowed;
-    return m_clearAllowed;
+std::string DescribeClearPlan(const ClearPlan& plan) {
+    std::string text =
+        (plan.cutShort ? CliText(QT_TRANSLATE_NOOP(
+                             "kadrum::Cli",
+                             "Прошлая очистка этой директории была прервана; в ней осталась "
+                             "часть файлов."))
+                       : CliText(QT_TRANSLATE_NOOP(
+                             "kadrum::Cli",
+                             "В целевой директории уже есть файлы с заданными именами."))) +
+        '\n';
+    text += FillPattern(CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Директория: %1")),
+                        {plan.directory}) +
+            '\n';
+    text += FillPattern(CliText(QT_TRANSLATE_NOOP(
+                            "kadrum::Cli",
+                            "В корзину будет перемещено файлов: %1, поддиректорий: %2. Место "
+                            "на диске освободится, когда корзину очистят.")),
+                        {std::to_string(plan.count.files),
+                         std::to_string(plan.count.directories)}) +
+            '\n';
+    for (const std::string& kept : plan.kept) {
+        text += FillPattern(
+                    CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Останется на месте (другой том): %1")),
+                    {kept}) +
+                '\n';
+    }
+    return text;
+}
+
+bool RunProgress::ConfirmClear(const ClearPlan& plan) {
+    if (!m_answer.clearAllowed) {
+        m_clearRefused = true;
+        return false;
+    }
+    Finish();
+    std::fputs(DescribeClearPlan(plan).c_str(), stderr);
+    if (m_answer.confirmed) {
+        return true;
+    }
+    if (m_answer.questionInput < 0) {
+        m_clearRefused = true;
+        m_confirmationMissing = true;
+        return false;
+    }
+    std::fputs(CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Очистить директорию? [y/N] ")).c_str(),
+               stderr);
+    std::fflush(stderr);
+    const std::string answer = ReadAnswer();
+    // Yes in either language; anything else, an empty line and the end of the input refuse.
+    const bool yes = answer == "y" || answer == "Y" || answer == "yes" || answer == "да" ||
+                     answer == "Да" || answer == "д" || answer == "Д";
+    m_clearRefused = !yes;
+    return yes;
+}
+
+std::string RunProgress::ReadAnswer() {
+    std::string line;
+    for (;;) {
+        if (m_stopRequested && m_stopRequested()) {
+            return {};
+        }
+        pollfd input{m_answer.questionInput, POLLIN, 0};
+        const int ready = ::poll(&input, 1, 100);
+        if (ready < 0 && errno != EINTR) {
+            return {};
+        }
+        if (ready <= 0) {
+            continue;
+        }
+        char c = 0;
+        const ssize_t got = ::read(m_answer.questionInput, &c, 1);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0 || c == '\n') {
+            return line;
+        }
+        line += c;
+    }
 }
 
 void RunProgress::Finish() {

@@ -2,17 +2,33 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "renamer/CopyRun.h"
 
 namespace kadrum {
 
+// How a command-line run answers the clearing question.
+struct ClearAnswer {
+    bool clearAllowed = false;  // --clear
+    bool confirmed = false;     // --yes: no question
+    // Where a question is asked and answered: a terminal's input, or -1 when there is none.
+    int questionInput = -1;
+};
+
 // What a command-line run shows and answers: the phase and a progress bar on a terminal
-// (nothing otherwise), and the clearing question answered by --clear.
+// (nothing otherwise), and the clearing question: refused without --clear, asked on a terminal,
+// answered by --yes where there is none.
 class RunProgress : public IRunObserver {
   public:
-    RunProgress(std::FILE* terminal, bool clearAllowed);
+    RunProgress(std::FILE* terminal, ClearAnswer answer);
+
+    // Polled while the question waits for its answer, so that Ctrl+C ends the wait.
+    void SetStopTest(std::function<bool()> stopRequested) {
+        m_stopRequested = std::move(stopRequested);
+    }
 
     void SetStatus(const std::string& text) override;
     void SetProgress(int position, int max) override;
@@ -20,20 +36,29 @@ class RunProgress : public IRunObserver {
 
     // Whether the run asked to clear the target directory and was refused.
     bool ClearRefused() const { return m_clearRefused; }
+    // Whether the refusal was for want of --yes where no terminal could ask.
+    bool ConfirmationMissing() const { return m_confirmationMissing; }
     // Ends the bar's line, if one was drawn.
     void Finish();
 
   private:
     void Draw(bool force);
+    // Reads one line from the question's input; empty when the input ended or a stop came.
+    std::string ReadAnswer();
 
     std::FILE* m_terminal;  // null: show nothing
-    bool m_clearAllowed;
+    ClearAnswer m_answer;
+    std::function<bool()> m_stopRequested;
     bool m_clearRefused = false;
+    bool m_confirmationMissing = false;
     bool m_drawn = false;
     std::string m_status;
     int m_done = 0;
     int m_max = 0;
     std::chrono::steady_clock::time_point m_lastDraw{};
 };
+
+// The clearing plan as lines for a terminal: the directory, what goes to the Trash, what stays.
+std::string DescribeClearPlan(const ClearPlan& plan);
 
 }  // namespace kadrum

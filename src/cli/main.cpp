@@ -31,7 +31,7 @@ const std::map<std::string, std::string> synopses = {
      "                 [--sort name|file|shot] [--masks M] [--pairs] PATH..."},
     {"run",
      "kadrum-cli run --target DIR [--template T] [--start N] [--time file|shot]\n"
-     "               [--sort name|file|shot] [--masks M] [--pairs] [--clear] PATH..."},
+     "               [--sort name|file|shot] [--masks M] [--pairs] [--clear [--yes]] PATH..."},
     {"template", "kadrum-cli template TEMPLATE [YYYY-MM-DDTHH:MM:SS[.mmm]]"},
 };
 
@@ -171,8 +171,16 @@ int Main(int argc, char** argv) {
     AddListOptions(runCommand, run, runTime, runSort);
     runCommand.add_flag(
         "--clear", clear,
-        CliText(QT_TRANSLATE_NOOP(
-            "kadrum::Cli", "Очистить целевую директорию, если в ней уже есть одно из новых имён")));
+        CliText(QT_TRANSLATE_NOOP("kadrum::Cli",
+                                  "Если в целевой директории уже есть одно из новых имён, "
+                                  "переместить её содержимое в корзину (после вопроса на "
+                                  "терминале)")));
+    bool confirmed = false;
+    runCommand.add_flag(
+        "--yes,-y", confirmed,
+        CliText(QT_TRANSLATE_NOOP("kadrum::Cli",
+                                  "Очищать без вопроса; без терминала --clear работает только "
+                                  "с этим флагом")));
 
     std::string templateText;
     std::string moment;
@@ -221,7 +229,7 @@ int Main(int argc, char** argv) {
     }
     if (runCommand.parsed()) {
         ApplyListChoices(run, runTime, runSort);
-        return RunCopyCommand(run, clear, stdout, stderr);
+        return RunCopyCommand(run, clear, confirmed, stdout, stderr);
     }
     const TDateTime when = moment.empty() ? CurrentMoment() : *ParseMoment(moment);
     return RunTemplateCommand(templateText, when, stdout, stderr);

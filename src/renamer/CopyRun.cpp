@@ -11,6 +11,7 @@
 #include "renamer/ClearDirectory.h"
 #include "renamer/DurableCopyBatch.h"
 #include "renamer/FileOperations.h"
+#include "renamer/TargetLock.h"
 #include "renamer/TargetNames.h"
 
 namespace kadrum {
@@ -33,14 +34,26 @@ TCopyRun::TCopyRun(RunInputs inputs, LocaleSnapshot locale, IRunObserver& observ
 
 void TCopyRun::Execute() {
     m_errorMessage.clear();
+    m_failure = {};
+    m_copiesInPlace = 0;
+    m_reachedCopying = false;
     try {
         Run();
+    } catch (const Exception& failure) {
+        m_failure = failure.Message();
     } catch (const std::exception& failure) {
-        m_errorMessage = failure.what();
-    } catch (...) {
-        m_errorMessage = "Unknown failure";
+        m_failure = {failure.what(), {}};
     }
+    m_errorMessage = m_failure.Filled();
 }
+
+MessageText TCopyRun::RunSummary() const {
+    return {"Скопировано %1 из %2, осталось %3",
+            {std::to_string(m_copiesInPlace), std::to_string(RowCount()),
+             std::to_string(RowCount() - m_copiesInPlace)}};
+}
+
+void TCopyRun::AbandonTemporaryCopies() {}
 
 int TCopyRun::RowCount() const {
     return static_cast<int>(m_inputs.rows.size());
@@ -48,14 +61,27 @@ int TCopyRun::RowCount() const {
 
 void TCopyRun::Run() {
     m_observer.SetStatus("Проверка на конфликты");
-    const bool conflict = FindConflict();
+    if (RowCount() == 0) {
+        m_observer.SetStatus("Переименование...");
+        return;
+    }
+    // The first name tells a wrong start number, directory or template before anything on the
+    // disk changes.
+    TargetFileName(m_inputs, 0, *m_locale);
+    const std::string targetDirectory = TargetDirectory(m_inputs);
+    // Held until the run ends: a second run into this directory is refused before it starts.
+    const TargetLock lock(targetDirectory);
+    // A clearing that was cut short left the directory half emptied: ask again before copying.
+    const bool cutShort = ClearingWasCutShort(targetDirectory);
+    const bool conflict = cutShort || FindConflict();
     if (!StopRequested() && conflict) {
         std::vector<std::string> sources;
         sources.reserve(m_inputs.rows.size());
         for (const TFileInfo& record : m_inputs.rows) {
             sources.push_back(record.FileName);
         }
-        const ClearPlan plan = PlanClear(TargetDirectory(m_inputs), sources);
+        ClearPlan plan = PlanClear(targetDirectory, sources);
+        plan.cutShort = cutShort;
         if (!m_observer.ConfirmClear(plan)) {
             RequestStop();
             return;
@@ -66,6 +92,7 @@ void TCopyRun::Run() {
         }
     }
     m_observer.SetStatus("Переименование...");
+    m_reachedCopying = !StopRequested();
     CopyAll();
 }
 

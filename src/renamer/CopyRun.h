@@ -3,6 +3,7 @@
 #include <atomic>
 #include <string>
 
+#include "base/Exception.h"
 #include "datetime/LocaleDateSettings.h"
 #include "renamer/ClearDirectory.h"
 #include "renamer/RunInputs.h"
@@ -30,14 +31,29 @@ class TCopyRun {
     // Never throws: a failure ends the run with its message in ErrorMessage().
     void Execute();
 
-    // Seen before every conflict test and before every copy; a copy under way is finished.
+    // Seen before every conflict test, between the entries that clearing moves and between the
+    // chunks of every copy; a copy cut short leaves nothing behind.
     void RequestStop() { m_stop.store(true); }
     bool StopRequested() const { return m_stop.load(); }
 
     // Empty unless a failure ended the run. Read it after Execute has returned.
     const std::string& ErrorMessage() const { return m_errorMessage; }
+    // The same failure with its fixed text apart, for a window to translate.
+    const MessageText& Failure() const { return m_failure; }
+
+    // How many rows have their copy in place, read after Execute has returned.
+    int CopiesInPlace() const { return m_copiesInPlace; }
+    // Whether the run got as far as copying: after a stop or a failure there, the user wants to
+    // know how far it got (RunSummary).
+    bool ReachedCopying() const { return m_reachedCopying; }
+    // "Скопировано 128 из 376, осталось 248": the copies in place and the rows left.
+    MessageText RunSummary() const;
 
     const RunInputs& Inputs() const { return m_inputs; }
+
+    // From any thread, when the program is about to end at once: removes the temporary copies
+    // this run has made and not yet put in place, so that nothing partial stays behind.
+    void AbandonTemporaryCopies();
 
   private:
     void Run();
@@ -46,6 +62,9 @@ class TCopyRun {
     int RowCount() const;
 
     RunInputs m_inputs;
+    MessageText m_failure;
+    int m_copiesInPlace = 0;
+    bool m_reachedCopying = false;
     LocaleSnapshot m_locale;
     IRunObserver& m_observer;
     std::atomic<bool> m_stop{false};

@@ -54,6 +54,7 @@ class RunWindowsTest : public QObject {
     void confirmedQuestionClearsAndCopies();
     void stopDuringTheQuestionCopiesNothing();
     void failureIsShownInTheErrorDialog();
+    void aStopDuringCopyingSaysHowFarTheRunGot();
 
   private:
     // Serves the next modal window that opens, from inside its own event loop.
@@ -65,6 +66,7 @@ class RunWindowsTest : public QObject {
     }
     QPushButton* WaitButton() { return m_waitFrm->findChild<QPushButton*>(u"Button1"_s); }
 
+    std::unique_ptr<kadrum::test::TempDir> m_home;
     std::unique_ptr<kadrum::test::TempDir> m_dir;
     std::unique_ptr<QWidget> m_mainWindow;
     std::unique_ptr<QLineEdit> m_startNumberEdt;
@@ -91,6 +93,10 @@ void RunWindowsTest::AnswerNextModal(std::function<void(QWidget&)> answer) {
 }
 
 void RunWindowsTest::init() {
+    // Clearing moves entries into the home Trash: a scratch one.
+    m_home = std::make_unique<kadrum::test::TempDir>();
+    qputenv("HOME", QByteArray::fromStdString(m_home->path()));
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(*m_home / ".local/share"));
     m_dir = std::make_unique<kadrum::test::TempDir>();
     m_sources.clear();
     for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG", "clip.mov"}) {
@@ -126,6 +132,7 @@ void RunWindowsTest::cleanup() {
     m_startNumberEdt.reset();
     m_mainWindow.reset();
     m_dir.reset();
+    m_home.reset();
 }
 
 void RunWindowsTest::startRunAndWait() {
@@ -194,6 +201,7 @@ void RunWindowsTest::confirmClearFrmAcceptsOnlyWithItsFirstButton_data() {
     QTest::newRow("Очистить директорию") << u"button1"_s << int(QDialog::Accepted);
     QTest::newRow("Отмена") << u"button2"_s << int(QDialog::Rejected);
     QTest::newRow("Esc") << u"escape"_s << int(QDialog::Rejected);
+    QTest::newRow("Enter") << u"enter"_s << int(QDialog::Rejected);
     QTest::newRow("close box") << u"close"_s << int(QDialog::Rejected);
 }
 
@@ -217,12 +225,15 @@ void RunWindowsTest::confirmClearFrmAcceptsOnlyWithItsFirstButton() {
             QTest::mouseClick(ConfirmButton("Button2"), Qt::LeftButton);
         } else if (answer == u"escape"_s) {
             QTest::keyClick(&modal, Qt::Key_Escape);
+        } else if (answer == u"enter"_s) {
+            QTest::keyClick(modal.focusWidget(), Qt::Key_Return);
         } else {
             modal.close();
         }
     });
     QCOMPARE(frm.exec(), result);
-    QCOMPARE(focused, ConfirmButton("Button1"));
+    // A blind Enter must keep everything: the harmless answer has the focus.
+    QCOMPARE(focused, ConfirmButton("Button2"));
 }
 
 void RunWindowsTest::successfulRunLeavesTheFinishedWindowOpen() {
@@ -272,18 +283,33 @@ void RunWindowsTest::confirmedQuestionClearsAndCopies() {
     WriteFile(Target() + u"/001.JPG"_s, "earlier");
     WriteFile(Target() + u"/.hidden/notes.txt"_s, "mine");
     QString question;
+    QString directory;
     QString count;
+    QWidget* parent = nullptr;
+    bool progressOnTop = true;
     AnswerNextModal([&](QWidget& modal) {
+        QCOMPARE(&modal, static_cast<QWidget*>(m_confirmFrm));
         question = modal.findChild<QLabel*>(u"Label1"_s)->text();
+        directory = modal.findChild<QLabel*>(u"DirectoryLbl"_s)->text();
         count = modal.findChild<QLabel*>(u"CountLbl"_s)->text();
+        // The question opens above the progress window, which stops staying on top meanwhile.
+        parent = modal.parentWidget();
+        progressOnTop = m_waitFrm->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         QTest::mouseClick(ConfirmButton("Button1"), Qt::LeftButton);
     });
 
     startRunAndWait();
     QCOMPARE(question, u"В целевой директории уже есть файлы с заданными именами."_s);
-    QCOMPARE(count, u"Будет удалено файлов: 2, поддиректорий: 1."_s);
+    QCOMPARE(directory, u"Директория: "_s + Target());
+    QCOMPARE(count, u"В корзину будет перемещено файлов: 2, поддиректорий: 1. Место на диске "
+                    u"освободится, когда корзину очистят."_s);
+    QCOMPARE(parent, static_cast<QWidget*>(m_waitFrm));
+    QVERIFY(!progressOnTop);
+    QVERIFY(m_waitFrm->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
     QCOMPARE(Entries(Target()), (QStringList{u"001.JPG"_s, u"002.JPG"_s, u"003.mov"_s}));
+    const QString trash = QString::fromStdString(*m_home / ".local/share/Trash/files");
+    QCOMPARE(Entries(trash), (QStringList{u".hidden"_s, u"001.JPG"_s}));
     QCOMPARE(m_startNumberEdt->text(), u"4"_s);
     QVERIFY(m_waitFrm->isVisible());
 }
@@ -299,8 +325,9 @@ void RunWindowsTest::stopDuringTheQuestionCopiesNothing() {
 
     startRunAndWait();
 
-    // The clearing is not interrupted; the copying sees the stop before its first file.
-    QVERIFY(!QFileInfo::exists(Target()));
+    // The clearing sees the stop before its first entry: nothing moved, nothing copied.
+    QCOMPARE(Entries(Target()).filter(u"001"_s), QStringList{u"001.JPG"_s});
+    QCOMPARE(Entries(Target()).filter(u"00"_s).size(), 1);
     QVERIFY(m_finished.isEmpty());
     QCOMPARE(m_startNumberEdt->text(), u"1"_s);
     QVERIFY(!m_waitFrm->isVisible());
@@ -332,6 +359,32 @@ void RunWindowsTest::failureIsShownInTheErrorDialog() {
     QVERIFY(m_finished.isEmpty());
     QCOMPARE(m_startNumberEdt->text(), u"abc"_s);
     QVERIFY(!QFileInfo::exists(Target()));
+}
+
+void RunWindowsTest::aStopDuringCopyingSaysHowFarTheRunGot() {
+    // The worker waits while the bar takes each position, so the stop comes before row 1.
+    auto* const bar = m_waitFrm->findChild<QProgressBar*>(u"WorkPbr"_s);
+    connect(bar, &QProgressBar::valueChanged, this, [this](int value) {
+        if (value == 0 && WaitButton()->text() == u"Отмена"_s) {
+            QTest::mouseClick(WaitButton(), Qt::LeftButton);
+        }
+    });
+    QString title;
+    QString text;
+    AnswerNextModal([&](QWidget& modal) {
+        auto* const box = qobject_cast<QMessageBox*>(&modal);
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+
+    startRunAndWait();
+
+    QCOMPARE(Entries(Target()), QStringList{u"001.JPG"_s});
+    QCOMPARE(text, u"Копирование остановлено.\nСкопировано 1 из 3, осталось 2"_s);
+    QCOMPARE(m_startNumberEdt->text(), u"1"_s);
+    QVERIFY(!m_waitFrm->isVisible());
 }
 
 }  // namespace kadrum

@@ -22,6 +22,16 @@ using Files = std::set<std::string>;
 
 class CliCommandsTest : public ::testing::Test {
   protected:
+    // The children inherit a scratch home, whose Trash a clearing fills.
+    CliCommandsTest() {
+        ::setenv("HOME", m_home.path().c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (m_home / ".local/share").c_str(), 1);
+    }
+    ~CliCommandsTest() override {
+        ::unsetenv("HOME");
+        ::unsetenv("XDG_DATA_HOME");
+    }
+
     std::string Photo(const std::string& name, const std::string& shotText, int fileDay,
                       int fileHour = 12) {
         const std::string path = m_dir / name;
@@ -30,6 +40,7 @@ class CliCommandsTest : public ::testing::Test {
         return path;
     }
 
+    test::TempDir m_home;
     test::TempDir m_dir;
 };
 
@@ -258,12 +269,24 @@ TEST_F(CliNamesTest, RunRefusesAConflictWithoutClearAndClearsWithIt) {
         << refused.err;
     EXPECT_EQ(FilesBelow(out), (Files{"2005-06-04_001.jpg", "unrelated/keep.txt"}));
 
-    const CliResult cleared = RunCli({"run", "--clear", "--target", out, m_dir / "in"});
+    // Without a terminal to ask on, --clear alone changes nothing.
+    const CliResult unconfirmed = RunCli({"run", "--clear", "--target", out, m_dir / "in"});
+    EXPECT_EQ(unconfirmed.status, 1);
+    EXPECT_NE(unconfirmed.err.find("Directory: " + out + "\n"), std::string::npos)
+        << unconfirmed.err;
+    EXPECT_NE(unconfirmed.err.find("--yes"), std::string::npos) << unconfirmed.err;
+    EXPECT_EQ(FilesBelow(out), (Files{"2005-06-04_001.jpg", "unrelated/keep.txt"}));
+
+    const CliResult cleared =
+        RunCli({"run", "--clear", "--yes", "--target", out, m_dir / "in"});
     EXPECT_EQ(cleared.status, 0) << cleared.err;
     EXPECT_EQ(cleared.out, "5\n");
     EXPECT_EQ(FilesBelow(out), (Files{"2005-06-04_001.jpg", "2005-06-05_002.mov",
                                       "2005-06-02_003.jpg", "2005-06-01_004.jpg"}));
     EXPECT_EQ(ReadText(out + "/2005-06-04_001.jpg"), ReadText(d));
+    // What was there went to the Trash, whole.
+    EXPECT_EQ(FilesBelow(m_home / ".local/share/Trash/files"),
+              (Files{"2005-06-04_001.jpg", "unrelated/keep.txt"}));
 }
 
 TEST_F(CliNamesTest, RunFailureEndsWithTheRunsMessageUnchanged) {
@@ -426,7 +449,8 @@ TEST_F(CliNamesTest, TextsFollowTheUserInterfaceLanguage) {
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err,
               "The target directory already holds files with the given names.\n"
-              "Nothing was copied; --clear clears the target directory before copying.\n");
+              "Nothing was copied; --clear moves what the target directory holds to the Trash "
+              "before copying.\n");
 }
 
 TEST_F(CliCommandsTest, CtrlCStopsTheRunAndLeavesOnlyWholeCopies) {
@@ -456,6 +480,11 @@ TEST_F(CliCommandsTest, CtrlCStopsTheRunAndLeavesOnlyWholeCopies) {
     EXPECT_EQ(process.Out(), "");  // no next start number after a stop
     const Files copied = FilesBelow(out);
     EXPECT_LT(copied.size(), static_cast<std::size_t>(count));
+    // How far it got, and never a start number that would copy the placed rows again.
+    EXPECT_NE(process.Err().find("Copied " + std::to_string(copied.size()) + " of 400, " +
+                                 std::to_string(count - copied.size()) + " left"),
+              std::string::npos)
+        << process.Err();
     // The copies are the first rows, each one whole.
     std::size_t n = 1;
     for (const std::string& name : copied) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,10 +12,11 @@
 #include <vector>
 
 #include "RunFiles.h"
+#include "base/OsError.h"
 #include "common/TempDir.h"
 #include "datetime/DateTime.h"
 #include "renamer/DurableCopyBatch.h"
-#include "base/OsError.h"
+#include "renamer/TargetLock.h"
 #include "renamer/TargetNames.h"
 
 namespace kadrum {
@@ -63,6 +65,26 @@ class ScriptedObserver : public IRunObserver {
 
 class CopyRunTest : public testing::Test {
   protected:
+    // Clearing moves entries into the Trash of the home directory: a scratch one here.
+    CopyRunTest() {
+        ::setenv("HOME", m_home.path().c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (m_home / ".local/share").c_str(), 1);
+    }
+    ~CopyRunTest() override {
+        ::unsetenv("HOME");
+        ::unsetenv("XDG_DATA_HOME");
+    }
+
+    // What the home Trash holds, by name in files/.
+    std::set<std::string> Trashed() const { return Tree(m_home / ".local/share/Trash/files"); }
+
+    // The target's entries without the mark of a clearing under way.
+    std::set<std::string> TargetEntries() const {
+        std::set<std::string> entries = Tree(Target());
+        std::erase_if(entries, [](const std::string& name) { return IsClearingMarkName(name); });
+        return entries;
+    }
+
     // Photos in the source directory, each with its own content and modification time.
     std::string AddPhoto(const std::string& name, TDateTime fileTime = 0) {
         const std::string path = m_dir / ("in/" + name);
@@ -80,12 +102,14 @@ class CopyRunTest : public testing::Test {
         m_run = nullptr;
         m_error = run.ErrorMessage();
         m_stopped = run.StopRequested();
+        m_summary = run.ReachedCopying() ? run.RunSummary().Filled() : std::string();
     }
 
     void StopRun() { m_run->RequestStop(); }
 
     std::string Target() const { return m_inputs.targetDirectoryText; }
 
+    TempDir m_home;
     TempDir m_dir;
     RunInputs m_inputs{.rows = {},
                        .templateText = "",
@@ -99,6 +123,7 @@ class CopyRunTest : public testing::Test {
     TCopyRun* m_run = nullptr;
     std::string m_error;
     bool m_stopped = false;
+    std::string m_summary;  // how far a run that reached copying got
 };
 
 TEST_F(CopyRunTest, CreatesAFreshDirectoryAndNumbersTheCopies) {
@@ -155,7 +180,9 @@ TEST_F(CopyRunTest, ARefusedConflictChangesNothing) {
     EXPECT_EQ(ReadFile(Target() + "/002.jpg"), "earlier");
 }
 
-TEST_F(CopyRunTest, AConfirmedConflictClearsTheWholeDirectoryFirst) {
+// Everything that was in the directory goes to the Trash, where a file manager can restore it;
+// the question names the directory and what goes.
+TEST_F(CopyRunTest, AConfirmedConflictEmptiesTheDirectoryIntoTheTrashFirst) {
     AddPhoto("a.jpg");
     AddPhoto("b.jpg");
     WriteFile(Target() + "/001.jpg", "earlier");
@@ -169,8 +196,14 @@ TEST_F(CopyRunTest, AConfirmedConflictClearsTheWholeDirectoryFirst) {
     EXPECT_EQ(m_error, "");
     EXPECT_FALSE(m_stopped);
     EXPECT_EQ(m_observer.statuses, (std::vector<std::string>{kChecking, kClearing, kCopying}));
+    EXPECT_EQ(m_observer.lastPlan.directory, Target());
+    EXPECT_EQ(m_observer.lastPlan.count, (ClearCount{.files = 4, .directories = 2}));
+    EXPECT_FALSE(m_observer.lastPlan.cutShort);
     EXPECT_EQ(Tree(Target()), (std::set<std::string>{"001.jpg", "002.jpg"}));
     EXPECT_EQ(ReadFile(Target() + "/001.jpg"), "photo a.jpg");
+    EXPECT_EQ(Trashed(), (std::set<std::string>{"001.jpg", "notes.txt", ".hidden", "sub/",
+                                                "sub/deeper/", "sub/deeper/x"}));
+    EXPECT_EQ(ReadFile(m_home / ".local/share/Trash/files/001.jpg"), "earlier");
 }
 
 TEST_F(CopyRunTest, RefusesToClearADirectoryHoldingItsSources) {
@@ -182,9 +215,23 @@ TEST_F(CopyRunTest, RefusesToClearADirectoryHoldingItsSources) {
 
     Run();
 
-    EXPECT_EQ(m_error,
-              "Can't clear directory \"" + Target() + "\": it holds source files of the list");
+    EXPECT_NE(m_error.find(Target()), std::string::npos) << m_error;
+    EXPECT_EQ(m_observer.questions, 0);
     EXPECT_EQ(Tree(m_dir.path()), before);
+}
+
+// Two card readers, two runs into one directory: the second is refused before it does
+// anything, and names the directory.
+TEST_F(CopyRunTest, ASecondRunIntoTheSameDirectoryIsRefused) {
+    AddPhoto("a.jpg");
+    const TargetLock first(Target());
+
+    Run();
+
+    EXPECT_NE(m_error.find(Target()), std::string::npos) << m_error;
+    EXPECT_NE(m_error.find("другой запуск"), std::string::npos) << m_error;
+    EXPECT_EQ(Tree(Target()), std::set<std::string>{});
+    EXPECT_TRUE(m_summary.empty());
 }
 
 TEST_F(CopyRunTest, ALinkInTheTargetGoesButNotWhatItPointsTo) {
@@ -280,7 +327,7 @@ TEST_F(CopyRunTest, AStopDuringTheCheckEndsBeforeAnyCopy) {
     EXPECT_EQ(Tree(Target()), (std::set<std::string>{"001.jpg"}));
 }
 
-TEST_F(CopyRunTest, AStopDuringClearingFinishesItAndCopiesNothing) {
+TEST_F(CopyRunTest, AStopDuringClearingEndsItAndCopiesNothing) {
     AddPhoto("a.jpg");
     AddPhoto("b.jpg");
     WriteFile(Target() + "/001.jpg", "earlier");
@@ -297,11 +344,25 @@ TEST_F(CopyRunTest, AStopDuringClearingFinishesItAndCopiesNothing) {
     EXPECT_TRUE(m_stopped);
     EXPECT_EQ(m_error, "");
     EXPECT_EQ(m_observer.questions, 1);
-    EXPECT_EQ(m_observer.statuses, (std::vector<std::string>{kChecking, kClearing, kCopying}));
-    // The clearing is not cut short: the directory went with everything in it.
-    EXPECT_FALSE(std::filesystem::exists(Target()));
+    EXPECT_EQ(m_observer.statuses, (std::vector<std::string>{kChecking, kClearing}));
+    // The stop came before the first entry: nothing moved, nothing copied.
+    EXPECT_EQ(TargetEntries(), (std::set<std::string>{"001.jpg", "sub/", "sub/notes.txt"}));
     EXPECT_TRUE(m_observer.progress.empty());
-    EXPECT_EQ(Tree(m_dir.path()), (std::set<std::string>{"in/", "in/a.jpg", "in/b.jpg"}));
+    EXPECT_TRUE(m_summary.empty());
+
+    // The next run finds the clearing cut short and asks again, though no name is taken now.
+    std::filesystem::remove(Target() + "/001.jpg");
+    m_observer.onStatus = nullptr;
+    m_observer.answer = false;
+    Run();
+    EXPECT_EQ(m_observer.questions, 2);
+    EXPECT_TRUE(m_observer.lastPlan.cutShort);
+    EXPECT_EQ(TargetEntries(), (std::set<std::string>{"sub/", "sub/notes.txt"}));
+
+    m_observer.answer = true;
+    Run();
+    EXPECT_EQ(m_error, "");
+    EXPECT_EQ(Tree(Target()), (std::set<std::string>{"001.jpg", "002.jpg"}));
 }
 
 TEST_F(CopyRunTest, AVanishedSourceEndsTheRunAfterTheRowsBeforeIt) {
