@@ -22,6 +22,13 @@ constexpr char coreTextContext[] = "kadrum::CoreText";
     QT_TRANSLATE_NOOP("kadrum::CoreText", "Проверка на конфликты"),
     QT_TRANSLATE_NOOP("kadrum::CoreText", "Очистка директории..."),
     QT_TRANSLATE_NOOP("kadrum::CoreText", "Переименование..."),
+    // The copies' failures (renamer/DurableCopyBatch.cpp, renamer/FileOperations.cpp).
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "Не удалось скопировать %1 в %2: %3"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "Не удалось прочитать %1: %2"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "Не удалось скопировать %1: это не обычный файл"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText",
+                      "Файл %1 изменился во время копирования; копия не сохранена"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "Не удалось записать на диск содержимое каталога %1: %2"),
     // The reasons of system errors (base/OsError.cpp).
     QT_TRANSLATE_NOOP("kadrum::CoreText", "нет места на устройстве"),
     QT_TRANSLATE_NOOP("kadrum::CoreText", "превышена дисковая квота"),

@@ -43,11 +43,13 @@ void BatchPlacer::Work() {
         // Hand and Finish leave the batch alone while it is set.
         lock.unlock();
         std::exception_ptr failure;
+        const std::size_t placedBefore = m_batch->Placed();
         try {
             m_batch->PlaceAll();
         } catch (...) {
             failure = std::current_exception();
         }
+        m_placed.fetch_add(m_batch->Placed() - placedBefore);
         lock.lock();
         if (failure) {
             m_failure = failure;

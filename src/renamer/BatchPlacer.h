@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -30,6 +31,10 @@ class BatchPlacer {
     // A batch handed over has failed; from any thread.
     bool Failed() const { return m_failed.load(); }
 
+    // How many copies the batches handed over have put in place, a failing one's included; from
+    // any thread. After Finish it counts every batch handed over.
+    std::size_t Placed() const { return m_placed.load(); }
+
     // Waits until every batch handed over is placed; the first failure, or null.
     std::exception_ptr Finish();
 
@@ -42,6 +47,7 @@ class BatchPlacer {
     bool m_ending = false;
     std::exception_ptr m_failure;
     std::atomic<bool> m_failed{false};
+    std::atomic<std::size_t> m_placed{0};
     std::thread m_thread;  // last: starts once the members above exist
 };
 

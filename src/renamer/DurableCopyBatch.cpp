@@ -9,151 +9,166 @@
 #include <set>
 #include <utility>
 
-#include "renamer/FileOperations.h"
+#include "base/Exception.h"
 #include "base/OsError.h"
+#include "renamer/FileOperations.h"
+#include "renamer/TemporaryCopies.h"
 
 namespace kadrum {
 
 namespace {
 
-// Copies what is left of `from` into `to`; 0 or the errno of the failing call.
-int CopyContent(int from, int to) {
-    constexpr std::size_t chunk = std::size_t{1} << 30;
+constexpr const char* copyFailed = "Не удалось скопировать %1 в %2: %3";
+constexpr const char* readFailed = "Не удалось прочитать %1: %2";
+constexpr const char* notRegular = "Не удалось скопировать %1: это не обычный файл";
+constexpr const char* sourceChanged = "Файл %1 изменился во время копирования; копия не сохранена";
+
+// The read and write steps, where the kernel cannot copy between the two files, use at most
+// this much memory.
+constexpr std::size_t bufferBytes = std::size_t{1} << 20;
+
+int RenameNoReplace(const PlacementCalls& calls, const std::string& from, const std::string& to) {
+    if (calls.renameNoReplace) {
+        return calls.renameNoReplace(from, to);
+    }
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0
+                                                                                            : errno;
+}
+
+int Link(const PlacementCalls& calls, const std::string& existing, const std::string& name) {
+    if (calls.link) {
+        return calls.link(existing, name);
+    }
+    return ::link(existing.c_str(), name.c_str()) == 0 ? 0 : errno;
+}
+
+// Permission bits and times are kept where the file system allows: some FUSE file systems
+// refuse them, and the copy's data matters more than either.
+void KeepModeAndTimes(const PlacementCalls& calls, int fd, const struct stat& source) {
+    const mode_t mode = source.st_mode & 07777;
+    if (calls.setMode) {
+        calls.setMode(fd, mode);
+    } else {
+        ::fchmod(fd, mode);
+    }
+    if (calls.setTimes) {
+        calls.setTimes(fd, source.st_atim, source.st_mtim);
+    } else {
+        const std::array<timespec, 2> times{source.st_atim, source.st_mtim};
+        ::futimens(fd, times.data());
+    }
+}
+
+// How a copy of the content ended; `error` is 0 unless a call failed.
+struct ContentCopy {
+    int error = 0;
+    bool stopped = false;
+    std::uint64_t copied = 0;
+};
+
+// One step of at most `limit` bytes from `from` to `to`: the bytes copied (0 at the end of the
+// source), or -1 with errno. `kernelCopy` turns false where the kernel cannot copy.
+ssize_t CopyStep(int from, int to, std::size_t limit, bool& kernelCopy, std::vector<char>& buffer) {
+    while (kernelCopy) {
+        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, limit, 0);
+        if (copied >= 0) {
+            return copied;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        // Not offered between these files: the file offsets are where the copy stopped.
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) {
+            kernelCopy = false;
+            break;
+        }
+        return -1;
+    }
+    buffer.resize(bufferBytes);
+    ssize_t got = 0;
+    do {
+        got = ::read(from, buffer.data(), std::min(limit, buffer.size()));
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+        return got;
+    }
+    for (ssize_t done = 0; done < got;) {
+        const ssize_t put = ::write(to, buffer.data() + done, static_cast<std::size_t>(got - done));
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return -1;
+        }
+        done += put;
+    }
+    return got;
+}
+
+// Copies the source, `size` bytes long when it was opened, in steps. It reads at most one byte
+// past that size, enough to see that the source grew without copying all it grew by.
+ContentCopy CopyContent(int from, int to, std::uint64_t size, const PlacementCalls& calls,
+                        const std::function<bool()>& stopRequested) {
+    ContentCopy result;
     bool kernelCopy = true;
+    std::vector<char> buffer;
+    const std::uint64_t step = std::max<std::uint64_t>(calls.stepBytes, 1);
     for (;;) {
-        if (kernelCopy) {
-            const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, chunk, 0);
-            if (copied > 0) {
-                continue;
-            }
-            if (copied == 0) {
-                return 0;
-            }
-            if (errno == EINTR) {
-                continue;
-            }
-            // Not offered between these files: the file offsets are where the copy stopped.
-            if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) {
-                kernelCopy = false;
-                continue;
-            }
-            return errno;
+        if (result.copied < size && stopRequested && stopRequested()) {
+            result.stopped = true;
+            return result;
         }
-        std::array<char, 65536> buffer{};
-        const ssize_t got = ::read(from, buffer.data(), buffer.size());
-        if (got == 0) {
-            return 0;
+        const std::uint64_t wanted =
+            std::min(step, result.copied <= size ? size - result.copied + 1 : 1);
+        const ssize_t copied =
+            CopyStep(from, to, static_cast<std::size_t>(wanted), kernelCopy, buffer);
+        if (copied < 0) {
+            result.error = errno;
+            return result;
         }
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
+        result.copied += static_cast<std::uint64_t>(copied);
+        if (copied == 0 || result.copied > size) {
+            return result;
         }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put =
-                ::write(to, buffer.data() + done, static_cast<std::size_t>(got - done));
-            if (put < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                return errno;
-            }
-            done += put;
+        if (calls.afterStep) {
+            calls.afterStep(result.copied);
         }
     }
 }
 
-// Content, permission bits and times of the open source into the freshly created target.
-int WriteCopy(int source, const struct stat& sourceStat, int target) {
-    if (const int error = CopyContent(source, target); error != 0) {
-        return error;
-    }
-    if (::fchmod(target, sourceStat.st_mode & 07777) != 0) {
-        return errno;
-    }
-    const std::array<timespec, 2> times{sourceStat.st_atim, sourceStat.st_mtim};
-    if (::futimens(target, times.data()) != 0) {
-        return errno;
-    }
-    return 0;
-}
-
-// A free temporary name in `directory`, created exclusively; -1 with errno on failure.
-int CreateTemporary(const std::string& directory, std::string& path) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        path = (directory.empty() ? std::string(".") : directory) + '/' + NewTemporaryCopyName();
-        const int fd =
-            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-// Gives the finished temporary copy the target name without ever replacing one: 0, or the
-// errno; ENOTSUP when this file system offers no way to do so.
-int PutInPlace(const std::string& temporary, const std::string& target) {
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-        return errno;
-    }
-    // No exclusive rename here: a link fails on an existing name just as well.
-    if (::link(temporary.c_str(), target.c_str()) == 0) {
-        ::unlink(temporary.c_str());
-        return 0;
-    }
-    if (errno == EPERM || errno == ENOTSUP || errno == ENOSYS) {
-        return ENOTSUP;
-    }
-    return errno;
-}
-
-// Where neither an exclusive rename nor a link is offered: the durable temporary copy written
-// again straight to an exclusively created target, and its data put on the disk; 0 or the errno.
-int CopyUnderTargetName(const std::string& temporary, const struct stat& sourceStat,
-                        const std::string& target) {
-    const FileDescriptor input(::open(temporary.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!input.valid()) {
-        return errno;
-    }
-    // O_EXCL: an existing name, a dangling link included, is never opened for writing.
-    FileDescriptor output(
-        ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
-    if (!output.valid()) {
-        return errno;
-    }
-    int error = WriteCopy(input.get(), sourceStat, output.get());
-    if (error == 0 && ::fdatasync(output.get()) != 0) {
-        error = errno;
-    }
-    if (error == 0) {
-        error = output.close();
-    }
-    if (error != 0) {
-        // This call created the file, so removing it takes nothing that was there before.
-        ::unlink(target.c_str());
-    }
-    return error;
+// The source is as it was when it was opened: the same size, all of it copied, and no write
+// since (the modification time, which any write moves).
+bool SourceUnchanged(int source, const struct stat& opened, std::uint64_t copied) {
+    struct stat now {};
+    return ::fstat(source, &now) == 0 && now.st_size == opened.st_size &&
+           now.st_mtim.tv_sec == opened.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == opened.st_mtim.tv_nsec &&
+           copied == static_cast<std::uint64_t>(opened.st_size);
 }
 
 }  // namespace
 
+DurableCopyBatch::DurableCopyBatch(Limits limits, TemporaryCopies* temporaries,
+                                   PlacementCalls calls)
+    : m_limits(limits), m_temporaries(temporaries), m_calls(std::move(calls)) {}
+
 DurableCopyBatch::DurableCopyBatch(DurableCopyBatch&& other) noexcept
     : m_limits(other.m_limits),
+      m_temporaries(other.m_temporaries),
+      m_calls(std::move(other.m_calls)),
       m_pending(std::exchange(other.m_pending, {})),
-      m_bytes(std::exchange(other.m_bytes, 0)) {}
+      m_bytes(std::exchange(other.m_bytes, 0)),
+      m_placed(std::exchange(other.m_placed, 0)) {}
 
 DurableCopyBatch& DurableCopyBatch::operator=(DurableCopyBatch&& other) noexcept {
     if (this != &other) {
         RemoveFrom(0);
         m_limits = other.m_limits;
+        m_temporaries = other.m_temporaries;
+        m_calls = std::move(other.m_calls);
         m_pending = std::exchange(other.m_pending, {});
         m_bytes = std::exchange(other.m_bytes, 0);
+        m_placed = std::exchange(other.m_placed, 0);
     }
     return *this;
 }
@@ -162,53 +177,85 @@ DurableCopyBatch::~DurableCopyBatch() {
     RemoveFrom(0);
 }
 
-void DurableCopyBatch::Add(const std::string& source, const std::string& target) {
+DurableCopyBatch::AddResult DurableCopyBatch::Add(const std::string& source,
+                                                  const std::string& target,
+                                                  const std::function<bool()>& stopRequested) {
     // O_NONBLOCK: a source swapped for a pipe meanwhile must not block the run at opening.
     const FileDescriptor input(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!input.valid()) {
-        RaiseOsError(errno);
+        RaiseFileError(readFailed, {source}, errno);
     }
     struct stat sourceStat {};
     if (::fstat(input.get(), &sourceStat) != 0) {
-        RaiseOsError(errno);
+        RaiseFileError(readFailed, {source}, errno);
     }
     if (S_ISDIR(sourceStat.st_mode)) {
-        RaiseOsError(EISDIR);
+        RaiseFileError(readFailed, {source}, EISDIR);
     }
     // A pipe or a device has no end to copy up to.
     if (!S_ISREG(sourceStat.st_mode)) {
-        RaiseOsError(EOPNOTSUPP);
+        throw Exception(MessageText{notRegular, {source}});
     }
     // An existing name is refused before anything is written, as is one this batch will give.
     if (EntryExists(target) ||
         std::any_of(m_pending.begin(), m_pending.end(),
                     [&target](const PendingCopy& copy) { return copy.target == target; })) {
-        RaiseOsError(EEXIST);
+        RaiseFileError(copyFailed, {source, target}, EEXIST);
     }
-    PendingCopy copy{.temporary = {},
+    const std::string directory = DirectoryPart(target);
+    PendingCopy copy{.source = source,
+                     .temporary = {},
                      .target = target,
                      .output = FileDescriptor(),
-                     .source = sourceStat,
                      .device = 0};
-    copy.output = FileDescriptor(CreateTemporary(DirectoryPart(target), copy.temporary));
-    if (!copy.output.valid()) {
-        RaiseOsError(errno);
+    for (int attempt = 0; attempt < 100 && !copy.output.valid(); ++attempt) {
+        copy.temporary =
+            (directory.empty() ? std::string(".") : directory) + '/' + NewTemporaryCopyName();
+        // Noted before it exists, so that an emergency removal never misses the file.
+        if (m_temporaries != nullptr && !m_temporaries->Register(copy.temporary)) {
+            return AddResult::stopped;
+        }
+        copy.output = FileDescriptor(::open(
+            copy.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
+        if (!copy.output.valid()) {
+            const int error = errno;
+            if (m_temporaries != nullptr) {
+                m_temporaries->Forget(copy.temporary);
+            }
+            if (error != EEXIST || attempt == 99) {
+                RaiseFileError(copyFailed, {source, target}, error);
+            }
+        }
     }
+    const std::uint64_t size = static_cast<std::uint64_t>(sourceStat.st_size);
+    const ContentCopy content =
+        CopyContent(input.get(), copy.output.get(), size, m_calls, stopRequested);
     struct stat outputStat {};
-    int error = WriteCopy(input.get(), sourceStat, copy.output.get());
-    if (error == 0 && ::fstat(copy.output.get(), &outputStat) != 0) {
+    int error = content.error;
+    if (error == 0 && !content.stopped && ::fstat(copy.output.get(), &outputStat) != 0) {
         error = errno;
     }
-    if (error != 0) {
-        ::unlink(copy.temporary.c_str());
-        RaiseOsError(error);
+    const bool changed =
+        error == 0 && !content.stopped && !SourceUnchanged(input.get(), sourceStat, content.copied);
+    if (error != 0 || content.stopped || changed) {
+        copy.output = FileDescriptor();
+        Remove(copy.temporary);
+        if (error != 0) {
+            RaiseFileError(copyFailed, {source, target}, error);
+        }
+        if (changed) {
+            throw Exception(MessageText{sourceChanged, {source}});
+        }
+        return AddResult::stopped;
     }
+    KeepModeAndTimes(m_calls, copy.output.get(), sourceStat);
     copy.device = outputStat.st_dev;
     // The disk starts on this copy while the next one is made. A failure here shows again when
     // the batch waits for the data.
     ::sync_file_range(copy.output.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
-    m_bytes += static_cast<std::uint64_t>(sourceStat.st_size);
+    m_bytes += size;
     m_pending.push_back(std::move(copy));
+    return AddResult::added;
 }
 
 bool DurableCopyBatch::Full() const {
@@ -249,6 +296,36 @@ std::size_t DurableCopyBatch::MakeDurable(int& error) {
     return durable;
 }
 
+// Gives the finished temporary copy the target name without ever replacing one: 0 or the errno.
+int DurableCopyBatch::PutInPlace(const std::string& temporary, const std::string& target) const {
+    int error = RenameNoReplace(m_calls, temporary, target);
+    if (error != EINVAL && error != ENOSYS && error != ENOTSUP && error != EOPNOTSUPP) {
+        return error;
+    }
+    // No exclusive rename here: a link fails on an existing name just as well.
+    error = Link(m_calls, temporary, target);
+    if (error == 0) {
+        ::unlink(temporary.c_str());
+        return 0;
+    }
+    if (error != EPERM && error != ENOSYS && error != ENOTSUP && error != EOPNOTSUPP) {
+        return error;
+    }
+    // Neither (exFAT and other FAT file systems through FUSE): a plain rename, after a look
+    // that the name is free. The run holds the lock of the target directory, so no run of ours
+    // takes the name meanwhile, and a crash leaves either the whole temporary copy or the whole
+    // copy under its name. Only another program that creates the very name in the instant
+    // between the look and the rename would lose its file to the copy.
+    struct stat existing {};
+    if (::lstat(target.c_str(), &existing) == 0) {
+        return EEXIST;
+    }
+    if (errno != ENOENT) {
+        return errno;
+    }
+    return ::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
 void DurableCopyBatch::PlaceAll() {
     int durabilityError = 0;
     const std::size_t durable = MakeDurable(durabilityError);
@@ -261,30 +338,43 @@ void DurableCopyBatch::PlaceAll() {
         if (error == 0) {
             error = PutInPlace(copy.temporary, copy.target);
         }
-        if (error == ENOTSUP) {
-            error = CopyUnderTargetName(copy.temporary, copy.source, copy.target);
-            if (error == 0) {
-                ::unlink(copy.temporary.c_str());
-            }
-        }
         if (error == 0) {
+            if (m_temporaries != nullptr) {
+                m_temporaries->Forget(copy.temporary);
+            }
             ++placed;
+            ++m_placed;
         }
     }
-    RemoveFrom(placed);
-    m_bytes = 0;
     // The failure of the earliest copy: a name refused comes before the data of a later copy.
+    const std::size_t failing = placed;
     if (error == 0) {
         error = durabilityError;
     }
+    std::string failedSource;
+    std::string failedTarget;
+    if (error != 0 && failing < m_pending.size()) {
+        failedSource = m_pending[failing].source;
+        failedTarget = m_pending[failing].target;
+    }
+    RemoveFrom(placed);
+    m_bytes = 0;
     if (error != 0) {
-        RaiseOsError(error);
+        RaiseFileError(copyFailed, {failedSource, failedTarget}, error);
+    }
+}
+
+void DurableCopyBatch::Remove(const std::string& temporary) const {
+    ::unlink(temporary.c_str());
+    if (m_temporaries != nullptr) {
+        m_temporaries->Forget(temporary);
     }
 }
 
 void DurableCopyBatch::RemoveFrom(std::size_t first) {
     for (std::size_t i = first; i < m_pending.size(); ++i) {
-        ::unlink(m_pending[i].temporary.c_str());
+        m_pending[i].output = FileDescriptor();
+        Remove(m_pending[i].temporary);
     }
     m_pending.clear();
 }

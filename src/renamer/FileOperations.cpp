@@ -12,9 +12,9 @@
 #include <system_error>
 #include <vector>
 
+#include "base/OsError.h"
 #include "renamer/DurableCopyBatch.h"
 #include "renamer/FileDescriptor.h"
-#include "base/OsError.h"
 
 namespace kadrum {
 
@@ -115,11 +115,8 @@ void StartReading(const std::string& path) {
 
 void SyncDirectory(const std::string& path) {
     const FileDescriptor directory(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!directory.valid()) {
-        RaiseOsError(errno);
-    }
-    if (::fsync(directory.get()) != 0) {
-        RaiseOsError(errno);
+    if (!directory.valid() || ::fsync(directory.get()) != 0) {
+        RaiseFileError("Не удалось записать на диск содержимое каталога %1: %2", {path}, errno);
     }
 }
 

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -16,7 +15,6 @@
 #include "RunFiles.h"
 #include "common/TempDir.h"
 #include "renamer/CopyRun.h"
-#include "base/OsError.h"
 #include "renamer/TargetNames.h"
 
 namespace kadrum {
@@ -144,7 +142,7 @@ TEST(CopyRunFaults, NothingIsLost) {
              WriteFile(scene.Out("keep.txt"), "mine");
              limits.fileSizeLimit = 16384;
          },
-         1, "Code: " + std::to_string(EFBIG) + ".", false},
+         1, "файл слишком велик", false},
         {"a read-only target directory",
          [](Scene& scene, FaultObserver&, ChildLimits& limits) {
              WriteFile(scene.Out("keep.txt"), "mine");
@@ -153,7 +151,7 @@ TEST(CopyRunFaults, NothingIsLost) {
                                               fs::perms::others_read | fs::perms::others_exec);
              limits.unprivileged = true;
          },
-         0, "Code: " + std::to_string(EACCES) + ".", false},
+         0, ": нет доступа", false},
         // Any entry at a target name is a conflict, found before anything is copied.
         {"a directory has a target name, the user declines to clear",
          [](Scene& scene, FaultObserver&, ChildLimits&) {
@@ -168,7 +166,7 @@ TEST(CopyRunFaults, NothingIsLost) {
          0, "", true},
         {"a source deleted after it was added",
          [](Scene& scene, FaultObserver&, ChildLimits&) { fs::remove(scene.Source(1)); }, 1,
-         "Code: " + std::to_string(ENOENT) + ".", false},
+         "нет такого файла или каталога", false},
         {"a source made unreadable after it was added",
          [](Scene& scene, FaultObserver&, ChildLimits& limits) {
              fs::create_directories(scene.Out());
@@ -176,13 +174,13 @@ TEST(CopyRunFaults, NothingIsLost) {
              fs::permissions(scene.Source(1), fs::perms::none);
              limits.unprivileged = true;
          },
-         1, "Code: " + std::to_string(EACCES) + ".", false},
+         1, "Не удалось прочитать", false},
         {"a source replaced by a named pipe",
          [](Scene& scene, FaultObserver&, ChildLimits&) {
              fs::remove(scene.Source(1));
              ::mkfifo(scene.Source(1).c_str(), 0644);
          },
-         1, "Code: " + std::to_string(EOPNOTSUPP) + ".", false},
+         1, "это не обычный файл", false},
         {"a stop before the first copy",
          [](Scene&, FaultObserver& observer, ChildLimits&) {
              observer.onStatus = [&observer](const std::string& text) {

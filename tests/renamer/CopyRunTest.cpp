@@ -367,12 +367,13 @@ TEST_F(CopyRunTest, AStopDuringClearingEndsItAndCopiesNothing) {
 
 TEST_F(CopyRunTest, AVanishedSourceEndsTheRunAfterTheRowsBeforeIt) {
     AddPhoto("a.jpg");
-    std::filesystem::remove(AddPhoto("b.jpg"));
+    const std::string b = AddPhoto("b.jpg");
+    std::filesystem::remove(b);
     AddPhoto("c.jpg");
 
     Run();
 
-    EXPECT_EQ(m_error, "System Error.  Code: 2.\nNo such file or directory");
+    EXPECT_EQ(m_error, "Не удалось прочитать " + b + ": нет такого файла или каталога");
     EXPECT_FALSE(m_stopped);
     EXPECT_EQ(Tree(Target()), (std::set<std::string>{"001.jpg"}));
     EXPECT_EQ(m_observer.progress, (std::vector<std::pair<int, int>>{{0, 3}}));
@@ -433,7 +434,8 @@ TEST_F(CopyRunTest, ANameTakenWhileItsCopyWaitsEndsTheRunThere) {
 
     Run();
 
-    EXPECT_EQ(m_error, OsErrorMessage(EEXIST));
+    EXPECT_EQ(m_error, "Не удалось скопировать " + m_inputs.rows[2].FileName + " в " + Target() +
+                           "/003.jpg: файл с таким именем уже существует");
     EXPECT_FALSE(m_stopped);
     EXPECT_EQ(m_observer.progress,
               (std::vector<std::pair<int, int>>{{0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}}));
@@ -457,7 +459,8 @@ TEST_F(CopyRunTest, ANameTakenInAnEarlierBatchEndsTheRunThere) {
 
     Run();
 
-    EXPECT_EQ(m_error, OsErrorMessage(EEXIST));
+    EXPECT_EQ(m_error, "Не удалось скопировать " + m_inputs.rows[10].FileName + " в " + Target() +
+                           "/011.jpg: файл с таким именем уже существует");
     EXPECT_FALSE(m_stopped);
     std::set<std::string> expected;
     for (int row = 1; row <= 11; ++row) {
@@ -480,7 +483,8 @@ TEST_F(CopyRunTest, AnExistingTargetIsNeverOverwritten) {
 
     Run();
 
-    EXPECT_EQ(m_error, OsErrorMessage(EEXIST));
+    EXPECT_EQ(m_error, "Не удалось скопировать " + m_inputs.rows[1].FileName + " в " + Target() +
+                           "/002.jpg: файл с таким именем уже существует");
     EXPECT_EQ(ReadFile(Target() + "/002.jpg"), "someone else's");
     EXPECT_EQ(ReadFile(Target() + "/001.jpg"), "photo a.jpg");
 }

@@ -2,11 +2,22 @@
 
 #include "renamer/BatchPlacer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,7 +26,7 @@
 #include "base/Exception.h"
 #include "common/TempDir.h"
 #include "renamer/FileOperations.h"
-#include "base/OsError.h"
+#include "renamer/TemporaryCopies.h"
 
 namespace kadrum {
 namespace {
@@ -81,6 +92,7 @@ TEST_F(DurableCopyBatchTest, TheCopiesGetTheirNamesOnlyWhenTheBatchIsPlaced) {
     batch.PlaceAll();
 
     EXPECT_TRUE(batch.Empty());
+    EXPECT_EQ(batch.Placed(), 3u);
     EXPECT_EQ(TargetEntries(), (std::multiset<std::string>{"001.jpg", "002.jpg", "003.jpg"}));
     for (int photo = 1; photo <= 3; ++photo) {
         SCOPED_TRACE(photo);
@@ -102,7 +114,9 @@ TEST_F(DurableCopyBatchTest, ANameTakenMeanwhileEndsThePlacingThere) {
     }
     WriteFile(Target(2), "someone else's");
 
-    EXPECT_EQ(PlaceFailure(batch), OsErrorMessage(EEXIST));
+    EXPECT_EQ(PlaceFailure(batch), "Не удалось скопировать " + Source(2) + " в " + Target(2) +
+                                       ": файл с таким именем уже существует");
+    EXPECT_EQ(batch.Placed(), 1u);
 
     EXPECT_EQ(TargetEntries(), (std::multiset<std::string>{"001.jpg", "002.jpg"}));
     EXPECT_EQ(ReadFile(Target(1)), Content(1));
@@ -118,7 +132,9 @@ TEST_F(DurableCopyBatchTest, ANameWaitingInTheBatchIsRefusedBeforeAnythingIsWrit
         batch.Add(Source(2), Target(1));
         ADD_FAILURE() << "the second copy to one name was accepted";
     } catch (const Exception& failure) {
-        EXPECT_EQ(std::string(failure.what()), OsErrorMessage(EEXIST));
+        EXPECT_EQ(std::string(failure.what()), "Не удалось скопировать " + Source(2) + " в " +
+                                                   Target(1) +
+                                                   ": файл с таким именем уже существует");
     }
     EXPECT_EQ(TargetEntries(), (std::multiset<std::string>{"temporary"}));
 
@@ -192,8 +208,12 @@ TEST_F(DurableCopyBatchTest, ThePlacerPlacesBatchesInOrderAndNoneAfterAFailure) 
     try {
         std::rethrow_exception(failure);
     } catch (const Exception& placing) {
-        EXPECT_EQ(std::string(placing.what()), OsErrorMessage(EEXIST));
+        EXPECT_EQ(std::string(placing.what()), "Не удалось скопировать " + Source(4) + " в " +
+                                                   Target(4) +
+                                                   ": файл с таким именем уже существует");
     }
+    // 001 and 002, then 003 of the batch that failed at 004.
+    EXPECT_EQ(placer.Placed(), 3u);
     EXPECT_EQ(TargetEntries(),
               (std::multiset<std::string>{"001.jpg", "002.jpg", "003.jpg", "004.jpg"}));
     EXPECT_EQ(ReadFile(Target(3)), Content(3));
@@ -209,9 +229,274 @@ TEST_F(DurableCopyBatchTest, ThePlacerPlacesWhatItHoldsBeforeItEnds) {
             batch.Add(Source(photo), Target(photo));
             placer.Hand(std::move(batch));
         }
+        EXPECT_FALSE(placer.Finish());
         EXPECT_FALSE(placer.Failed());
+        EXPECT_EQ(placer.Placed(), 3u);
     }
     EXPECT_EQ(TargetEntries(), (std::multiset<std::string>{"001.jpg", "002.jpg", "003.jpg"}));
+}
+
+// Where the file system offers no rename that refuses an existing name, or no links either,
+// each copy still gets its name by a rename of its own temporary file: never a partial file
+// under a target name, never a second write, and never an existing name replaced.
+TEST_F(DurableCopyBatchTest, WithoutAnExclusiveRenameTheTemporaryCopyItselfGetsTheName) {
+    struct Case {
+        const char* name;
+        int renameError;
+        int linkError;  // -1: the system's own link
+    };
+    const std::vector<Case> cases = {
+        {"links only", EINVAL, -1},
+        {"neither, as exFAT through FUSE", EINVAL, EPERM},
+        {"neither, calls missing", ENOSYS, ENOSYS},
+        {"neither, not supported", EOPNOTSUPP, EOPNOTSUPP},
+    };
+    MakeSources(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, ino_t> temporaryInodes;  // by the target name asked for
+        int renames = 0;
+        int links = 0;
+        PlacementCalls calls;
+        calls.renameNoReplace = [&](const std::string& from, const std::string& to) {
+            ++renames;
+            struct stat status {};
+            ::lstat(from.c_str(), &status);
+            temporaryInodes[to] = status.st_ino;
+            return c.renameError;
+        };
+        calls.link = [&](const std::string& existing, const std::string& name) {
+            ++links;
+            if (c.linkError >= 0) {
+                return c.linkError;
+            }
+            return ::link(existing.c_str(), name.c_str()) == 0 ? 0 : errno;
+        };
+        TemporaryCopies temporaries;
+        DurableCopyBatch batch(DurableCopyBatch::defaultLimits, &temporaries, calls);
+        for (int photo = 1; photo <= 3; ++photo) {
+            batch.Add(Source(photo), Target(photo));
+        }
+        // Taken after its copy was written, before the copies get their names.
+        WriteFile(Target(3), "someone else's");
+
+        EXPECT_EQ(PlaceFailure(batch), "Не удалось скопировать " + Source(3) + " в " + Target(3) +
+                                           ": файл с таким именем уже существует");
+
+        EXPECT_EQ(renames, 3);
+        EXPECT_EQ(links, 3);
+        EXPECT_EQ(batch.Placed(), 2u);
+        EXPECT_EQ(temporaries.Count(), 0u);
+        EXPECT_EQ(TargetEntries(), (std::multiset<std::string>{"001.jpg", "002.jpg", "003.jpg"}));
+        EXPECT_EQ(ReadFile(Target(3)), "someone else's");
+        for (int photo = 1; photo <= 2; ++photo) {
+            SCOPED_TRACE(photo);
+            EXPECT_EQ(ReadFile(Target(photo)), Content(photo));
+            struct stat status {};
+            ::lstat(Target(photo).c_str(), &status);
+            // The file written once under its temporary name, not a second copy of it.
+            EXPECT_EQ(status.st_ino, temporaryInodes[Target(photo)]);
+            EXPECT_EQ(status.st_nlink, 1u);
+        }
+        std::filesystem::remove_all(m_dir / "out");
+        std::filesystem::create_directories(m_dir / "out");
+    }
+}
+
+// Some FUSE file systems refuse permission bits and times: the copy is good all the same.
+TEST_F(DurableCopyBatchTest, PermissionBitsAndTimesRefusedDoNotFailTheCopy) {
+    MakeSources(2);
+    std::vector<mode_t> modesAsked;
+    std::vector<time_t> timesAsked;
+    PlacementCalls calls;
+    calls.setMode = [&](int, mode_t mode) {
+        modesAsked.push_back(mode);
+        return EPERM;
+    };
+    calls.setTimes = [&](int, const timespec&, const timespec& modified) {
+        timesAsked.push_back(modified.tv_sec);
+        return EOPNOTSUPP;
+    };
+    DurableCopyBatch batch(DurableCopyBatch::defaultLimits, nullptr, calls);
+    for (int photo = 1; photo <= 2; ++photo) {
+        EXPECT_EQ(batch.Add(Source(photo), Target(photo)), DurableCopyBatch::AddResult::added);
+    }
+    batch.PlaceAll();
+
+    EXPECT_EQ(modesAsked, (std::vector<mode_t>{0444, 0640}));
+    EXPECT_EQ(timesAsked, (std::vector<time_t>{1136109600 + 3600, 1136109600 + 7200}));
+    EXPECT_EQ(batch.Placed(), 2u);
+    for (int photo = 1; photo <= 2; ++photo) {
+        EXPECT_EQ(ReadFile(Target(photo)), Content(photo));
+    }
+}
+
+// A source written to while it is copied gives no copy: what was copied is not what the file
+// holds. Each change comes after the first step of the copy.
+TEST_F(DurableCopyBatchTest, ASourceThatChangesWhileItIsCopiedFailsItsCopy) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& source)> change;
+    };
+    const std::vector<Case> cases = {
+        {"grows",
+         [](const std::string& source) {
+             std::ofstream(source, std::ios::binary | std::ios::app) << "more";
+         }},
+        {"shrinks", [](const std::string& source) { ::truncate(source.c_str(), 2000); }},
+        {"rewritten, the same size",
+         [](const std::string& source) {
+             const int fd = ::open(source.c_str(), O_WRONLY);
+             EXPECT_EQ(::pwrite(fd, "X", 1, 0), 1);
+             ::close(fd);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = Source(1);
+        WriteFile(source, std::string(3 * 4096 + 100, 's'));
+        SetModificationTime(source, 1136109600);
+        int steps = 0;
+        PlacementCalls calls;
+        calls.stepBytes = 4096;
+        calls.afterStep = [&](std::uint64_t) {
+            if (++steps == 1) {
+                c.change(source);
+            }
+        };
+        TemporaryCopies temporaries;
+        DurableCopyBatch batch(DurableCopyBatch::defaultLimits, &temporaries, calls);
+        try {
+            batch.Add(source, Target(1));
+            ADD_FAILURE() << "the copy of a changed source was kept";
+        } catch (const Exception& failure) {
+            EXPECT_EQ(std::string(failure.what()),
+                      "Файл " + source + " изменился во время копирования; копия не сохранена");
+        }
+        EXPECT_GE(steps, 1);
+        EXPECT_TRUE(batch.Empty());
+        EXPECT_EQ(temporaries.Count(), 0u);
+        EXPECT_TRUE(TargetEntries().empty());
+    }
+}
+
+// The copies' step hook: once armed, the next step of a copy waits until Release, so that the
+// test acts while that copy is certainly under way.
+class StepGate {
+  public:
+    std::function<void(std::uint64_t)> Hook() {
+        return [this](std::uint64_t) {
+            std::unique_lock lock(m_mutex);
+            ++m_steps;
+            if (!m_armed) {
+                return;
+            }
+            m_armed = false;
+            m_held = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return m_released; });
+        };
+    }
+    void Arm() {
+        const std::lock_guard lock(m_mutex);
+        m_armed = true;
+    }
+    void WaitUntilHeld() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_held; });
+    }
+    void Release() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_released = true;
+        }
+        m_changed.notify_all();
+    }
+    int Steps() {
+        const std::lock_guard lock(m_mutex);
+        return m_steps;
+    }
+
+  private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_armed = false;
+    bool m_held = false;
+    bool m_released = false;
+    int m_steps = 0;
+};
+
+// A stop asked while a long copy is under way is seen at its next step: the partial copy goes
+// and the batch is as before.
+TEST_F(DurableCopyBatchTest, AStopIsSeenBetweenTheStepsOfACopy) {
+    MakeSources(1);
+    WriteFile(Source(2), std::string(8 * 4096, 'b'));
+    StepGate gate;
+    PlacementCalls calls;
+    calls.stepBytes = 4096;
+    calls.afterStep = gate.Hook();
+    TemporaryCopies temporaries;
+    DurableCopyBatch batch(DurableCopyBatch::defaultLimits, &temporaries, calls);
+    std::atomic<bool> stop{false};
+    const auto stopRequested = [&stop] { return stop.load(); };
+    ASSERT_EQ(batch.Add(Source(1), Target(1), stopRequested), DurableCopyBatch::AddResult::added);
+
+    gate.Arm();
+    auto copying = std::async(std::launch::async,
+                              [&] { return batch.Add(Source(2), Target(2), stopRequested); });
+    gate.WaitUntilHeld();
+    EXPECT_EQ(TargetEntries(), (std::multiset<std::string>{"temporary", "temporary"}));
+    const int stepsBefore = gate.Steps();
+    stop.store(true);
+    gate.Release();
+    EXPECT_EQ(copying.get(), DurableCopyBatch::AddResult::stopped);
+
+    // No step after the one that waited for the stop.
+    EXPECT_EQ(gate.Steps(), stepsBefore);
+    EXPECT_EQ(TargetEntries(), (std::multiset<std::string>{"temporary"}));
+    EXPECT_EQ(temporaries.Count(), 1u);
+    batch.PlaceAll();
+    EXPECT_EQ(TargetEntries(), (std::multiset<std::string>{"001.jpg"}));
+    EXPECT_EQ(ReadFile(Target(1)), Content(1));
+    EXPECT_EQ(temporaries.Count(), 0u);
+}
+
+// An emergency stop removes every temporary copy from another thread while a copy is under
+// way, those waiting in the batch too; afterwards no copy makes a new one.
+TEST_F(DurableCopyBatchTest, TheTemporaryCopiesGoFromAnotherThreadWhileACopyIsUnderWay) {
+    MakeSources(3);
+    WriteFile(Source(2), std::string(8 * 4096, 'b'));
+    StepGate gate;
+    PlacementCalls calls;
+    calls.stepBytes = 4096;
+    calls.afterStep = gate.Hook();
+    TemporaryCopies temporaries;
+    {
+        DurableCopyBatch batch(DurableCopyBatch::defaultLimits, &temporaries, calls);
+        ASSERT_EQ(batch.Add(Source(1), Target(1)), DurableCopyBatch::AddResult::added);
+        gate.Arm();
+        std::atomic<bool> stop{false};
+        auto copying = std::async(std::launch::async, [&] {
+            return batch.Add(Source(2), Target(2), [&stop] { return stop.load(); });
+        });
+        gate.WaitUntilHeld();
+        EXPECT_EQ(temporaries.Count(), 2u);
+        EXPECT_EQ(TargetEntries(), (std::multiset<std::string>{"temporary", "temporary"}));
+
+        auto removing = std::async(std::launch::async, [&temporaries] { temporaries.RemoveAll(); });
+        removing.get();
+
+        // The copy still waits in its step.
+        EXPECT_TRUE(TargetEntries().empty());
+        EXPECT_EQ(temporaries.Count(), 0u);
+        stop.store(true);
+        gate.Release();
+        EXPECT_EQ(copying.get(), DurableCopyBatch::AddResult::stopped);
+        EXPECT_EQ(batch.Add(Source(3), Target(3)), DurableCopyBatch::AddResult::stopped);
+        EXPECT_TRUE(TargetEntries().empty());
+    }
+    EXPECT_TRUE(TargetEntries().empty());
+    EXPECT_EQ(Tree(m_dir / "in"), (std::set<std::string>{"1.jpg", "2.jpg", "3.jpg"}));
 }
 
 }  // namespace

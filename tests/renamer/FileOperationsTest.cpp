@@ -12,8 +12,8 @@
 
 #include "RunFiles.h"
 #include "base/Exception.h"
-#include "common/TempDir.h"
 #include "base/OsError.h"
+#include "common/TempDir.h"
 
 namespace kadrum {
 namespace {
@@ -76,21 +76,33 @@ TEST(CopyFileExclusive, NeverReplacesAnExistingName) {
     std::filesystem::create_directory(dir / "002.jpg");
     std::filesystem::create_symlink(dir / "elsewhere.jpg", dir / "003.jpg");
 
-    EXPECT_EQ(CopyFailure(dir / "a.jpg", dir / "001.jpg"), OsErrorMessage(EEXIST));
-    EXPECT_EQ(CopyFailure(dir / "a.jpg", dir / "002.jpg"), OsErrorMessage(EEXIST));
-    EXPECT_EQ(CopyFailure(dir / "a.jpg", dir / "003.jpg"), OsErrorMessage(EEXIST));
+    for (const char* name : {"001.jpg", "002.jpg", "003.jpg"}) {
+        EXPECT_EQ(CopyFailure(dir / "a.jpg", dir / name),
+                  "Не удалось скопировать " + dir / "a.jpg" + " в " + dir / name +
+                      ": файл с таким именем уже существует");
+    }
 
     EXPECT_EQ(ReadFile(dir / "001.jpg"), "old photo");
     EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere.jpg"));
 }
 
-TEST(CopyFileExclusive, FailsWithoutATargetWhenTheSourceCannotBeRead) {
+TEST(CopyFileExclusive, FailsWithoutATargetWhenItCannotCopy) {
     const TempDir dir;
     std::filesystem::create_directory(dir / "folder.jpg");
-    EXPECT_EQ(CopyFailure(dir / "gone.jpg", dir / "001.jpg"), OsErrorMessage(ENOENT));
-    EXPECT_EQ(CopyFailure(dir / "folder.jpg", dir / "002.jpg"), OsErrorMessage(EISDIR));
-    EXPECT_EQ(CopyFailure(dir / "gone.jpg", dir / "missing/003.jpg"), OsErrorMessage(ENOENT));
-    EXPECT_EQ(Tree(dir.path()), (std::set<std::string>{"folder.jpg/"}));
+    WriteFile(dir / "a.jpg", "photo");
+    ::mkfifo((dir / "pipe.jpg").c_str(), 0644);
+    const std::string gone =
+        "Не удалось прочитать " + dir / "gone.jpg" + ": нет такого файла или каталога";
+    EXPECT_EQ(CopyFailure(dir / "gone.jpg", dir / "001.jpg"), gone);
+    EXPECT_EQ(CopyFailure(dir / "folder.jpg", dir / "002.jpg"),
+              "Не удалось прочитать " + dir / "folder.jpg" + ": это каталог");
+    EXPECT_EQ(CopyFailure(dir / "gone.jpg", dir / "missing/003.jpg"), gone);
+    EXPECT_EQ(CopyFailure(dir / "a.jpg", dir / "missing/004.jpg"),
+              "Не удалось скопировать " + dir / "a.jpg" + " в " + dir / "missing/004.jpg" +
+                  ": нет такого файла или каталога");
+    EXPECT_EQ(CopyFailure(dir / "pipe.jpg", dir / "005.jpg"),
+              "Не удалось скопировать " + dir / "pipe.jpg" + ": это не обычный файл");
+    EXPECT_EQ(Tree(dir.path()), (std::set<std::string>{"a.jpg", "folder.jpg/", "pipe.jpg"}));
 }
 
 TEST(CopyFileExclusive, RemovesTheTargetOfACopyThatFailsHalfWay) {
@@ -107,7 +119,8 @@ TEST(CopyFileExclusive, RemovesTheTargetOfACopyThatFailsHalfWay) {
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_EQ(failure, OsErrorMessage(EFBIG));
+    EXPECT_EQ(failure, "Не удалось скопировать " + dir / "big.jpg" + " в " + dir / "001.jpg" +
+                           ": файл слишком велик");
     // Neither the target nor the temporary copy stays.
     EXPECT_EQ(Tree(dir.path()), (std::set<std::string>{"big.jpg"}));
 }
@@ -190,6 +203,19 @@ TEST(StartReading, NeitherFailsNorBlocksNorChangesAnything) {
     }
     EXPECT_EQ(Tree(dir.path()), before);
     EXPECT_EQ(ReadFile(dir / "a.jpg"), "photo");
+}
+
+TEST(SyncDirectory, NamesTheDirectoryItCouldNotPutOnTheDisk) {
+    const TempDir dir;
+    EXPECT_NO_THROW(SyncDirectory(dir.path()));
+    try {
+        SyncDirectory(dir / "missing");
+        ADD_FAILURE() << "a missing directory was put on the disk";
+    } catch (const Exception& failure) {
+        EXPECT_EQ(std::string(failure.what()), "Не удалось записать на диск содержимое каталога " +
+                                                   dir / "missing" +
+                                                   ": нет такого файла или каталога");
+    }
 }
 
 TEST(DirectoryPart, IsTheTextBeforeTheLastSlash) {

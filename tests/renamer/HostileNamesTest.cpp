@@ -14,7 +14,6 @@
 #include "photolist/AddRequest.h"
 #include "photolist/FileList.h"
 #include "renamer/CopyRun.h"
-#include "base/OsError.h"
 #include "renamer/TargetNames.h"
 
 namespace kadrum {
@@ -151,7 +150,9 @@ TEST_F(HostileNamesTest, ExtensionsCarryOverAndATooLongNameFailsCleanly) {
 
     run.Execute();
 
-    EXPECT_EQ(run.ErrorMessage(), OsErrorMessage(ENAMETOOLONG));
+    EXPECT_EQ(run.ErrorMessage(), "Не удалось скопировать " + inputs.rows[5].FileName + " в " +
+                                      m_dir / ("out/006." + std::string(253, 'e')) +
+                                      ": слишком длинное имя");
     std::set<std::string> expected;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
