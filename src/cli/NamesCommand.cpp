@@ -5,13 +5,44 @@
 
 #include "cli/CliText.h"
 #include "cli/ExitCodes.h"
+#include "cli/JsonText.h"
 #include "datetime/Exception.h"
 #include "datetime/LocaleDateSettings.h"
 #include "renamer/TargetNames.h"
 
 namespace kadrum {
 
-int RunNamesCommand(const PhotoListOptions& options, std::FILE* out, std::FILE* err) {
+namespace {
+
+void AppendRow(std::string& lines, NamesFormat format, const std::string& source,
+               const std::string& target) {
+    switch (format) {
+        case NamesFormat::Lines:
+            lines += source;
+            lines += '\t';
+            lines += target;
+            lines += '\n';
+            break;
+        case NamesFormat::NulSeparated:
+            lines += source;
+            lines += '\0';
+            lines += target;
+            lines += '\0';
+            break;
+        case NamesFormat::Json:
+            lines += "{\"source\":";
+            AppendJsonString(lines, source);
+            lines += ",\"target\":";
+            AppendJsonString(lines, target);
+            lines += "}\n";
+            break;
+    }
+}
+
+}  // namespace
+
+int RunNamesCommand(const PhotoListOptions& options, NamesFormat format, std::FILE* out,
+                    std::FILE* err) {
     RunInputs inputs;
     try {
         inputs = CollectRunInputs(options);
@@ -25,10 +56,8 @@ int RunNamesCommand(const PhotoListOptions& options, std::FILE* out, std::FILE* 
     try {
         const LocaleSnapshot locale = CurrentLocaleDateSettings();
         for (std::size_t n = 0; n < inputs.rows.size(); ++n) {
-            lines += inputs.rows[n].FileName;
-            lines += '\t';
-            lines += TargetFileName(inputs, static_cast<int>(n), *locale);
-            lines += '\n';
+            AppendRow(lines, format, inputs.rows[n].FileName,
+                      TargetFileName(inputs, static_cast<int>(n), *locale));
         }
     } catch (const std::exception& failure) {
         std::fprintf(err, "%s\n", CoreTextForCli(failure.what()).c_str());

@@ -6,7 +6,17 @@
 
 namespace kadrum {
 
-// Prints "source<TAB>target name" for every row of the list the options build; touches nothing.
-int RunNamesCommand(const PhotoListOptions& options, std::FILE* out, std::FILE* err);
+// How the names command writes a row. Linux file names may hold tabs and newlines, which only
+// the last two keep apart.
+enum class NamesFormat {
+    Lines,         // source<TAB>target<LF>
+    NulSeparated,  // source<NUL>target<NUL>, as "find -print0" writes paths
+    Json,          // {"source":"...","target":"..."}<LF>; bytes not valid UTF-8 become \ufffd
+};
+
+// Prints the source and the target name of every row of the list the options build; touches
+// nothing.
+int RunNamesCommand(const PhotoListOptions& options, NamesFormat format, std::FILE* out,
+                    std::FILE* err);
 
 }  // namespace kadrum

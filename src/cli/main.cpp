@@ -28,7 +28,7 @@ const std::map<std::string, std::string> synopses = {
     {"exif", "kadrum-cli exif [--tags] [--trace] [--json] [--jobs N] FILE..."},
     {"names",
      "kadrum-cli names --target DIR [--template T] [--start N] [--time file|shot]\n"
-     "                 [--sort name|file|shot] [--masks M] [--pairs] PATH..."},
+     "                 [--sort name|file|shot] [--masks M] [--pairs] [-0|--json] PATH..."},
     {"run",
      "kadrum-cli run --target DIR [--template T] [--start N] [--time file|shot]\n"
      "               [--sort name|file|shot] [--masks M] [--pairs] [--clear [--yes]] PATH..."},
@@ -159,6 +159,20 @@ int Main(int argc, char** argv) {
                                            "Составить список, как это делает программа, и вывести "
                                            "исходный файл, табуляцию, новое имя.")));
     AddListOptions(namesCommand, names, namesTime, namesSort);
+    bool namesNul = false;
+    bool namesJson = false;
+    CLI::Option* nulFlag = namesCommand.add_flag(
+        "-0", namesNul,
+        CliText(QT_TRANSLATE_NOOP("kadrum::Cli",
+                                  "Для скриптов: исходный файл и новое имя, каждое с нулевым "
+                                  "байтом в конце, без табуляций и переводов строк")));
+    namesCommand
+        .add_flag("--json", namesJson,
+                  CliText(QT_TRANSLATE_NOOP(
+                      "kadrum::Cli",
+                      "По объекту JSON на строку: {\"source\": ..., \"target\": ...}; байты, "
+                      "не составляющие UTF-8, заменяются на \\ufffd")))
+        ->excludes(nulFlag);
 
     PhotoListOptions run;
     std::string runTime = "file";
@@ -225,7 +239,10 @@ int Main(int argc, char** argv) {
     }
     if (namesCommand.parsed()) {
         ApplyListChoices(names, namesTime, namesSort);
-        return RunNamesCommand(names, stdout, stderr);
+        const NamesFormat format = namesNul    ? NamesFormat::NulSeparated
+                                   : namesJson ? NamesFormat::Json
+                                               : NamesFormat::Lines;
+        return RunNamesCommand(names, format, stdout, stderr);
     }
     if (runCommand.parsed()) {
         ApplyListChoices(run, runTime, runSort);

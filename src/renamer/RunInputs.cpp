@@ -20,7 +20,7 @@ RunInputs MakeRunInputs(const TFileList& list, RunSettings settings) {
     inputs.baseDirectory = std::move(settings.baseDirectory);
     inputs.homeDirectory = std::move(settings.homeDirectory);
     if (settings.onePerShot) {
-        inputs.numbers = NumberShots(inputs.rows);
+        inputs.numbers = NumberShots(inputs.rows, inputs.useShotTime);
     }
     return inputs;
 }

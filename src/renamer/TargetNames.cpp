@@ -16,7 +16,7 @@ namespace {
 
 // The row's place in the numbering and the row that dates its name.
 RowNumber NumberOfRow(const RunInputs& inputs, int row) {
-    return inputs.numbers.empty() ? RowNumber{.place = row, .firstRow = row}
+    return inputs.numbers.empty() ? RowNumber{.place = row, .dateRow = row}
                                   : inputs.numbers.at(static_cast<std::size_t>(row));
 }
 
@@ -82,16 +82,17 @@ std::int32_t StartNumber(const RunInputs& inputs) {
 std::string TargetFileName(const RunInputs& inputs, int row, const LocaleDateSettings& locale) {
     const TFileInfo& record = inputs.rows.at(static_cast<std::size_t>(row));
     const RowNumber rowNumber = NumberOfRow(inputs, row);
-    // The files of one shot are all dated as its first one, so that they share the whole name
-    // but the extension even when only one of them holds a shot time.
-    const TFileInfo& dating = inputs.rows.at(static_cast<std::size_t>(rowNumber.firstRow));
+    // The numbering picks the row that dates all the files of a shot.
+    const TFileInfo& dating = inputs.rows.at(static_cast<std::size_t>(rowNumber.dateRow));
     const TDateTime time = inputs.useShotTime && dating.ShotTime != 0 ? dating.ShiftedShotTime()
                                                                       : dating.ShiftedFileTime();
     const std::string datePart = TargetDatePart(inputs.templateText, time, locale);
     // 64 bits: the largest start number plus a row index must not wrap to a negative name.
     const std::string number = NumberText(std::int64_t{StartNumber(inputs)} + rowNumber.place);
     const std::string directory = TargetDirectory(inputs);
-    return directory + '/' + datePart + number + std::string(ExtensionOf(record.FileName));
+    const std::string_view extension =
+        inputs.numbers.empty() ? ExtensionOf(record.FileName) : ShotExtensionOf(record.FileName);
+    return directory + '/' + datePart + number + std::string(extension);
 }
 
 std::string NextStartNumberText(const RunInputs& inputs) {

@@ -30,7 +30,8 @@ std::string TargetDatePart(const std::string& templateText, TDateTime time,
 // Target directory, "/", date part, number of at least three digits, the source's extension.
 // A backslash in the date part is a subdirectory level. The start number is checked before the
 // directory, so a run with both wrong reports the start number. With the shots numbered (the
-// inputs' numbers), a row takes its shot's number and is dated as the shot's first row.
+// inputs' numbers), a row takes its shot's number, is dated by the row the numbering chose for
+// the shot, and keeps its shot extension (ShotExtensionOf: "IMG_1.CR3.xmp" keeps ".CR3.xmp").
 std::string TargetFileName(const RunInputs& inputs, int row, const LocaleDateSettings& locale);
 
 // The start number that lets the next run into the same directory continue the numbering: the

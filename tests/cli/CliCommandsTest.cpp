@@ -297,6 +297,37 @@ TEST_F(CliNamesTest, RunFailureEndsWithTheRunsMessageUnchanged) {
     EXPECT_FALSE(std::filesystem::exists(m_dir / "out"));
 }
 
+// A Linux file name may hold a tab and a newline, and bytes that are not UTF-8: -0 and --json
+// keep every name whole, byte for byte.
+TEST_F(CliCommandsTest, NamesForScriptsKeepNamesWithTabsAndNewlinesWhole) {
+    const std::string in = m_dir / "in";
+    const std::string out = m_dir / "out";
+    const std::string odd = in + "/a\tb\nc.jpg";
+    const std::string notUtf8 = in + "/\xCF\xEE.jpg";
+    WriteBytes(odd, {1});
+    SetLocalFileTime(odd, 2005, 6, 1, 10);
+    WriteBytes(notUtf8, {2});
+    SetLocalFileTime(notUtf8, 2005, 6, 1, 11);
+    struct Case {
+        std::string flag;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"-0", odd + '\0' + out + "/001.jpg" + '\0' + notUtf8 + '\0' + out + "/002.jpg" + '\0'},
+        {"--json", "{\"source\":\"" + in + "/a\\tb\\nc.jpg\",\"target\":\"" + out +
+                       "/001.jpg\"}\n{\"source\":\"" + in + "/\\ufffd\\ufffd.jpg\",\"target\":\"" +
+                       out + "/002.jpg\"}\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        const CliResult result =
+            RunCli({"names", c.flag, "--target", out, "--template", "", "--masks", "*", in});
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, c.expected);
+        EXPECT_EQ(result.err, "");
+    }
+}
+
 // --- names and run --pairs ------------------------------------------------------------------
 
 TEST_F(CliCommandsTest, PairsGiveTheFilesOfOneShotOneNumberInNamesAndRun) {
@@ -326,6 +357,13 @@ TEST_F(CliCommandsTest, PairsGiveTheFilesOfOneShotOneNumberInNamesAndRun) {
           {"IMG_0001.xmp", 12, "001.xmp"},
           {"IMG_0002.JPG", 13, "002.JPG"}},
          "3"},
+        {"sidecars that name their file keep both extensions",
+         "1",
+         {{"IMG_0001.CR3", 10, "001.CR3"},
+          {"IMG_0001.CR3.xmp", 11, "001.CR3.xmp"},
+          {"IMG_0001.JPG.xmp", 12, "001.JPG.xmp"},
+          {"IMG_0001.JPG", 13, "001.JPG"}},
+         "2"},
         {"one name in two directories",
          "1",
          {{"card1/IMG_0001.JPG", 10, "001.JPG"},
@@ -528,6 +566,8 @@ TEST_F(CliCommandsTest, UsageErrorsExitWithTwoAndAShortUsage) {
         {"names", m_dir.path()},
         {"names", "--target", "out"},
         {"names", "--target", "out", "--time", "exif", m_dir.path()},
+        {"names", "-0", "--json", "--target", "out", m_dir.path()},
+        {"names", "--target", "out", "--json", m_dir.path(), "-0"},
         {"run", "--target", "out", "--sort", "size", m_dir.path()},
         {"template"},
         {"template", "yyyy", "2006-01-02"},
