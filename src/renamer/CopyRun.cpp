@@ -53,7 +53,9 @@ MessageText TCopyRun::RunSummary() const {
              std::to_string(RowCount() - m_copiesInPlace)}};
 }
 
-void TCopyRun::AbandonTemporaryCopies() {}
+void TCopyRun::AbandonTemporaryCopies() {
+    m_temporaries.RemoveAll();
+}
 
 int TCopyRun::RowCount() const {
     return static_cast<int>(m_inputs.rows.size());
@@ -114,7 +116,10 @@ void TCopyRun::CopyAll() {
     {
         // Full batches reach the disk and get their names there while the next batch is copied.
         BatchPlacer placer;
-        DurableCopyBatch batch;
+        const auto newBatch = [this] {
+            return DurableCopyBatch(DurableCopyBatch::defaultLimits, &m_temporaries);
+        };
+        DurableCopyBatch batch = newBatch();
         try {
             for (int n = 0; !StopRequested() && !placer.Failed() && n < RowCount(); ++n) {
                 const std::string& source = m_inputs.rows[static_cast<std::size_t>(n)].FileName;
@@ -132,12 +137,15 @@ void TCopyRun::CopyAll() {
                 if (n + 1 < RowCount()) {
                     StartReading(m_inputs.rows[static_cast<std::size_t>(n) + 1].FileName);
                 }
-                batch.Add(source, target);
+                if (batch.Add(source, target, [this] { return StopRequested(); }) ==
+                    DurableCopyBatch::AddResult::stopped) {
+                    break;
+                }
                 // The copy's data is written: the position after row n is n, and only the
                 // finished window fills the bar. The copy gets its name with its batch.
                 m_observer.SetProgress(n, RowCount());
                 if (batch.Full()) {
-                    placer.Hand(std::exchange(batch, DurableCopyBatch()));
+                    placer.Hand(std::exchange(batch, newBatch()));
                 }
             }
         } catch (...) {
@@ -156,6 +164,7 @@ void TCopyRun::CopyAll() {
                 failure = std::current_exception();
             }
         }
+        m_copiesInPlace = static_cast<int>(placer.Placed() + batch.Placed());
     }
     // The run says it is done only once the copies and their names are on the disk: cards get
     // formatted next.

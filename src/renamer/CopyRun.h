@@ -7,6 +7,7 @@
 #include "datetime/LocaleDateSettings.h"
 #include "renamer/ClearDirectory.h"
 #include "renamer/RunInputs.h"
+#include "renamer/TemporaryCopies.h"
 
 namespace kadrum {
 
@@ -63,6 +64,7 @@ class TCopyRun {
 
     RunInputs m_inputs;
     MessageText m_failure;
+    TemporaryCopies m_temporaries;
     int m_copiesInPlace = 0;
     bool m_reachedCopying = false;
     LocaleSnapshot m_locale;

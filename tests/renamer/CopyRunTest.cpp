@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "RunFiles.h"
-#include "base/OsError.h"
 #include "common/TempDir.h"
 #include "datetime/DateTime.h"
 #include "renamer/DurableCopyBatch.h"
@@ -283,6 +282,7 @@ TEST_F(CopyRunTest, AStopDuringCopyingKeepsTheCopiesMadeSoFar) {
     EXPECT_EQ(ReadFile(Target() + "/001.jpg"), "photo a.jpg");
     EXPECT_EQ(ReadFile(Target() + "/002.jpg"), "photo b.jpg");
     EXPECT_EQ(ReadFile(Target() + "/003.jpg"), "photo c.jpg");
+    EXPECT_EQ(m_summary, "Скопировано 3 из 4, осталось 1");
 }
 
 // More rows than one batch holds: every batch is put in place, and the copies keep their times.
@@ -377,6 +377,7 @@ TEST_F(CopyRunTest, AVanishedSourceEndsTheRunAfterTheRowsBeforeIt) {
     EXPECT_FALSE(m_stopped);
     EXPECT_EQ(Tree(Target()), (std::set<std::string>{"001.jpg"}));
     EXPECT_EQ(m_observer.progress, (std::vector<std::pair<int, int>>{{0, 3}}));
+    EXPECT_EQ(m_summary, "Скопировано 1 из 3, осталось 2");
 }
 
 TEST_F(CopyRunTest, InputFailuresComeBeforeAnythingOnDisk) {
