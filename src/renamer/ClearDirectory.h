@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,7 +33,13 @@ struct ClearPlan {
     // way to them stay, since moving them would carry another volume into the Trash.
     std::vector<std::string> kept;
     std::string trashDirectory;  // the Trash the entries go to (its files/ and info/ inside)
-    bool cutShort = false;       // an earlier clearing of this directory was cut short
+    // Empty for the home Trash; else the top of the volume, which the paths in the Trash's info
+    // files are relative to.
+    std::string trashTopDirectory;
+    bool cutShort = false;  // an earlier clearing of this directory was cut short
+    // What resolvedDirectory was when planned; a clearing refuses a directory swapped since.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
 };
 
 // Works out the plan for emptying `directory` into the Trash of its volume. Throws
