@@ -46,7 +46,8 @@ struct ClearPlan {
 // kadrum::Exception, with a message that names the path, when the directory must not be
 // cleared: the root, the home directory or any directory above it, a directory that holds a
 // source file or is reached by one's path (at any depth, through links, hard links and bind
-// mounts alike), and a directory whose volume has no Trash we can use. Nothing is changed.
+// mounts alike), and a directory whose volume has no Trash we can use. Nothing is changed but
+// for the Trash's own directories, made when missing: making them is the one sure test.
 ClearPlan PlanClear(const std::string& directory, const std::vector<std::string>& sourceFiles,
                     const ClearEnvironment& environment = ClearEnvironment::FromProcess());
 

@@ -418,6 +418,33 @@ TEST(ClearDirectory, AStopLeavesTheRestAndTheMarkUntilAClearingFinishes) {
               (std::set<std::string>{"a.jpg", "b.jpg", "c.jpg"}));
 }
 
+TEST(ClearEnvironment, ComesFromHomeAndTheDataHome) {
+    struct Case {
+        const char* dataHome;  // nullptr: unset
+        std::string expected;
+    };
+    const TempDir dir;
+    const ScratchHome home(dir);
+    const std::vector<Case> cases = {
+        {"/data/home", "/data/home"},
+        {nullptr, dir / "home/.local/share"},
+        {"", dir / "home/.local/share"},
+        {"relative/data", dir / "home/.local/share"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dataHome == nullptr ? "unset" : c.dataHome);
+        if (c.dataHome == nullptr) {
+            ::unsetenv("XDG_DATA_HOME");
+        } else {
+            ::setenv("XDG_DATA_HOME", c.dataHome, 1);
+        }
+        const ClearEnvironment environment = ClearEnvironment::FromProcess();
+        EXPECT_EQ(environment.home, dir / "home");
+        EXPECT_EQ(environment.dataHome, c.expected);
+        EXPECT_EQ(environment.uid, ::getuid());
+    }
+}
+
 TEST(ClearDirectory, TheMarkHasAFixedHiddenName) {
     EXPECT_TRUE(IsClearingMarkName(".kadrum-clearing"));
     for (const char* name : {"IMG_0001.JPG", ".kadrum-clearing.jpg", "kadrum-clearing", ""}) {
