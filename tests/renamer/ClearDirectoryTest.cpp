@@ -390,6 +390,24 @@ TEST(ClearDirectory, ALinkAsTheTargetStaysAndWhereItLeadsIsEmptied) {
               real + "/001.jpg");
 }
 
+TEST(ClearDirectory, TheHomeTrashInsideTheTargetStaysWithTheWayToIt) {
+    const TempDir dir;
+    const ScratchHome home(dir);
+    dir.write("home/.local/share/notes.txt", "notes");
+    dir.write("home/.local/bin/tool", "tool");
+    const std::string target = Canonical(dir / "home/.local");
+
+    const ClearPlan plan = PlanClear(target, {}, home.Environment());
+    EXPECT_EQ(plan.trashDirectory, home.Trash());
+    EXPECT_EQ(plan.count, (ClearCount{2, 1}));  // share leads to the Trash: it stays
+    EXPECT_TRUE(plan.kept.empty());
+    EXPECT_TRUE(ClearDirectory(plan));
+
+    EXPECT_EQ(Names(target), (std::set<std::string>{"share"}));
+    EXPECT_EQ(Names(target + "/share"), (std::set<std::string>{"Trash"}));
+    EXPECT_EQ(Names(plan.trashDirectory + "/files"), (std::set<std::string>{"notes.txt", "bin"}));
+}
+
 TEST(ClearDirectory, AStopLeavesTheRestAndTheMarkUntilAClearingFinishes) {
     const TempDir dir;
     const ScratchHome home(dir);
