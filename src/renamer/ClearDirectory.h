@@ -51,8 +51,8 @@ struct ClearPlan {
 ClearPlan PlanClear(const std::string& directory, const std::vector<std::string>& sourceFiles,
                     const ClearEnvironment& environment = ClearEnvironment::FromProcess());
 
-// Moves every entry of the plan's directory into the Trash, following the freedesktop.org Trash
-// specification (a .trashinfo file per entry, so that a file manager can restore it), and keeps
+// Moves every entry of the plan's directory into the Trash as the freedesktop.org desktops keep
+// it (a .trashinfo file per entry, so that a file manager can restore it), and keeps
 // the directory itself, its mount points and the directories leading to them. Marks the
 // directory while it works (ClearingWasCutShort). Polls `stopRequested` between entries and
 // returns false when it stopped; what was moved stays in the Trash. Throws kadrum::Exception
