@@ -435,8 +435,7 @@ ClearPlan PlanClear(const std::string& directory, const std::vector<std::string>
     }
     const std::string named = NamedPath(directory, environment.home);
     const MessageText aboveHome{
-        "Нельзя очищать %1: это корневая или домашняя директория или директория над ней",
-        {named}};
+        "Нельзя очищать %1: это корневая или домашняя директория или директория над ней", {named}};
     // By name first: a directory above the home is refused even where it cannot be resolved.
     if (named == "/" ||
         (!environment.home.empty() && PathLiesWithin(NormalPath(environment.home), named))) {
