@@ -29,6 +29,25 @@ constexpr char coreTextContext[] = "kadrum::CoreText";
     QT_TRANSLATE_NOOP("kadrum::CoreText",
                       "Файл %1 изменился во время копирования; копия не сохранена"),
     QT_TRANSLATE_NOOP("kadrum::CoreText", "Не удалось записать на диск содержимое каталога %1: %2"),
+    // Clearing the target directory into the Trash (renamer/ClearDirectory.cpp, TrashCan.cpp,
+    // MountTable.cpp).
+    QT_TRANSLATE_NOOP(
+        "kadrum::CoreText",
+        "Нельзя очищать %1: это корневая или домашняя директория или директория над ней"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "Нельзя очищать %1: в ней лежат исходные файлы списка"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText",
+                      "Нельзя очищать %1: на этом томе нет корзины (%2: %3); ничего не удалено"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "Нельзя очищать %1: это не директория"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "Нельзя очищать %1: это корзина или директория в ней"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "Директория %1 изменилась во время очистки"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "Не удалось завести корзину %1: %2"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "Не удалось переместить %1 в корзину %2: %3"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "Не удалось записать %1: %2"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "Не удалось удалить %1: %2"),
+    // Why a volume's Trash cannot be used (the last part of the message above it).
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "это символьная ссылка"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "это не каталог"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "владелец — другой пользователь"),
     // The reasons of system errors (base/OsError.cpp).
     QT_TRANSLATE_NOOP("kadrum::CoreText", "нет места на устройстве"),
     QT_TRANSLATE_NOOP("kadrum::CoreText", "превышена дисковая квота"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,19 +33,26 @@ struct ClearPlan {
     // way to them stay, since moving them would carry another volume into the Trash.
     std::vector<std::string> kept;
     std::string trashDirectory;  // the Trash the entries go to (its files/ and info/ inside)
-    bool cutShort = false;       // an earlier clearing of this directory was cut short
+    // Empty for the home Trash; else the top of the volume, which the paths in the Trash's info
+    // files are relative to.
+    std::string trashTopDirectory;
+    bool cutShort = false;  // an earlier clearing of this directory was cut short
+    // What resolvedDirectory was when planned; a clearing refuses a directory swapped since.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
 };
 
 // Works out the plan for emptying `directory` into the Trash of its volume. Throws
 // kadrum::Exception, with a message that names the path, when the directory must not be
 // cleared: the root, the home directory or any directory above it, a directory that holds a
 // source file or is reached by one's path (at any depth, through links, hard links and bind
-// mounts alike), and a directory whose volume has no Trash we can use. Nothing is changed.
+// mounts alike), and a directory whose volume has no Trash we can use. Nothing is changed but
+// for the Trash's own directories, made when missing: making them is the one sure test.
 ClearPlan PlanClear(const std::string& directory, const std::vector<std::string>& sourceFiles,
                     const ClearEnvironment& environment = ClearEnvironment::FromProcess());
 
-// Moves every entry of the plan's directory into the Trash, following the freedesktop.org Trash
-// specification (a .trashinfo file per entry, so that a file manager can restore it), and keeps
+// Moves every entry of the plan's directory into the Trash as the freedesktop.org desktops keep
+// it (a .trashinfo file per entry, so that a file manager can restore it), and keeps
 // the directory itself, its mount points and the directories leading to them. Marks the
 // directory while it works (ClearingWasCutShort). Polls `stopRequested` between entries and
 // returns false when it stopped; what was moved stays in the Trash. Throws kadrum::Exception
