@@ -18,6 +18,7 @@
 #include "app/ConfirmClearFrm.h"
 #include "app/RunController.h"
 #include "app/WaitFrm.h"
+#include "common/ScratchHome.h"
 #include "common/TempDir.h"
 #include "renamer/RunInputs.h"
 
@@ -66,7 +67,8 @@ class RunWindowsTest : public QObject {
     }
     QPushButton* WaitButton() { return m_waitFrm->findChild<QPushButton*>(u"Button1"_s); }
 
-    std::unique_ptr<kadrum::test::TempDir> m_home;
+    std::unique_ptr<kadrum::test::TempDir> m_scratch;
+    std::unique_ptr<kadrum::test::ScratchHome> m_home;
     std::unique_ptr<kadrum::test::TempDir> m_dir;
     std::unique_ptr<QWidget> m_mainWindow;
     std::unique_ptr<QLineEdit> m_startNumberEdt;
@@ -94,9 +96,8 @@ void RunWindowsTest::AnswerNextModal(std::function<void(QWidget&)> answer) {
 
 void RunWindowsTest::init() {
     // Clearing moves entries into the home Trash: a scratch one.
-    m_home = std::make_unique<kadrum::test::TempDir>();
-    qputenv("HOME", QByteArray::fromStdString(m_home->path()));
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(*m_home / ".local/share"));
+    m_scratch = std::make_unique<kadrum::test::TempDir>();
+    m_home = std::make_unique<kadrum::test::ScratchHome>(*m_scratch);
     m_dir = std::make_unique<kadrum::test::TempDir>();
     m_sources.clear();
     for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG", "clip.mov"}) {
@@ -133,6 +134,7 @@ void RunWindowsTest::cleanup() {
     m_mainWindow.reset();
     m_dir.reset();
     m_home.reset();
+    m_scratch.reset();
 }
 
 void RunWindowsTest::startRunAndWait() {
@@ -308,7 +310,7 @@ void RunWindowsTest::confirmedQuestionClearsAndCopies() {
     QVERIFY(m_waitFrm->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
     QCOMPARE(Entries(Target()), (QStringList{u"001.JPG"_s, u"002.JPG"_s, u"003.mov"_s}));
-    const QString trash = QString::fromStdString(*m_home / ".local/share/Trash/files");
+    const QString trash = QString::fromStdString(m_home->Trash() + "/files");
     QCOMPARE(Entries(trash), (QStringList{u".hidden"_s, u"001.JPG"_s}));
     QCOMPARE(m_startNumberEdt->text(), u"4"_s);
     QVERIFY(m_waitFrm->isVisible());

@@ -12,6 +12,7 @@
 
 #include "CliFixtures.h"
 #include "CliProcess.h"
+#include "common/ScratchHome.h"
 #include "common/ScopedTimeZone.h"
 #include "common/TempDir.h"
 
@@ -22,15 +23,6 @@ using Files = std::set<std::string>;
 
 class CliCommandsTest : public ::testing::Test {
   protected:
-    // The children inherit a scratch home, whose Trash a clearing fills.
-    CliCommandsTest() {
-        ::setenv("HOME", m_home.path().c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (m_home / ".local/share").c_str(), 1);
-    }
-    ~CliCommandsTest() override {
-        ::unsetenv("HOME");
-        ::unsetenv("XDG_DATA_HOME");
-    }
 
     std::string Photo(const std::string& name, const std::string& shotText, int fileDay,
                       int fileHour = 12) {
@@ -40,7 +32,9 @@ class CliCommandsTest : public ::testing::Test {
         return path;
     }
 
-    test::TempDir m_home;
+    // The children inherit a scratch home, whose Trash a clearing fills.
+    test::TempDir m_scratch;
+    test::ScratchHome m_home{m_scratch};
     test::TempDir m_dir;
 };
 
@@ -285,7 +279,7 @@ TEST_F(CliNamesTest, RunRefusesAConflictWithoutClearAndClearsWithIt) {
                                       "2005-06-02_003.jpg", "2005-06-01_004.jpg"}));
     EXPECT_EQ(ReadText(out + "/2005-06-04_001.jpg"), ReadText(d));
     // What was there went to the Trash, whole.
-    EXPECT_EQ(FilesBelow(m_home / ".local/share/Trash/files"),
+    EXPECT_EQ(FilesBelow(m_home.Trash() + "/files"),
               (Files{"2005-06-04_001.jpg", "unrelated/keep.txt"}));
 }
 

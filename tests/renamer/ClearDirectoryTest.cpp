@@ -264,7 +264,7 @@ TEST(ClearRefusal, DirectoriesThatMustStayAreRefusedAndNothingChanges) {
         SCOPED_TRACE(c.name);
         const TempDir dir;
         const ScratchHome home(dir);
-        ClearEnvironment environment = home.Environment();
+        ClearEnvironment environment = EnvironmentOf(home);
         const Setup setup = c.make(dir, environment);
         const std::set<std::string> before = Tree(dir.path());
 
@@ -295,7 +295,7 @@ TEST(ClearDirectory, EmptiesIntoTheHomeTrashAndTheInfoFilesRestoreIt) {
     const auto original = Snapshot(target);
     const std::string source = dir.write("card/IMG_0001.JPG");
 
-    const ClearPlan plan = PlanClear(dir / "target", {source}, home.Environment());
+    const ClearPlan plan = PlanClear(dir / "target", {source}, EnvironmentOf(home));
 
     EXPECT_EQ(plan.directory, dir / "target");
     EXPECT_EQ(plan.resolvedDirectory, target);
@@ -353,7 +353,7 @@ TEST(ClearDirectory, NameClashesInTheTrashTakeTheNextNumber) {
     for (const char* content : {"first", "second"}) {
         SCOPED_TRACE(content);
         dir.write("target/photo.jpg", content);
-        EXPECT_TRUE(ClearDirectory(PlanClear(target, {}, home.Environment())));
+        EXPECT_TRUE(ClearDirectory(PlanClear(target, {}, EnvironmentOf(home))));
     }
 
     EXPECT_EQ(ReadFile(trash + "/files/photo.jpg"), "older");
@@ -376,7 +376,7 @@ TEST(ClearDirectory, ALinkAsTheTargetStaysAndWhereItLeadsIsEmptied) {
     dir.link(dir / "real", "target");
     const std::string real = Canonical(dir / "real");
 
-    const ClearPlan plan = PlanClear(dir / "target", {}, home.Environment());
+    const ClearPlan plan = PlanClear(dir / "target", {}, EnvironmentOf(home));
     EXPECT_EQ(plan.directory, dir / "target");
     EXPECT_EQ(plan.resolvedDirectory, real);
     EXPECT_EQ(plan.count, (ClearCount{2, 1}));
@@ -397,7 +397,7 @@ TEST(ClearDirectory, TheHomeTrashInsideTheTargetStaysWithTheWayToIt) {
     dir.write("home/.local/bin/tool", "tool");
     const std::string target = Canonical(dir / "home/.local");
 
-    const ClearPlan plan = PlanClear(target, {}, home.Environment());
+    const ClearPlan plan = PlanClear(target, {}, EnvironmentOf(home));
     EXPECT_EQ(plan.trashDirectory, home.Trash());
     EXPECT_EQ(plan.count, (ClearCount{2, 1}));  // share leads to the Trash: it stays
     EXPECT_TRUE(plan.kept.empty());
@@ -415,7 +415,7 @@ TEST(ClearDirectory, AStopLeavesTheRestAndTheMarkUntilAClearingFinishes) {
         dir.write(std::string("target/") + name, name);
     }
     const std::string target = Canonical(dir / "target");
-    const ClearPlan plan = PlanClear(target, {}, home.Environment());
+    const ClearPlan plan = PlanClear(target, {}, EnvironmentOf(home));
     int polls = 0;
 
     EXPECT_FALSE(ClearDirectory(plan, [&polls] { return ++polls > 1; }));
@@ -426,7 +426,7 @@ TEST(ClearDirectory, AStopLeavesTheRestAndTheMarkUntilAClearingFinishes) {
     EXPECT_TRUE(ClearingWasCutShort(dir / "target/"));
 
     // The mark is neither counted nor moved by the next clearing, which removes it at its end.
-    const ClearPlan again = PlanClear(target, {}, home.Environment());
+    const ClearPlan again = PlanClear(target, {}, EnvironmentOf(home));
     EXPECT_TRUE(again.cutShort);
     EXPECT_EQ(again.count, (ClearCount{2, 0}));
     EXPECT_TRUE(ClearDirectory(again, [] { return false; }));
@@ -475,7 +475,7 @@ TEST(ClearDirectory, ATreeDeeperThanTheOpenFileLimitIsCountedAndCleared) {
     const ScratchHome home(dir);
     const std::string target = Canonical(dir.directory("target"));
     WriteFile(MakeDeepTree(target, 300) + "/bottom.jpg", "photo");
-    const ClearEnvironment environment = home.Environment();
+    const ClearEnvironment environment = EnvironmentOf(home);
 
     // Fewer descriptors than levels: a walk holding one per level would fail.
     const test::ChildResult result = RunInChild([&]() -> std::string {
@@ -501,7 +501,7 @@ TEST(ClearDirectoryMount, AVolumeTopGoesIntoItsOwnTrashWhichStays) {
     const TempDir dir;
     const ScratchHome home(dir);
     const std::string target = Canonical(dir.directory("target"));
-    const ClearEnvironment environment = home.Environment();
+    const ClearEnvironment environment = EnvironmentOf(home);
 
     EXPECT_CHILD_PASSED(RunWithTmpfs({target}, [&] {
         Checks check;
@@ -536,7 +536,7 @@ TEST(ClearDirectoryMount, AMountInsideStaysWithTheWayToItAndItsSiblingsGo) {
     const ScratchHome home(dir);
     const std::string target = Canonical(dir.directory("target"));
     const std::string mountPoint = dir.directory("target/sub/my mount");  // \040 in the table
-    const ClearEnvironment environment = home.Environment();
+    const ClearEnvironment environment = EnvironmentOf(home);
 
     EXPECT_CHILD_PASSED(RunWithTmpfs({mountPoint}, [&] {
         Checks check;
@@ -567,7 +567,7 @@ TEST(ClearDirectoryMount, AVolumeWithoutRoomForATrashIsRefused) {
     const TempDir dir;
     const ScratchHome home(dir);
     const std::string target = Canonical(dir.directory("target"));
-    const ClearEnvironment environment = home.Environment();
+    const ClearEnvironment environment = EnvironmentOf(home);
 
     EXPECT_CHILD_PASSED(RunWithTmpfs({target}, [&] {
         Checks check;

@@ -13,6 +13,7 @@
 
 #include "RunFaults.h"
 #include "RunFiles.h"
+#include "common/ScratchHome.h"
 #include "common/TempDir.h"
 #include "renamer/CopyRun.h"
 #include "renamer/TargetNames.h"
@@ -72,11 +73,13 @@ struct FaultCase {
     std::string errorPart;  // empty: the run must not fail
     bool stopped;
     bool clearsTarget = false;  // the user agreed to clear: what was in the target may go
+    // The target is a link to the elsewhere directory, which the clearing empties.
+    bool targetIsElsewhere = false;
 };
 
 void ExpectNothingLost(const FaultCase& c, const Scene& scene, const RunOutcome& outcome,
                        const Snapshot& sourcesBefore, const Snapshot& elsewhereBefore,
-                       const Snapshot& targetBefore) {
+                       const Snapshot& targetBefore, const std::string& trash) {
     if (c.errorPart.empty()) {
         EXPECT_EQ(outcome.error, "");
     } else {
@@ -90,7 +93,15 @@ void ExpectNothingLost(const FaultCase& c, const Scene& scene, const RunOutcome&
     }
 
     EXPECT_EQ(TakeSnapshot(scene.In()), sourcesBefore);
-    EXPECT_EQ(TakeSnapshot(scene.Elsewhere()), elsewhereBefore);
+    if (!c.targetIsElsewhere) {
+        EXPECT_EQ(TakeSnapshot(scene.Elsewhere()), elsewhereBefore);
+    }
+    // What a clearing took lies whole in the Trash, where it can be restored from.
+    if (c.clearsTarget) {
+        EXPECT_EQ(TakeSnapshot(trash + "/files"), targetBefore);
+    } else {
+        EXPECT_EQ(TakeSnapshot(trash + "/files"), Snapshot{}) << "nothing was to be cleared";
+    }
 
     // Every entry now in the target is either one that was there and is unchanged, or the
     // complete copy of the row whose name it carries.
@@ -220,15 +231,15 @@ TEST(CopyRunFaults, NothingIsLost) {
              WriteFile(scene.In("001.jpg"), "earlier");
              observer.answer = true;
          },
-         0, "Can't clear directory", false},
-        {"the target is a link: only the link goes",
+         0, "Нельзя очищать", false},
+        {"the target is a link: the directory it leads to is emptied, the link stays",
          [](Scene& scene, FaultObserver& observer, ChildLimits&) {
              WriteFile(scene.Elsewhere("001.jpg"), "earlier");
              WriteFile(scene.Elsewhere("keep.txt"), "mine");
              fs::create_directory_symlink(scene.Elsewhere(), scene.Out());
              observer.answer = true;
          },
-         3, "", false, true},
+         3, "", false, true, true},
         {"a link in the target to the sources: only the link goes",
          [](Scene& scene, FaultObserver& observer, ChildLimits&) {
              WriteFile(scene.Out("001.jpg"), "earlier");
@@ -241,6 +252,7 @@ TEST(CopyRunFaults, NothingIsLost) {
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
         Scene scene({4096, 65536, 4096});
+        const test::ScratchHome home(scene.root);
         FaultObserver observer;
         ChildLimits limits;
         c.arrange(scene, observer, limits);
@@ -256,7 +268,11 @@ TEST(CopyRunFaults, NothingIsLost) {
 
         const RunOutcome outcome = RunCopyInChild(scene.inputs, observer, limits);
 
-        ExpectNothingLost(c, scene, outcome, sourcesBefore, elsewhereBefore, targetBefore);
+        ExpectNothingLost(c, scene, outcome, sourcesBefore, elsewhereBefore, targetBefore,
+                          home.Trash());
+        if (c.targetIsElsewhere) {
+            EXPECT_TRUE(fs::is_symlink(scene.Out())) << "the link to the target is gone";
+        }
         std::error_code ignored;
         fs::permissions(scene.Out(), fs::perms::owner_all, fs::perm_options::add, ignored);
     }

@@ -16,6 +16,7 @@
 
 #include "RunFaults.h"
 #include "RunFiles.h"
+#include "common/ScratchHome.h"
 #include "common/TempDir.h"
 #include "renamer/CopyRun.h"
 #include "renamer/TargetNames.h"
@@ -71,7 +72,10 @@ int CheckCopiesArePrefix(const RunInputs& inputs) {
     std::set<std::string> names;
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(target, error)) {
-        names.insert(entry.path().filename().string());
+        // A stop during a clearing leaves its mark, which the next run reads.
+        if (!IsClearingMarkName(entry.path().filename().string())) {
+            names.insert(entry.path().filename().string());
+        }
     }
     int copies = 0;
     while (copies < static_cast<int>(inputs.rows.size()) &&
@@ -92,6 +96,8 @@ int CheckCopiesArePrefix(const RunInputs& inputs) {
 TEST(CopyRunSoak, StopsAtRandomMomentsLoseNothing) {
     const int count = SoakFileCount();
     TempDir dir;
+    // Each clearing fills a Trash: a scratch one.
+    const test::ScratchHome home(dir);
     RunInputs inputs;
     inputs.startNumberText = "1";
     inputs.targetDirectoryText = dir / "out";

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "RunFiles.h"
+#include "common/ScratchHome.h"
 #include "common/TempDir.h"
 #include "datetime/DateTime.h"
 #include "renamer/DurableCopyBatch.h"
@@ -64,18 +64,8 @@ class ScriptedObserver : public IRunObserver {
 
 class CopyRunTest : public testing::Test {
   protected:
-    // Clearing moves entries into the Trash of the home directory: a scratch one here.
-    CopyRunTest() {
-        ::setenv("HOME", m_home.path().c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (m_home / ".local/share").c_str(), 1);
-    }
-    ~CopyRunTest() override {
-        ::unsetenv("HOME");
-        ::unsetenv("XDG_DATA_HOME");
-    }
-
     // What the home Trash holds, by name in files/.
-    std::set<std::string> Trashed() const { return Tree(m_home / ".local/share/Trash/files"); }
+    std::set<std::string> Trashed() const { return Tree(m_home.Trash() + "/files"); }
 
     // The target's entries without the mark of a clearing under way.
     std::set<std::string> TargetEntries() const {
@@ -108,7 +98,9 @@ class CopyRunTest : public testing::Test {
 
     std::string Target() const { return m_inputs.targetDirectoryText; }
 
-    TempDir m_home;
+    // Clearing moves entries into the Trash of the home directory: a scratch one here.
+    TempDir m_scratch;
+    test::ScratchHome m_home{m_scratch};
     TempDir m_dir;
     RunInputs m_inputs{.rows = {},
                        .templateText = "",
@@ -202,7 +194,7 @@ TEST_F(CopyRunTest, AConfirmedConflictEmptiesTheDirectoryIntoTheTrashFirst) {
     EXPECT_EQ(ReadFile(Target() + "/001.jpg"), "photo a.jpg");
     EXPECT_EQ(Trashed(), (std::set<std::string>{"001.jpg", "notes.txt", ".hidden", "sub/",
                                                 "sub/deeper/", "sub/deeper/x"}));
-    EXPECT_EQ(ReadFile(m_home / ".local/share/Trash/files/001.jpg"), "earlier");
+    EXPECT_EQ(ReadFile(m_home.Trash() + "/files/001.jpg"), "earlier");
 }
 
 TEST_F(CopyRunTest, RefusesToClearADirectoryHoldingItsSources) {

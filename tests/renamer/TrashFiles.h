@@ -11,6 +11,7 @@
 #include <string>
 
 #include "RunFiles.h"
+#include "common/ScratchHome.h"
 #include "common/TempDir.h"
 #include "renamer/ClearDirectory.h"
 
@@ -19,46 +20,9 @@ namespace kadrum::test {
 // What the clearing tests need around the Trash: a home and a data home in scratch, the info
 // files read back, a restore done by the info files alone.
 
-// HOME and XDG_DATA_HOME pointed at `scratch` for the life of the object, so that nothing a
-// test runs can reach the real ones; the former values come back after.
-class ScratchHome {
-  public:
-    explicit ScratchHome(const TempDir& scratch)
-        : m_home(scratch.directory("home")), m_dataHome(scratch.directory("home/.local/share")) {
-        Save("HOME", m_formerHome);
-        Save("XDG_DATA_HOME", m_formerDataHome);
-        ::setenv("HOME", m_home.c_str(), 1);
-        ::setenv("XDG_DATA_HOME", m_dataHome.c_str(), 1);
-    }
-    ~ScratchHome() {
-        Restore("HOME", m_formerHome);
-        Restore("XDG_DATA_HOME", m_formerDataHome);
-    }
-    ScratchHome(const ScratchHome&) = delete;
-    ScratchHome& operator=(const ScratchHome&) = delete;
-
-    ClearEnvironment Environment() const { return {m_home, m_dataHome, ::getuid()}; }
-    std::string Trash() const { return std::filesystem::canonical(m_dataHome).string() + "/Trash"; }
-
-  private:
-    static void Save(const char* name, std::optional<std::string>& former) {
-        if (const char* value = std::getenv(name)) {
-            former = value;
-        }
-    }
-    static void Restore(const char* name, const std::optional<std::string>& former) {
-        if (former) {
-            ::setenv(name, former->c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-
-    std::string m_home;
-    std::string m_dataHome;
-    std::optional<std::string> m_formerHome;
-    std::optional<std::string> m_formerDataHome;
-};
+inline ClearEnvironment EnvironmentOf(const ScratchHome& home) {
+    return {home.Home(), home.DataHome(), ::getuid()};
+}
 
 // The value of `key` in an info file's text; empty when it has none.
 inline std::string InfoValue(const std::string& info, const std::string& key) {
