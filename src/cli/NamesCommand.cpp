@@ -13,8 +13,9 @@ namespace kadrum {
 
 int RunNamesCommand(const PhotoListOptions& options, std::FILE* out, std::FILE* err) {
     RunInputs inputs;
+    UnreadablePrinter unreadable(err);
     try {
-        inputs = CollectRunInputs(options);
+        inputs = CollectRunInputs(options, {}, unreadable.Function());
     } catch (const std::exception& failure) {
         std::fprintf(err, "%s\n", WithFullStop(CoreTextForCli(failure.what())).c_str());
         return exitFailure;
@@ -42,7 +43,7 @@ int RunNamesCommand(const PhotoListOptions& options, std::FILE* out, std::FILE* 
             err);
         return exitFailure;
     }
-    return exitSuccess;
+    return unreadable.Any() ? exitIncomplete : exitSuccess;
 }
 
 }  // namespace kadrum

@@ -159,6 +159,12 @@ int Main(int argc, char** argv) {
                                            "Составить список, как это делает программа, и вывести "
                                            "исходный файл, табуляцию, новое имя.")));
     AddListOptions(namesCommand, names, namesTime, namesSort);
+    // Both list commands end the same way when part of what they were given cannot be read.
+    const std::string incompleteNote = CliText(QT_TRANSLATE_NOOP(
+        "kadrum::Cli",
+        "Код возврата 3: готово, но некоторые папки или файлы не удалось прочитать; они "
+        "перечислены в stderr, остальные файлы обработаны."));
+    namesCommand.footer(incompleteNote);
 
     PhotoListOptions run;
     std::string runTime = "file";
@@ -169,6 +175,7 @@ int Main(int argc, char** argv) {
         CliText(QT_TRANSLATE_NOOP(
             "kadrum::Cli", "Скопировать список под новыми именами, как делает \"Выполнить\".")));
     AddListOptions(runCommand, run, runTime, runSort);
+    runCommand.footer(incompleteNote);
     runCommand.add_flag(
         "--clear", clear,
         CliText(QT_TRANSLATE_NOOP(

@@ -22,6 +22,9 @@ constexpr char coreTextContext[] = "kadrum::CoreText";
     QT_TRANSLATE_NOOP("kadrum::CoreText", "Проверка на конфликты"),
     QT_TRANSLATE_NOOP("kadrum::CoreText", "Очистка директории..."),
     QT_TRANSLATE_NOOP("kadrum::CoreText", "Переименование..."),
+    // What adding photos could not read (photolist/DirectoryScan.cpp).
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "Не удалось прочитать папку %1: %2"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "Не удалось прочитать %1: %2"),
     // The reasons of system errors (base/OsError.cpp).
     QT_TRANSLATE_NOOP("kadrum::CoreText", "нет места на устройстве"),
     QT_TRANSLATE_NOOP("kadrum::CoreText", "превышена дисковая квота"),
