@@ -35,7 +35,7 @@ class AddCancelled : public std::exception {
 // Hidden entries count. A directory that cannot be opened or listed (no access, a path longer
 // than the system takes, a read error) goes to reportUnreadable, and so does an entry whose
 // kind cannot be learned and that no mask takes (it may be a folder); a link that leads nowhere
-// is a file, as before. What could be read is still handed out.
+// is handed out as a file where a mask takes it. What could be read is still handed out.
 // Throws AddCancelled when stopRequested says so, and lets every failure of addFile through.
 void ScanDirectory(const std::string& directory, const FileMaskList& masks,
                    const AddFileFunction& addFile, const StopRequestedFunction& stopRequested = {},
