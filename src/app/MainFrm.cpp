@@ -30,6 +30,7 @@
 #include "app/SettingsStore.h"
 #include "app/TemplateHelpFrm.h"
 #include "app/TimeShiftFrm.h"
+#include "app/UnreadableBox.h"
 #include "app/WindowPlacement.h"
 #include "base/Exception.h"
 #include "photolist/PathText.h"
@@ -598,7 +599,10 @@ void TMainFrm::AddPhotos(const AddRequest& request) {
     if (batch.Cancelled()) {
         return;
     }
+    const std::vector<MessageText> unreadable = std::move(batch.unreadable);
     HandOverBatch(m_fileList, std::move(batch), [this] { m_model.EndBatch(); });
+    // Told once the rows are in, so that the list behind the warning shows what was added.
+    ShowUnreadableBox(this, unreadable);
 }
 
 void TMainFrm::AddFilesActExecute() {

@@ -44,8 +44,9 @@ void AppendRow(std::string& lines, NamesFormat format, const std::string& source
 int RunNamesCommand(const PhotoListOptions& options, NamesFormat format, std::FILE* out,
                     std::FILE* err) {
     RunInputs inputs;
+    UnreadablePrinter unreadable(err);
     try {
-        inputs = CollectRunInputs(options);
+        inputs = CollectRunInputs(options, {}, unreadable.Function());
     } catch (const std::exception& failure) {
         std::fprintf(err, "%s\n", WithFullStop(CoreTextForCli(failure.what())).c_str());
         return exitFailure;
@@ -71,7 +72,7 @@ int RunNamesCommand(const PhotoListOptions& options, NamesFormat format, std::FI
             err);
         return exitFailure;
     }
-    return exitSuccess;
+    return unreadable.Any() ? exitIncomplete : exitSuccess;
 }
 
 }  // namespace kadrum

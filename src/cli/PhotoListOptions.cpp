@@ -1,18 +1,35 @@
 #include "cli/PhotoListOptions.h"
 
+#include <utility>
+
+#include <QString>
+
 #include "photolist/AddRequest.h"
 #include "photolist/BatchCollector.h"
 #include "photolist/FileMasks.h"
+#include "qtlocale/Translations.h"
 
 namespace kadrum {
 
+void UnreadablePrinter::Print(const MessageText& message) {
+    m_any = true;
+    std::fprintf(m_err, "%s\n", WithFullStop(TranslateMessage(message).toStdString()).c_str());
+}
+
 RunInputs CollectRunInputs(const PhotoListOptions& options,
-                           const StopRequestedFunction& stopRequested) {
+                           const StopRequestedFunction& stopRequested,
+                           const ReportUnreadableFunction& reportUnreadable) {
     const AddRequest request =
         AddRequest::Dropped(options.paths, FileMaskList::FromText(options.masks));
     // The same batch as AddToBatch per path: the first failure in add order ends the command.
     TFileList list;
-    HandOverBatch(list, BatchCollector().Collect(request, stopRequested));
+    CollectedBatch batch = BatchCollector().Collect(request, stopRequested);
+    if (reportUnreadable && !batch.Cancelled()) {
+        for (const MessageText& message : batch.unreadable) {
+            reportUnreadable(message);
+        }
+    }
+    HandOverBatch(list, std::move(batch));
     if (options.sort) {
         list.SortList(*options.sort);
     }

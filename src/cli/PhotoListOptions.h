@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,9 +24,29 @@ struct PhotoListOptions {
 };
 
 // Builds the photo list as a drop of the paths would (files as they are, directories scanned
-// with the masks, one batch), sorts it when asked, and takes the run's inputs from it. Throws
-// the add's failure (kadrum::Exception), or AddCancelled when stopRequested says so.
+// with the masks, one batch), sorts it when asked, and takes the run's inputs from it. What the
+// add could not read goes to reportUnreadable first, whatever follows. Throws the add's failure
+// (kadrum::Exception), or AddCancelled when stopRequested says so.
 RunInputs CollectRunInputs(const PhotoListOptions& options,
-                           const StopRequestedFunction& stopRequested = {});
+                           const StopRequestedFunction& stopRequested = {},
+                           const ReportUnreadableFunction& reportUnreadable = {});
+
+// Prints each report of what an add could not read on `err`, a line each in the user's
+// language, and remembers whether there was one: the command then ends with exitIncomplete.
+class UnreadablePrinter {
+  public:
+    explicit UnreadablePrinter(std::FILE* err) : m_err(err) {}
+
+    ReportUnreadableFunction Function() {
+        return [this](const MessageText& message) { Print(message); };
+    }
+    bool Any() const { return m_any; }
+
+  private:
+    void Print(const MessageText& message);
+
+    std::FILE* m_err;
+    bool m_any = false;
+};
 
 }  // namespace kadrum

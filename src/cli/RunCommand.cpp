@@ -24,8 +24,10 @@ int RunCopyCommand(const PhotoListOptions& options, bool clear, bool confirmed, 
     InterruptWatch interrupt;
 
     RunInputs inputs;
+    UnreadablePrinter unreadable(err);
     try {
-        inputs = CollectRunInputs(options, [&interrupt] { return interrupt.Interrupted(); });
+        inputs = CollectRunInputs(
+            options, [&interrupt] { return interrupt.Interrupted(); }, unreadable.Function());
     } catch (const AddCancelled&) {
         return exitInterrupted;
     } catch (const std::exception& failure) {
@@ -98,7 +100,7 @@ int RunCopyCommand(const PhotoListOptions& options, bool clear, bool confirmed, 
         // A run over no rows reads no start number; there is no next one to tell.
     }
     std::fflush(out);
-    return exitSuccess;
+    return unreadable.Any() ? exitIncomplete : exitSuccess;
 }
 
 }  // namespace kadrum

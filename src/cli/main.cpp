@@ -173,6 +173,12 @@ int Main(int argc, char** argv) {
                       "По объекту JSON на строку: {\"source\": ..., \"target\": ...}; байты, "
                       "не составляющие UTF-8, заменяются на \\ufffd")))
         ->excludes(nulFlag);
+    // Both list commands end the same way when part of what they were given cannot be read.
+    const std::string incompleteNote = CliText(QT_TRANSLATE_NOOP(
+        "kadrum::Cli",
+        "Код возврата 3: готово, но некоторые папки или файлы не удалось прочитать; они "
+        "перечислены в stderr, остальные файлы обработаны."));
+    namesCommand.footer(incompleteNote);
 
     PhotoListOptions run;
     std::string runTime = "file";
@@ -183,6 +189,7 @@ int Main(int argc, char** argv) {
         CliText(QT_TRANSLATE_NOOP(
             "kadrum::Cli", "Скопировать список под новыми именами, как делает \"Выполнить\".")));
     AddListOptions(runCommand, run, runTime, runSort);
+    runCommand.footer(incompleteNote);
     runCommand.add_flag(
         "--clear", clear,
         CliText(QT_TRANSLATE_NOOP("kadrum::Cli",

@@ -60,6 +60,8 @@ void TimgData::Reset() {
     SourceFile.clear();
     SourceFileTime = 0;
     SourceFileSize = 0;
+    SourceFileDevice = 0;
+    SourceFileInode = 0;
     StatusText.clear();
     FailureText.clear();
     ExifInfo.reset();
@@ -72,6 +74,8 @@ void TimgData::ReadFileInfo(const std::string& fileName, const struct ::stat& in
     SourceFile = fileName;
     SourceFileTime = FileTimeFromStatus(info);
     SourceFileSize = static_cast<std::int64_t>(info.st_size);
+    SourceFileDevice = static_cast<std::uint64_t>(info.st_dev);
+    SourceFileInode = static_cast<std::uint64_t>(info.st_ino);
 }
 
 bool TimgData::ProcessFile(const std::string& fileName) {

@@ -83,6 +83,9 @@ class TimgData : public tEndInd {
     std::string SourceFile;
     TDateTime SourceFileTime = 0;
     std::int64_t SourceFileSize = 0;
+    // The device and inode of the file read; both 0 for bytes in memory or a file not found.
+    std::uint64_t SourceFileDevice = 0;
+    std::uint64_t SourceFileInode = 0;
     std::string StatusText;
     // Why the read last went wrong, wherever it did (also in the trace); empty when it did not.
     std::string FailureText;

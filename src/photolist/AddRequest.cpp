@@ -19,7 +19,8 @@ AddRequest AddRequest::Dropped(std::vector<std::string> paths, FileMaskList mask
 }
 
 void WalkRequest(const AddRequest& request, const AddFileFunction& addFile,
-                 const StopRequestedFunction& stopRequested) {
+                 const StopRequestedFunction& stopRequested,
+                 const ReportUnreadableFunction& reportUnreadable) {
     switch (request.kind) {
         case AddRequest::Kind::Files:
             for (const std::string& path : request.paths) {
@@ -31,11 +32,11 @@ void WalkRequest(const AddRequest& request, const AddFileFunction& addFile,
             break;
         case AddRequest::Kind::Directory:
             for (const std::string& directory : request.paths) {
-                ScanDirectory(directory, request.masks, addFile, stopRequested);
+                ScanDirectory(directory, request.masks, addFile, stopRequested, reportUnreadable);
             }
             break;
         case AddRequest::Kind::Dropped:
-            AddPaths(request.paths, request.masks, addFile, stopRequested);
+            AddPaths(request.paths, request.masks, addFile, stopRequested, reportUnreadable);
             break;
     }
 }

@@ -25,9 +25,11 @@ struct AddRequest {
 };
 
 // Hands addFile every path of the request in add order: picked files as they are, a directory
-// through ScanDirectory, dropped paths through AddPaths.
+// through ScanDirectory, dropped paths through AddPaths; what the walk could not read goes to
+// reportUnreadable.
 void WalkRequest(const AddRequest& request, const AddFileFunction& addFile,
-                 const StopRequestedFunction& stopRequested = {});
+                 const StopRequestedFunction& stopRequested = {},
+                 const ReportUnreadableFunction& reportUnreadable = {});
 
 // The whole command on the calling thread: BeginBatch, AddToBatch per path, EndBatch. The first
 // failure leaves at once, so EndBatch does not run and the rows stay as they were.

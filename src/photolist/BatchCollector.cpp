@@ -48,7 +48,8 @@ CollectedBatch BatchCollector::Collect(const AddRequest& request,
     std::vector<std::string> paths;
     try {
         WalkRequest(
-            request, [&paths](const std::string& path) { paths.push_back(path); }, stopRequested);
+            request, [&paths](const std::string& path) { paths.push_back(path); }, stopRequested,
+            [&batch](MessageText message) { batch.unreadable.push_back(std::move(message)); });
     } catch (...) {
         batch.failure = std::current_exception();
         return batch;

@@ -6,6 +6,7 @@
 #include <stop_token>
 #include <vector>
 
+#include "base/Exception.h"
 #include "photolist/AddRequest.h"
 #include "photolist/DirectoryScan.h"
 #include "photolist/FileInfo.h"
@@ -20,6 +21,9 @@ struct CollectedBatch {
     // Null when every path gave a record; else the first failure (a kadrum::Exception with the
     // message for the user) or AddCancelled. The records then hold those made before it.
     std::exception_ptr failure;
+    // The folders and entries the walk could not read, in walk order; the records are of what
+    // it could. Complete and partial batches alike carry them.
+    std::vector<MessageText> unreadable;
 
     bool Complete() const { return !failure; }
     bool Cancelled() const;

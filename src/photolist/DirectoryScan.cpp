@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "base/OsError.h"
 #include "photolist/MaskMatch.h"
 #include "photolist/PathText.h"
 
@@ -21,10 +23,16 @@ struct DirectoryId {
     bool operator==(const DirectoryId&) const = default;
 };
 
+constexpr char unreadableFolderText[] = "Не удалось прочитать папку %1: %2";
+constexpr char unreadableEntryText[] = "Не удалось прочитать %1: %2";
+
+enum class EntryKind { File, Directory, Unknown };
+
 struct ListedEntry {
     std::string name;
     std::string path;
-    bool isDirectory;
+    EntryKind kind;
+    int error;  // why the kind is Unknown
 };
 
 struct DirCloser {
@@ -43,33 +51,46 @@ bool IsExistingDirectory(const std::string& path) {
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-bool IsDirectoryEntry(const dirent& entry, const std::string& path) {
-    // The entry type saves a stat for plain files and directories; links and file systems that
-    // do not fill it in need one. A link that leads nowhere is no directory.
+// The entry type saves a stat for plain files and directories; links and file systems that do
+// not fill it in need one, taken relative to the listed directory so that it works however long
+// the path has grown. A link that leads nowhere is a file, as a missing file handed in is.
+std::pair<EntryKind, int> KindOfEntry(int directoryFd, const dirent& entry) {
     switch (entry.d_type) {
         case DT_DIR:
-            return true;
+            return {EntryKind::Directory, 0};
         case DT_LNK:
         case DT_UNKNOWN:
-            return IsExistingDirectory(path);
+            break;
         default:
-            return false;
+            return {EntryKind::File, 0};
     }
+    struct stat status {};
+    if (::fstatat(directoryFd, entry.d_name, &status, 0) != 0) {
+        const int error = errno;
+        return {error == ENOENT ? EntryKind::File : EntryKind::Unknown, error};
+    }
+    return {S_ISDIR(status.st_mode) ? EntryKind::Directory : EntryKind::File, 0};
 }
 
 class TreeScan {
   public:
     TreeScan(const FileMaskList& masks, const AddFileFunction& addFile,
-             const StopRequestedFunction& stopRequested)
-        : m_masks(masks), m_addFile(addFile), m_stopRequested(stopRequested) {}
+             const StopRequestedFunction& stopRequested,
+             const ReportUnreadableFunction& reportUnreadable)
+        : m_masks(masks),
+          m_addFile(addFile),
+          m_stopRequested(stopRequested),
+          m_reportUnreadable(reportUnreadable) {}
 
     void Scan(const std::string& directory) {
         DirHandle dir(::opendir(directory.c_str()));
         if (!dir) {
+            Report(unreadableFolderText, directory, errno);
             return;
         }
         struct stat status {};
         if (::fstat(::dirfd(dir.get()), &status) != 0) {
+            Report(unreadableFolderText, directory, errno);
             return;
         }
         const DirectoryId id{status.st_dev, status.st_ino};
@@ -80,19 +101,29 @@ class TreeScan {
         const std::vector<ListedEntry> entries = List(dir.get(), directory);
         dir.reset();  // a deep tree must not hold a descriptor per level
 
+        // An entry of unknown kind is handed out where it matches, as a file is; one that no
+        // mask takes could hide a whole folder of photos, so it is reported.
+        std::vector<bool> matched(entries.size(), false);
         for (const std::string& mask : m_masks.Masks()) {
-            for (const ListedEntry& entry : entries) {
+            for (std::size_t at = 0; at < entries.size(); ++at) {
                 ThrowIfStopped(m_stopRequested);
-                if (!entry.isDirectory && MatchesMask(entry.name, mask)) {
+                const ListedEntry& entry = entries[at];
+                if (entry.kind != EntryKind::Directory && MatchesMask(entry.name, mask)) {
+                    matched[at] = true;
                     m_addFile(entry.path);
                 }
+            }
+        }
+        for (std::size_t at = 0; at < entries.size(); ++at) {
+            if (entries[at].kind == EntryKind::Unknown && !matched[at]) {
+                Report(unreadableEntryText, entries[at].path, entries[at].error);
             }
         }
 
         m_walkPath.push_back(id);
         for (const ListedEntry& entry : entries) {
             ThrowIfStopped(m_stopRequested);
-            if (entry.isDirectory) {
+            if (entry.kind == EntryKind::Directory) {
                 Scan(entry.path);
             }
         }
@@ -101,40 +132,58 @@ class TreeScan {
 
   private:
     // The directory is listed once; every mask then goes through the same listing.
+    // A listing that breaks off keeps the entries read before, and the folder is reported.
     std::vector<ListedEntry> List(DIR* dir, const std::string& directory) const {
         std::vector<ListedEntry> entries;
-        while (const dirent* entry = ::readdir(dir)) {
+        const int fd = ::dirfd(dir);
+        for (;;) {
+            errno = 0;
+            const dirent* entry = ::readdir(dir);
+            if (entry == nullptr) {
+                if (errno != 0) {
+                    Report(unreadableFolderText, directory, errno);
+                }
+                break;
+            }
             ThrowIfStopped(m_stopRequested);
             const std::string_view name = entry->d_name;
             if (name == "." || name == "..") {
                 continue;
             }
-            std::string path = JoinPath(directory, name);
-            const bool isDirectory = IsDirectoryEntry(*entry, path);
-            entries.push_back({std::string(name), std::move(path), isDirectory});
+            const auto [kind, error] = KindOfEntry(fd, *entry);
+            entries.push_back({std::string(name), JoinPath(directory, name), kind, error});
         }
         return entries;
+    }
+
+    void Report(const char* pattern, const std::string& path, int error) const {
+        if (m_reportUnreadable) {
+            m_reportUnreadable(FileFailure(pattern, {path}, error));
+        }
     }
 
     const FileMaskList& m_masks;
     const AddFileFunction& m_addFile;
     const StopRequestedFunction& m_stopRequested;
+    const ReportUnreadableFunction& m_reportUnreadable;
     std::vector<DirectoryId> m_walkPath;  // the directories from the start down to this one
 };
 
 }  // namespace
 
 void ScanDirectory(const std::string& directory, const FileMaskList& masks,
-                   const AddFileFunction& addFile, const StopRequestedFunction& stopRequested) {
-    TreeScan(masks, addFile, stopRequested).Scan(directory);
+                   const AddFileFunction& addFile, const StopRequestedFunction& stopRequested,
+                   const ReportUnreadableFunction& reportUnreadable) {
+    TreeScan(masks, addFile, stopRequested, reportUnreadable).Scan(directory);
 }
 
 void AddPaths(std::span<const std::string> paths, const FileMaskList& masks,
-              const AddFileFunction& addFile, const StopRequestedFunction& stopRequested) {
+              const AddFileFunction& addFile, const StopRequestedFunction& stopRequested,
+              const ReportUnreadableFunction& reportUnreadable) {
     for (const std::string& path : paths) {
         ThrowIfStopped(stopRequested);
         if (IsExistingDirectory(path)) {
-            ScanDirectory(path, masks, addFile, stopRequested);
+            ScanDirectory(path, masks, addFile, stopRequested, reportUnreadable);
         } else {
             addFile(path);
         }

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "base/Exception.h"
 #include "photolist/FileMasks.h"
 
 namespace kadrum {
@@ -14,6 +15,10 @@ using AddFileFunction = std::function<void(const std::string& path)>;
 // True once the user wants the add to end. Polled for every directory entry and every path, so
 // it must be cheap; an empty function never stops.
 using StopRequestedFunction = std::function<bool()>;
+
+// Receives each folder, or entry of a folder, that an add could not read, with the reason, as a
+// message for the user. The add goes on with the rest.
+using ReportUnreadableFunction = std::function<void(MessageText message)>;
 
 // An add that the user cancelled; none of its photos may enter the list. Deliberately not a
 // kadrum::Exception: it is no failure to report.
@@ -27,14 +32,19 @@ class AddCancelled : public std::exception {
 // matches two masks comes twice), each mask's matches in the order the directory lists them;
 // then every subdirectory, in listing order, with its whole tree. Symbolic links are followed;
 // a directory already being walked further up is not entered again, so link loops end.
-// Hidden entries count. A directory that cannot be read adds nothing and is no error.
+// Hidden entries count. A directory that cannot be opened or listed (no access, a path longer
+// than the system takes, a read error) goes to reportUnreadable, and so does an entry whose
+// kind cannot be learned and that no mask takes (it may be a folder); a link that leads nowhere
+// is handed out as a file where a mask takes it. What could be read is still handed out.
 // Throws AddCancelled when stopRequested says so, and lets every failure of addFile through.
 void ScanDirectory(const std::string& directory, const FileMaskList& masks,
-                   const AddFileFunction& addFile, const StopRequestedFunction& stopRequested = {});
+                   const AddFileFunction& addFile, const StopRequestedFunction& stopRequested = {},
+                   const ReportUnreadableFunction& reportUnreadable = {});
 
 // The dropped-paths walk: each path in order, an existing directory (links followed) scanned
 // with ScanDirectory, anything else handed to addFile as it is.
 void AddPaths(std::span<const std::string> paths, const FileMaskList& masks,
-              const AddFileFunction& addFile, const StopRequestedFunction& stopRequested = {});
+              const AddFileFunction& addFile, const StopRequestedFunction& stopRequested = {},
+              const ReportUnreadableFunction& reportUnreadable = {});
 
 }  // namespace kadrum

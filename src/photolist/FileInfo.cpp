@@ -51,6 +51,7 @@ TFileInfo TFileInfo::FromFile(std::string path) {
     record.FileTime = facts.FileTime;
     record.ShotTime = facts.ShotTime.value_or(0);
     record.Camera = facts.Camera;
+    record.Identity = facts.Identity;
     return record;
 }
 

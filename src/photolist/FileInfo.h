@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "datetime/DateTime.h"
+#include "photolist/FileIdentity.h"
 
 namespace kadrum {
 
@@ -19,6 +20,9 @@ struct TFileInfo {
     std::string Camera{};    // EXIF make and model; empty when unknown
     // What the camera's clock was off by; the program uses the times with it applied.
     TDateTime TimeOffset = 0;
+    // The file the path led to when it was read; the list takes two records of one file for
+    // one photo. Unknown for a record made by hand, which is then told apart by its path.
+    FileIdentity Identity{};
 
     TDateTime ShiftedFileTime() const { return FileTime + TimeOffset; }
     TDateTime ShiftedShotTime() const { return ShotTime != 0 ? ShotTime + TimeOffset : 0; }

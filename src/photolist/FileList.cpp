@@ -48,6 +48,28 @@ void ReleasePaths(std::span<TFileInfo> records, const Released& released) {
     }
 }
 
+// A record's key in the index is its file when that is known: one photo under two spellings of
+// its path, through a link or a hard link, is one row. A record made without a file is keyed on
+// its path and is never the same as one with a file.
+std::uint32_t KeyHashOf(const TFileInfo& record) {
+    return record.Identity.Known() ? HashOfIdentity(record.Identity)
+                                   : TNameIndex::HashOf(record.FileName);
+}
+
+bool SameKey(const TFileInfo& a, const TFileInfo& b) {
+    if (a.Identity.Known() != b.Identity.Known()) {
+        return false;
+    }
+    return a.Identity.Known() ? a.Identity == b.Identity : a.FileName == b.FileName;
+}
+
+// `recordOf(index)` gives the record of an index in `index`.
+template <typename RecordOf>
+bool HoldsKey(const TNameIndex& index, const TFileInfo& record, std::uint32_t hash,
+              const RecordOf& recordOf) {
+    return index.Find(hash, [&](std::uint32_t at) { return SameKey(recordOf(at), record); });
+}
+
 }  // namespace
 
 TFileRow TFileRows::Iterator::operator*() const {
@@ -98,27 +120,45 @@ std::vector<std::uint32_t> TFileList::BatchOrder() const {
     return order;
 }
 
+TFileList::BatchKeys TFileList::KeysOfBatch() const {
+    // Decided in add order, so that of two spellings of one photo in a batch the one added
+    // first stays, as it does across batches.
+    const std::size_t pending = m_records.size() - m_listed;
+    BatchKeys keys{std::vector<std::uint32_t>(pending), std::vector<bool>(pending, false)};
+    TNameIndex batchKeys;
+    batchKeys.Reserve(pending);
+    const auto recordOf = [this](std::uint32_t record) -> const TFileInfo& {
+        return m_records[record];
+    };
+    for (std::size_t offset = 0; offset < pending; ++offset) {
+        const TFileInfo& record = m_records[m_listed + offset];
+        const std::uint32_t hash = KeyHashOf(record);
+        keys.hashes[offset] = hash;
+        if (HoldsKey(m_nameIndex, record, hash, recordOf) ||
+            HoldsKey(batchKeys, record, hash, recordOf)) {
+            keys.refused[offset] = true;
+        } else {
+            batchKeys.Insert(static_cast<std::uint32_t>(m_listed + offset), hash);
+        }
+    }
+    return keys;
+}
+
 void TFileList::EndBatch() {
     const std::size_t listed = m_listed;
     const std::vector<std::uint32_t> order = BatchOrder();
+    const BatchKeys keys = KeysOfBatch();
+    const std::vector<bool>& refused = keys.refused;
 
-    // Which records are appended, in their order: each gets the index it will have once they
-    // stand in that order, and until then the index finds its path through `appended`.
+    // The records that are appended, in their order, each under the index it will have.
     std::vector<std::uint32_t> appended;
     appended.reserve(order.size());
-    const auto nameOf = [&](std::uint32_t record) -> std::string_view {
-        return record < listed ? m_records[record].FileName
-                               : m_records[listed + appended[record - listed]].FileName;
-    };
     m_nameIndex.Reserve(listed + order.size());
-    std::vector<bool> refused(order.size(), true);
     for (const std::uint32_t offset : order) {
-        const std::string& name = m_records[listed + offset].FileName;
-        const std::uint32_t hash = TNameIndex::HashOf(name);
-        if (!m_nameIndex.Contains(name, hash, nameOf)) {
-            m_nameIndex.Insert(static_cast<std::uint32_t>(listed + appended.size()), hash);
+        if (!refused[offset]) {
+            m_nameIndex.Insert(static_cast<std::uint32_t>(listed + appended.size()),
+                               keys.hashes[offset]);
             appended.push_back(offset);
-            refused[offset] = false;
         }
     }
 
@@ -144,22 +184,8 @@ void TFileList::EndBatch() {
 }
 
 int TFileList::NewRowsInBatch() const {
-    TNameIndex batchNames;
-    batchNames.Reserve(m_records.size() - m_listed);
-    const auto listedName = [this](std::uint32_t record) -> std::string_view {
-        return m_records[record].FileName;
-    };
-    int count = 0;
-    for (std::size_t at = m_listed; at < m_records.size(); ++at) {
-        const std::string& name = m_records[at].FileName;
-        const std::uint32_t hash = TNameIndex::HashOf(name);
-        if (!m_nameIndex.Contains(name, hash, listedName) &&
-            !batchNames.Contains(name, hash, listedName)) {
-            batchNames.Insert(static_cast<std::uint32_t>(at), hash);
-            ++count;
-        }
-    }
-    return count;
+    const std::vector<bool> refused = KeysOfBatch().refused;
+    return static_cast<int>(std::count(refused.begin(), refused.end(), false));
 }
 
 std::vector<const TFileInfo*> TFileList::Batch() const {
@@ -171,10 +197,9 @@ std::vector<const TFileInfo*> TFileList::Batch() const {
 }
 
 bool TFileList::AppendRecord(TFileInfo record) {
-    const std::uint32_t hash = TNameIndex::HashOf(record.FileName);
-    if (m_nameIndex.Contains(record.FileName, hash, [this](std::uint32_t listed) {
-            return std::string_view(m_records[listed].FileName);
-        })) {
+    const std::uint32_t hash = KeyHashOf(record);
+    if (HoldsKey(m_nameIndex, record, hash,
+                 [this](std::uint32_t listed) -> const TFileInfo& { return m_records[listed]; })) {
         return false;
     }
     const std::uint32_t locale = CurrentTextLocale();
@@ -201,9 +226,17 @@ TFileRow TFileList::Row(int row) const {
 }
 
 bool TFileList::Contains(const std::string& fileName) const {
-    return m_nameIndex.Contains(
-        fileName, TNameIndex::HashOf(fileName),
-        [this](std::uint32_t record) { return std::string_view(m_records[record].FileName); });
+    const auto recordOf = [this](std::uint32_t record) -> const TFileInfo& {
+        return m_records[record];
+    };
+    TFileInfo probe;
+    probe.FileName = fileName;
+    probe.Identity = IdentityOfPath(fileName);
+    if (probe.Identity.Known() && HoldsKey(m_nameIndex, probe, KeyHashOf(probe), recordOf)) {
+        return true;
+    }
+    probe.Identity = {};
+    return HoldsKey(m_nameIndex, probe, KeyHashOf(probe), recordOf);
 }
 
 void TFileList::Clear() {

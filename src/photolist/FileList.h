@@ -68,11 +68,11 @@ class TFileList {
     void AddToBatch(std::string path);
     void AddRecordToBatch(TFileInfo record);
     void EndBatch();
-    // How many rows EndBatch would append now (paths already listed are refused).
+    // How many rows EndBatch would append now (photos already listed are refused).
     int NewRowsInBatch() const;
     std::vector<const TFileInfo*> Batch() const;  // in ascending OrderTime
 
-    // Appends the record and its row unless its path is already listed; false when refused.
+    // Appends the record and its row unless its photo is already listed; false when refused.
     bool AppendRecord(TFileInfo record);
 
     void Clear();
@@ -83,6 +83,8 @@ class TFileList {
     TFileRows Rows() const { return TFileRows(*this); }
     // Records in the order in which they were appended.
     std::span<const TFileInfo> Records() const { return {m_records.data(), m_listed}; }
+    // Whether the file at the path, under any spelling, or a record made by hand with this very
+    // path is listed.
     bool Contains(const std::string& fileName) const;
 
     // Deletes every selected row with its record; nothing stays selected.
@@ -103,6 +105,13 @@ class TFileList {
     std::uint32_t RecordIndex(int row) const { return m_rows.at(static_cast<std::size_t>(row)); }
     // The pending batch's records (offsets from m_listed), in the order EndBatch appends them.
     std::vector<std::uint32_t> BatchOrder() const;
+    // Each pending record's key hash, and whether the list or an earlier record of the batch
+    // already holds its photo; by offset from m_listed.
+    struct BatchKeys {
+        std::vector<std::uint32_t> hashes;
+        std::vector<bool> refused;
+    };
+    BatchKeys KeysOfBatch() const;
     // The index into m_textLocales of the locale in force now.
     std::uint32_t CurrentTextLocale();
     // Removes the listed records that are marked, with their rows, in one pass.
@@ -116,7 +125,10 @@ class TFileList {
     // For each record, which of m_textLocales its row's texts are made with.
     std::vector<std::uint32_t> m_textLocale;
     std::vector<LocaleSnapshot> m_textLocales;
-    // The listed records' paths. Paths compare as the file system does: case-sensitively.
+    // The listed records, keyed on the file each was read from (device and inode): two spellings
+    // of one path, a link and a hard link are one photo, and two files whose paths differ only
+    // in case are two. A record made without a file is keyed on its path, compared byte for
+    // byte.
     TNameIndex m_nameIndex;
     // Each row is the index of its record.
     std::vector<std::uint32_t> m_rows;

@@ -8,10 +8,11 @@
 
 namespace kadrum {
 
-// The set of listed paths, as indices of the records that hold them. Open addressing with linear
-// probing: each slot keeps the record's index and 32 bits of its path's hash, so that a probe
-// reads a path only when those bits match and a renumbering never reads a path at all. The
-// index holds no copy of a path; the caller tells it the path of a record index.
+// The set of listed photos, as indices of the records that hold them, under a key of each record
+// that the caller chooses (the list keys on the file, else on the path). Open addressing with
+// linear probing: each slot keeps the record's index and 32 bits of its key's hash, so that a
+// probe reads a record only when those bits match and a renumbering never reads one at all. The
+// index holds no copy of a key; the caller compares the record of an index.
 class TNameIndex {
   public:
     static constexpr std::uint32_t Removed = UINT32_MAX;
@@ -22,9 +23,9 @@ class TNameIndex {
     void Reserve(std::size_t count);
     void Clear();
 
-    // `nameOf(record)` gives the path of an indexed record.
-    template <typename NameOf>
-    bool Contains(std::string_view name, std::uint32_t hash, const NameOf& nameOf) const {
+    // Whether `matches(record)` holds for an indexed record whose key has the hash.
+    template <typename Matches>
+    bool Find(std::uint32_t hash, const Matches& matches) const {
         if (m_slots.empty()) {
             return false;
         }
@@ -33,13 +34,19 @@ class TNameIndex {
             if (slot.record == Removed) {
                 return false;
             }
-            if (slot.hash == hash && nameOf(slot.record) == name) {
+            if (slot.hash == hash && matches(slot.record)) {
                 return true;
             }
         }
     }
 
-    // The record's path must not be in the index yet.
+    // For an index keyed on paths: `nameOf(record)` gives the path of an indexed record.
+    template <typename NameOf>
+    bool Contains(std::string_view name, std::uint32_t hash, const NameOf& nameOf) const {
+        return Find(hash, [&](std::uint32_t record) { return nameOf(record) == name; });
+    }
+
+    // The record's key must not be in the index yet.
     void Insert(std::uint32_t record, std::uint32_t hash);
     // newIndex[record] is the record's index from now on, or Removed to drop it from the index.
     // Works in place in one pass over the table, which keeps its size until it is empty.

@@ -35,6 +35,7 @@ PhotoFacts ReadPhotoFacts(TimgData& reader, const std::string& path) {
         // The reader has the file time of every file it found; the rest fail as the file time
         // of a missing file does.
         facts.FileTime = reader.SourceFile.empty() ? ReadFileTime(path) : reader.SourceFileTime;
+        facts.Identity = {reader.SourceFileDevice, reader.SourceFileInode};
         TakeFromReader(reader, read, facts);
     } catch (const Exception& failure) {
         facts.Status = reader.StatusText;

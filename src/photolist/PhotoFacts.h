@@ -7,6 +7,7 @@
 
 #include "datetime/DateTime.h"
 #include "exif/FileKind.h"
+#include "photolist/FileIdentity.h"
 
 namespace kadrum {
 
@@ -21,7 +22,8 @@ struct PhotoFacts {
     std::string Status;    // the reader's status text
     std::string DateText;  // the EXIF date text; empty when there is none
     std::optional<TDateTime> ShotTime;
-    std::string Camera;  // EXIF make and model; empty when unknown
+    std::string Camera;     // EXIF make and model; empty when unknown
+    FileIdentity Identity;  // from the look-up that gave the file time; unknown for bytes
     // The message with which adding the file fails (an EConvertError's: its file time cannot be
     // read); then ShotTime is none.
     std::optional<std::string> Failure;

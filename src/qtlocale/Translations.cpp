@@ -48,6 +48,8 @@ constexpr char coreTextContext[] = "kadrum::CoreText";
     QT_TRANSLATE_NOOP("kadrum::CoreText", "это символьная ссылка"),
     QT_TRANSLATE_NOOP("kadrum::CoreText", "это не каталог"),
     QT_TRANSLATE_NOOP("kadrum::CoreText", "владелец — другой пользователь"),
+    // What adding photos could not read (photolist/DirectoryScan.cpp).
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "Не удалось прочитать папку %1: %2"),
     // The reasons of system errors (base/OsError.cpp).
     QT_TRANSLATE_NOOP("kadrum::CoreText", "нет места на устройстве"),
     QT_TRANSLATE_NOOP("kadrum::CoreText", "превышена дисковая квота"),

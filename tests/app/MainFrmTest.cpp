@@ -22,11 +22,13 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "ModalAnswer.h"
 #include "app/AddFilesDlg.h"
 #include "app/AddFilesFilters.h"
 #include "app/MainFrm.h"
 #include "app/Mnemonics.h"
 #include "app/RunController.h"
+#include "common/DeepFolder.h"
 #include "common/ScopedTimeZone.h"
 #include "common/TempDir.h"
 #include "photolist/AddRequest.h"
@@ -491,6 +493,45 @@ class MainFrmTest : public QObject {
         QVERIFY_THROWS_EXCEPTION(EConvertError,
                                  m_frm->AddPhotos(AddRequest::Files({present, missing})));
         QCOMPARE(m_frm->FileList().Count(), 1);
+    }
+
+    // Root reads every folder it may, so the unreadable ones are a folder whose path is too long
+    // for the system and a link that leads into itself.
+    void anAddTellsWhatItCouldNotReadAndAddsTheRest() {
+        AddRows(QStringLiteral("A"));
+        const QString a = WriteFile(QStringLiteral("in/a.jpg"), 1);
+        const QString b = WriteFile(QStringLiteral("in/sub/b.jpg"), 2);
+        const test::DeepFolder deep(Path(QStringLiteral("in/sub")).toStdString(), "deep.jpg");
+        std::filesystem::create_symlink("loop", Path(QStringLiteral("in/loop")).toStdString());
+        QString shownName;
+        QString text;
+        QString details;
+        ModalAnswer answer([&](QWidget& modal) {
+            shownName = modal.objectName();
+            if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+                text = box->text();
+                details = box->detailedText();
+                QCOMPARE(m_frm->FileList().Count(), 3);  // the rows are in before the warning
+            }
+            modal.close();
+        });
+        m_frm->AddPhotos(AddRequest::Directory(Path(QStringLiteral("in")).toStdString(),
+                                               FileMaskList::FromText("*.jpg")));
+        QVERIFY(answer.Answered());
+        QCOMPARE(shownName, QStringLiteral("UnreadableBox"));
+        QCOMPARE(text, QStringLiteral(
+                           "Не удалось прочитать папок и файлов: 2. Остальные файлы добавлены."));
+        QCOMPARE(details.split(QLatin1Char('\n')).size(), 2);
+        QVERIFY2(details.contains(QStringLiteral("Не удалось прочитать папку ") +
+                                  QString::fromStdString(deep.FirstTooLong()) +
+                                  QStringLiteral(": слишком длинное имя.")),
+                 qPrintable(details));
+        QVERIFY2(details.contains(QStringLiteral("Не удалось прочитать ") +
+                                  Path(QStringLiteral("in/loop")) + QStringLiteral(": ")),
+                 qPrintable(details));
+        QCOMPARE(m_frm->FileList().Count(), 3);
+        QVERIFY(m_frm->FileList().Contains(a.toStdString()));
+        QVERIFY(m_frm->FileList().Contains(b.toStdString()));
     }
 
     void aDropOfAFileAndItsFolderAddsTheFileOnce() {

@@ -13,6 +13,7 @@
 #include "CliFixtures.h"
 #include "CliProcess.h"
 #include "common/ScratchHome.h"
+#include "common/DeepFolder.h"
 #include "common/ScopedTimeZone.h"
 #include "common/TempDir.h"
 
@@ -320,6 +321,43 @@ TEST_F(CliCommandsTest, NamesForScriptsKeepNamesWithTabsAndNewlinesWhole) {
         EXPECT_EQ(result.out, c.expected);
         EXPECT_EQ(result.err, "");
     }
+TEST_F(CliNamesTest, WhatCannotBeReadIsNamedOnStderrAndEndsWithThreeAfterTheWork) {
+    // A folder whose path is too long for the system cannot be read, root or not.
+    const test::DeepFolder deep(m_dir / "in", "deep.jpg");
+    const std::string unreadable =
+        "Не удалось прочитать папку " + deep.FirstTooLong() + ": слишком длинное имя.\n";
+    const std::string out = m_dir / "out";
+    const std::string names = d + "\t" + out + "/2005-06-04_001.jpg\n" + c + "\t" + out +
+                              "/2005-06-05_002.mov\n" + b + "\t" + out + "/2005-06-02_003.jpg\n" +
+                              a + "\t" + out + "/2005-06-01_004.jpg\n";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"names", "--target", out, m_dir / "in"}, 3, names, unreadable},
+        {{"run", "--target", out, m_dir / "in"}, 3, "5\n", unreadable},
+        // A failure keeps its own status; what could not be read is still named first.
+        {{"run", "--target", out, "--start", "x", m_dir / "in"},
+         1,
+         "",
+         unreadable + "Стартовый номер должен быть положительным числом\n"},
+    };
+    for (const Case& command : cases) {
+        SCOPED_TRACE(command.args.front() + " " + command.args[2]);
+        std::filesystem::remove_all(out);
+        const CliResult result = RunCli(command.args, "ru");
+        EXPECT_EQ(result.status, command.status) << result.err;
+        EXPECT_EQ(result.out, command.out);
+        EXPECT_EQ(result.err, command.err);
+    }
+    EXPECT_EQ(FilesBelow(out).size(), 0U) << "the failed run copied nothing";
+    const CliResult run = RunCli({"run", "--target", out, m_dir / "in"}, "ru");
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(FilesBelow(out), (Files{"2005-06-04_001.jpg", "2005-06-05_002.mov",
+                                      "2005-06-02_003.jpg", "2005-06-01_004.jpg"}));
 }
 
 // --- names and run --pairs ------------------------------------------------------------------
@@ -583,6 +621,11 @@ TEST_F(CliCommandsTest, HelpOfEachCommandExitsWithZero) {
         EXPECT_EQ(result.status, 0);
         EXPECT_NE(result.out.find(std::string("kadrum-cli ") + command), std::string::npos)
             << result.out;
+    }
+    for (const char* command : {"names", "run"}) {
+        SCOPED_TRACE(command);
+        const CliResult result = RunCli({command, "--help"}, "ru");
+        EXPECT_NE(result.out.find("Код возврата 3:"), std::string::npos) << result.out;
     }
 }
 

@@ -16,6 +16,8 @@
 #include "PhotoListFixture.h"
 #include "TiffBuilder.h"
 #include "base/Exception.h"
+#include "base/OsError.h"
+#include "common/DeepFolder.h"
 #include "common/TempDir.h"
 #include "photolist/AddRequest.h"
 #include "photolist/AddWorker.h"
@@ -256,6 +258,25 @@ TEST_F(AddPhotosTest, HandOverRunsTheGivenEndStepOnlyForACompleteBatch) {
     HandOverBatch(m_list, collector.Collect(AddRequest::Files({file})), endBatch);
     EXPECT_EQ(endSteps, 1);
     EXPECT_THAT(FileNames(m_list), ElementsAre(m_earlier, file));
+}
+
+TEST_F(AddPhotosTest, ACollectedBatchCarriesWhatCouldNotBeReadBesideTheRecords) {
+    const std::string a = m_tree.write("shoot/a.jpg");
+    const std::string b = m_tree.write("shoot/b.jpg");
+    const test::DeepFolder deep(m_tree.path("shoot"), "deep.jpg");
+    const MessageText expected =
+        FileFailure("Не удалось прочитать папку %1: %2", {deep.FirstTooLong()}, ENAMETOOLONG);
+    for (const AddRequest& request : {AddRequest::Directory(m_tree.path("shoot"), kPhotoMasks),
+                                      AddRequest::Dropped({m_tree.path("shoot")}, kPhotoMasks)}) {
+        CollectedBatch batch = BatchCollector().Collect(request);
+        EXPECT_TRUE(batch.Complete());
+        ASSERT_EQ(batch.unreadable.size(), 1U);
+        EXPECT_EQ(batch.unreadable[0].pattern, expected.pattern);
+        EXPECT_EQ(batch.unreadable[0].arguments, expected.arguments);
+        TFileList list;
+        HandOverBatch(list, std::move(batch));
+        EXPECT_THAT(FileNames(list), ::testing::UnorderedElementsAre(a, b));
+    }
 }
 
 TEST(AddPhotosPathTest, DirectoryPartOfKeepsTheLastSlash) {

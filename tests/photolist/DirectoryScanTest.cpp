@@ -1,13 +1,19 @@
 #include "photolist/DirectoryScan.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "PhotoListFixture.h"
+#include "base/OsError.h"
+#include "common/DeepFolder.h"
 #include "common/TempDir.h"
 #include "photolist/FileList.h"
 #include "photolist/PathText.h"
@@ -15,6 +21,7 @@
 namespace kadrum::testing {
 namespace {
 
+using test::DeepFolder;
 using test::TempDir;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -31,6 +38,25 @@ std::vector<std::string> Scanned(const std::string& directory, const std::string
 std::vector<std::string> Sorted(std::vector<std::string> paths) {
     std::sort(paths.begin(), paths.end());
     return paths;
+}
+
+// What a scan handed out, and the filled messages of what it could not read, both in order.
+struct ScanReport {
+    std::vector<std::string> added;
+    std::vector<std::string> unreadable;
+};
+
+ScanReport ScannedWithReport(const std::string& directory, const std::string& maskText) {
+    ScanReport report;
+    ScanDirectory(
+        directory, FileMaskList::FromText(maskText),
+        [&report](const std::string& path) { report.added.push_back(path); }, {},
+        [&report](const MessageText& message) { report.unreadable.push_back(message.Filled()); });
+    return report;
+}
+
+std::string UnreadableFolder(const std::string& path, int error) {
+    return FileFailure("Не удалось прочитать папку %1: %2", {path}, error).Filled();
 }
 
 TEST(DirectoryScanTest, FilesComeFirstByMaskThenSubdirectoriesDepthFirst) {
@@ -104,12 +130,68 @@ TEST(DirectoryScanTest, AnEmptyMaskListAddsNothingButWalksTheTree) {
     }
 }
 
-TEST(DirectoryScanTest, MissingOrUnreadableDirectoriesAddNothing) {
+TEST(DirectoryScanTest, AMissingStartFolderAddsNothingAndIsReported) {
     TempDir tree;
     const std::string file = tree.write("a.jpg");
-    EXPECT_THAT(Scanned(tree.path("missing"), "*.*"), IsEmpty());
-    EXPECT_THAT(Scanned(file, "*.*"), IsEmpty());
-    EXPECT_THAT(Scanned("", "*.*"), IsEmpty());
+    const struct {
+        std::string directory;
+        int error;
+    } cases[] = {{tree.path("missing"), ENOENT}, {file, ENOTDIR}, {"", ENOENT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.directory);
+        const ScanReport report = ScannedWithReport(c.directory, "*.*");
+        EXPECT_THAT(report.added, IsEmpty());
+        EXPECT_THAT(report.unreadable, ElementsAre(UnreadableFolder(c.directory, c.error)));
+    }
+}
+
+TEST(DirectoryScanTest, WhatCannotBeReadIsReportedAndTheRestIsAdded) {
+    TempDir tree;
+    tree.write("a.jpg");
+    tree.write("open/b.jpg");
+    // Folders below PATH_MAX are read; the first one past it cannot be, root or not.
+    const DeepFolder deep(tree.directory("open"), "deep.jpg");
+    // A link that leads into itself has no kind: no mask takes it, so it could be a folder.
+    tree.link("loop", "loop");
+    // One that a mask takes is handed out as a file, whose read then fails as before.
+    tree.link("loop.jpg", "loop.jpg");
+    const ScanReport report = ScannedWithReport(tree.path(), "*.jpg");
+    EXPECT_THAT(Sorted(report.added),
+                ElementsAre(tree.path("a.jpg"), tree.path("loop.jpg"), tree.path("open/b.jpg")));
+    EXPECT_THAT(report.unreadable,
+                UnorderedElementsAre(
+                    FileFailure("Не удалось прочитать %1: %2", {tree.path("loop")}, ELOOP).Filled(),
+                    UnreadableFolder(deep.FirstTooLong(), ENAMETOOLONG)));
+}
+
+TEST(DirectoryScanTest, AFolderWithoutAccessIsReportedAndItsNeighboursAreAdded) {
+    TempDir tree;
+    tree.write("a.jpg");
+    tree.write("locked/b.jpg");
+    tree.write("open/c.jpg");
+    tree.write("open/locked-too/d.jpg");
+    test::GiveToChildUser(tree.path());
+    test::OpenToChildUser(tree.path());
+    ::chmod(tree.path("locked").c_str(), 0);
+    ::chmod(tree.path("open/locked-too").c_str(), 0);
+    // Permission bits bind only for a user other than root.
+    const test::ChildResult child = test::RunInChild(
+        [&tree] {
+            const ScanReport report = ScannedWithReport(tree.path(), "*.jpg");
+            std::string text;
+            for (const std::string& path : Sorted(report.added)) {
+                text += "added " + path + "\n";
+            }
+            for (const std::string& message : Sorted(report.unreadable)) {
+                text += message + "\n";
+            }
+            return text;
+        },
+        test::ChildLimits::Unprivileged());
+    ASSERT_TRUE(child.Completed()) << child.Ending();
+    EXPECT_EQ(child.report, "added " + tree.path("a.jpg") + "\nadded " + tree.path("open/c.jpg") +
+                                "\n" + UnreadableFolder(tree.path("locked"), EACCES) + "\n" +
+                                UnreadableFolder(tree.path("open/locked-too"), EACCES) + "\n");
 }
 
 TEST(DirectoryScanTest, ATrailingSlashGivesNoDoubleSlash) {

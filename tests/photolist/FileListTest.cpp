@@ -1,3 +1,7 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +11,7 @@
 
 #include "PhotoListFixture.h"
 #include "base/Exception.h"
+#include "common/TempDir.h"
 #include "datetime/DateTime.h"
 #include "datetime/LocaleDateSettings.h"
 #include "photolist/FileList.h"
@@ -86,7 +91,7 @@ TEST_F(PhotoListTest, RowTextsKeepTheLocaleInForceWhenTheRowWasMade) {
 TEST_F(PhotoListTest, TheSamePathIsRefusedSilently) {
     AddBatch({Photo("/a/x.jpg", kDay), Photo("/a/x.jpg", kDay + 1)});
     EXPECT_EQ(m_list.Count(), 1);
-    EXPECT_EQ(m_list.RecordOf(0).FileTime, kDay) << "the first of a batch in batch order stays";
+    EXPECT_EQ(m_list.RecordOf(0).FileTime, kDay) << "the first added of a batch stays";
 
     AddBatch({Photo("/a/x.jpg", kDay + 2)});
     EXPECT_EQ(m_list.Count(), 1);
@@ -97,6 +102,86 @@ TEST_F(PhotoListTest, PathsDifferingOnlyInCaseAreTwoPhotos) {
     // Two files on a case-sensitive file system; merging them would drop one from the run.
     AddBatch({Photo("/a/X.JPG", kDay), Photo("/a/x.jpg", kDay)});
     EXPECT_EQ(m_list.Count(), 2);
+}
+
+// Runs the test in a folder and goes back to where it was.
+class WorkingDirectory {
+  public:
+    explicit WorkingDirectory(const std::string& directory)
+        : m_before(std::filesystem::current_path()) {
+        std::filesystem::current_path(directory);
+    }
+    ~WorkingDirectory() { std::filesystem::current_path(m_before); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+  private:
+    std::filesystem::path m_before;
+};
+
+TEST_F(PhotoListTest, OneFileUnderTwoPathsIsOneRowAndTwoFilesAreTwo) {
+    test::TempDir tree;
+    const WorkingDirectory inTree(tree.path());
+    const std::string x = tree.write("x.jpg");
+    const std::string y = tree.write("real/y.jpg");
+    tree.link(x, "link.jpg");
+    tree.link(tree.path("real"), "linked");
+    std::filesystem::create_hard_link(x, tree.path("hard.jpg"));
+    const std::string oneZ = tree.write("one/z.jpg");
+    const std::string twoZ = tree.write("two/z.jpg");
+    struct Case {
+        const char* what;
+        std::string first;
+        std::string second;
+        bool oneFile;
+    };
+    const Case cases[] = {
+        {"absolute and ./", x, "./x.jpg", true},
+        {"a link to the file", x, tree.path("link.jpg"), true},
+        {"through a linked folder", y, tree.path("linked/y.jpg"), true},
+        {"a hard link", x, tree.path("hard.jpg"), true},
+        {"same name, different folders", oneZ, twoZ, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TFileInfo first = TFileInfo::FromFile(c.first);
+        const TFileInfo second = TFileInfo::FromFile(c.second);
+        const int rows = c.oneFile ? 1 : 2;
+        const std::vector<std::function<void(TFileList&)>> adds = {
+            [&](TFileList& list) {  // one batch
+                list.BeginBatch();
+                list.AddRecordToBatch(first);
+                list.AddRecordToBatch(second);
+                EXPECT_EQ(list.NewRowsInBatch(), rows);
+                list.EndBatch();
+            },
+            [&](TFileList& list) {  // two batches
+                list.BeginBatch();
+                list.AddRecordToBatch(first);
+                list.EndBatch();
+                EXPECT_EQ(list.Contains(c.second), c.oneFile);
+                list.BeginBatch();
+                list.AddRecordToBatch(second);
+                EXPECT_EQ(list.NewRowsInBatch(), rows - 1);
+                list.EndBatch();
+            },
+            [&](TFileList& list) {
+                EXPECT_TRUE(list.AppendRecord(first));
+                EXPECT_EQ(list.AppendRecord(second), !c.oneFile);
+            },
+        };
+        for (std::size_t add = 0; add < adds.size(); ++add) {
+            SCOPED_TRACE(add);
+            TFileList list;
+            adds[add](list);
+            ASSERT_EQ(list.Count(), rows);
+            EXPECT_TRUE(list.Contains(c.first));
+            EXPECT_TRUE(list.Contains(c.second));
+            if (c.oneFile) {
+                EXPECT_EQ(list.RecordOf(0).FileName, c.first) << "the first spelling stays";
+            }
+        }
+    }
 }
 
 TEST_F(PhotoListTest, NewRowsInBatchCountsWhatEndBatchAppends) {
