@@ -29,10 +29,6 @@
         <translation>The target directory already holds files with the given names.</translation>
     </message>
     <message>
-        <source>Ничего не скопировано; --clear очищает целевую директорию перед копированием.</source>
-        <translation>Nothing was copied; --clear clears the target directory before copying.</translation>
-    </message>
-    <message>
         <source>Использование: </source>
         <translation>Usage: </translation>
     </message>
@@ -113,10 +109,6 @@
         <translation>Copy the list to its target names, as &quot;Run&quot; does.</translation>
     </message>
     <message>
-        <source>Очистить целевую директорию, если в ней уже есть одно из новых имён</source>
-        <translation>Clear the target directory when it already holds a target name</translation>
-    </message>
-    <message>
         <source>Вывести часть имени, которую шаблон даёт для момента времени (по умолчанию: сейчас).</source>
         <translation>Print the date part a template gives for a moment (default: now).</translation>
     </message>
@@ -131,6 +123,58 @@
     <message>
         <source>Один номер для файлов одного снимка (IMG_1.CR3, IMG_1.JPG, IMG_1.xmp)</source>
         <translation>One number for the files of one shot (IMG_1.CR3, IMG_1.JPG, IMG_1.xmp)</translation>
+    </message>
+    <message>
+        <source>Ничего не скопировано: без терминала --clear очищает директорию только вместе с --yes.</source>
+        <translation>Nothing was copied: without a terminal, --clear clears the directory only together with --yes.</translation>
+    </message>
+    <message>
+        <source>Ничего не скопировано.</source>
+        <translation>Nothing was copied.</translation>
+    </message>
+    <message>
+        <source>Ничего не скопировано; --clear перемещает содержимое целевой директории в корзину перед копированием.</source>
+        <translation>Nothing was copied; --clear moves what the target directory holds to the Trash before copying.</translation>
+    </message>
+    <message>
+        <source>Прошлая очистка этой директории была прервана; в ней осталась часть файлов.</source>
+        <translation>An earlier clearing of this directory was cut short; some of its files are still there.</translation>
+    </message>
+    <message>
+        <source>Директория: %1</source>
+        <translation>Directory: %1</translation>
+    </message>
+    <message>
+        <source>В корзину будет перемещено файлов: %1, поддиректорий: %2. Место на диске освободится, когда корзину очистят.</source>
+        <translation>Files to move to the Trash: %1, subdirectories: %2. Their disk space is freed when the Trash is emptied.</translation>
+    </message>
+    <message>
+        <source>Останется на месте (другой том): %1</source>
+        <translation>Kept in place (another volume): %1</translation>
+    </message>
+    <message>
+        <source>Очистить директорию? [y/N] </source>
+        <translation>Clear the directory? [y/N] </translation>
+    </message>
+    <message>
+        <source>Для скриптов: исходный файл и новое имя, каждое с нулевым байтом в конце, без табуляций и переводов строк</source>
+        <translation>For scripts: the source file and the new name, each ending in a NUL byte, with no tabs or newlines</translation>
+    </message>
+    <message>
+        <source>По объекту JSON на строку: {&quot;source&quot;: ..., &quot;target&quot;: ...}; байты, не составляющие UTF-8, заменяются на \ufffd</source>
+        <translation>One JSON object per line: {"source": ..., "target": ...}; bytes that are not valid UTF-8 are replaced with \ufffd</translation>
+    </message>
+    <message>
+        <source>Код возврата 3: готово, но некоторые папки или файлы не удалось прочитать; они перечислены в stderr, остальные файлы обработаны.</source>
+        <translation>Exit status 3: done, but some folders or files could not be read; they are listed on stderr and the other files were processed.</translation>
+    </message>
+    <message>
+        <source>Если в целевой директории уже есть одно из новых имён, переместить её содержимое в корзину (после вопроса на терминале)</source>
+        <translation>If the target directory already holds one of the new names, move what it holds to the Trash (after a question on the terminal)</translation>
+    </message>
+    <message>
+        <source>Очищать без вопроса; без терминала --clear работает только с этим флагом</source>
+        <translation>Clear without asking; without a terminal --clear works only with this flag</translation>
     </message>
 </context>
 <context>
@@ -154,6 +198,190 @@
     <message>
         <source>Переименование...</source>
         <translation>Renaming...</translation>
+    </message>
+    <message>
+        <source>Не удалось скопировать %1 в %2: %3</source>
+        <translation>Could not copy %1 to %2: %3</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать %1: %2</source>
+        <translation>Could not read %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось скопировать %1: это не обычный файл</source>
+        <translation>Could not copy %1: it is not a regular file</translation>
+    </message>
+    <message>
+        <source>Файл %1 изменился во время копирования; копия не сохранена</source>
+        <translation>File %1 changed while it was being copied; the copy was not kept</translation>
+    </message>
+    <message>
+        <source>Не удалось записать на диск содержимое каталога %1: %2</source>
+        <translation>Could not write the entries of directory %1 to the disk: %2</translation>
+    </message>
+    <message>
+        <source>Нельзя очищать %1: это корневая или домашняя директория или директория над ней</source>
+        <translation>Cannot clear %1: it is the root or the home directory or a directory above it</translation>
+    </message>
+    <message>
+        <source>Нельзя очищать %1: в ней лежат исходные файлы списка</source>
+        <translation>Cannot clear %1: it holds source files of the list</translation>
+    </message>
+    <message>
+        <source>Нельзя очищать %1: на этом томе нет корзины (%2: %3); ничего не удалено</source>
+        <translation>Cannot clear %1: there is no Trash on this volume (%2: %3); nothing was deleted</translation>
+    </message>
+    <message>
+        <source>Нельзя очищать %1: это не директория</source>
+        <translation>Cannot clear %1: it is not a directory</translation>
+    </message>
+    <message>
+        <source>Нельзя очищать %1: это корзина или директория в ней</source>
+        <translation>Cannot clear %1: it is the Trash or a directory inside it</translation>
+    </message>
+    <message>
+        <source>Директория %1 изменилась во время очистки</source>
+        <translation>Directory %1 changed during the clearing</translation>
+    </message>
+    <message>
+        <source>Не удалось завести корзину %1: %2</source>
+        <translation>Could not create the Trash %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось переместить %1 в корзину %2: %3</source>
+        <translation>Could not move %1 to the Trash %2: %3</translation>
+    </message>
+    <message>
+        <source>Не удалось записать %1: %2</source>
+        <translation>Could not write %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось удалить %1: %2</source>
+        <translation>Could not delete %1: %2</translation>
+    </message>
+    <message>
+        <source>это символьная ссылка</source>
+        <translation>it is a symbolic link</translation>
+    </message>
+    <message>
+        <source>это не каталог</source>
+        <translation>it is not a directory</translation>
+    </message>
+    <message>
+        <source>владелец — другой пользователь</source>
+        <translation>it is owned by another user</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать папку %1: %2</source>
+        <translation>Could not read folder %1: %2</translation>
+    </message>
+    <message>
+        <source>нет места на устройстве</source>
+        <translation>no space left on the device</translation>
+    </message>
+    <message>
+        <source>превышена дисковая квота</source>
+        <translation>disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>нет доступа</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>операция не позволена</source>
+        <translation>operation not permitted</translation>
+    </message>
+    <message>
+        <source>нет такого файла или каталога</source>
+        <translation>no such file or directory</translation>
+    </message>
+    <message>
+        <source>ошибка ввода-вывода</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>файловая система только для чтения</source>
+        <translation>read-only file system</translation>
+    </message>
+    <message>
+        <source>файл с таким именем уже существует</source>
+        <translation>a file with that name already exists</translation>
+    </message>
+    <message>
+        <source>это каталог</source>
+        <translation>is a directory</translation>
+    </message>
+    <message>
+        <source>часть пути не является каталогом</source>
+        <translation>a part of the path is not a directory</translation>
+    </message>
+    <message>
+        <source>слишком длинное имя</source>
+        <translation>name too long</translation>
+    </message>
+    <message>
+        <source>устройство или ресурс занято</source>
+        <translation>device or resource busy</translation>
+    </message>
+    <message>
+        <source>слишком много открытых файлов</source>
+        <translation>too many open files</translation>
+    </message>
+    <message>
+        <source>файл слишком велик</source>
+        <translation>file too large</translation>
+    </message>
+    <message>
+        <source>операция не поддерживается</source>
+        <translation>operation not supported</translation>
+    </message>
+    <message>
+        <source>слишком много уровней символьных ссылок</source>
+        <translation>too many levels of symbolic links</translation>
+    </message>
+    <message>
+        <source>недопустимый аргумент</source>
+        <translation>invalid argument</translation>
+    </message>
+    <message>
+        <source>каталог не пуст</source>
+        <translation>directory not empty</translation>
+    </message>
+    <message>
+        <source>ссылка между разными устройствами</source>
+        <translation>link across devices</translation>
+    </message>
+    <message>
+        <source>нет такого устройства</source>
+        <translation>no such device</translation>
+    </message>
+    <message>
+        <source>устаревший дескриптор файла</source>
+        <translation>stale file handle</translation>
+    </message>
+    <message>
+        <source>время ожидания истекло</source>
+        <translation>timed out</translation>
+    </message>
+    <message>
+        <source>ресурс временно недоступен</source>
+        <translation>resource temporarily unavailable</translation>
+    </message>
+    <message>
+        <source>недостаточно памяти</source>
+        <translation>out of memory</translation>
+    </message>
+    <message>
+        <source>Скопировано %1 из %2, осталось %3</source>
+        <translation>Copied %1 of %2, %3 left</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть целевую директорию %1: %2</source>
+        <translation>Could not open the target directory %1: %2</translation>
+    </message>
+    <message>
+        <source>В %1 сейчас пишет другой запуск Кадрума; дождитесь его окончания</source>
+        <translation>Another Kadrum run is writing into %1 now; wait until it has finished</translation>
     </message>
 </context>
 <context>
@@ -225,6 +453,14 @@
     <message>
         <source>Error</source>
         <translation>Error</translation>
+    </message>
+    <message>
+        <source>Копирование остановлено</source>
+        <translation>Copying stopped</translation>
+    </message>
+    <message>
+        <source>Копирование остановлено.</source>
+        <translation>Copying stopped.</translation>
     </message>
 </context>
 <context>
@@ -304,8 +540,20 @@
         <translation>Clearing the directory</translation>
     </message>
     <message>
-        <source>Будет удалено файлов: %1, поддиректорий: %2.</source>
-        <translation>Files to be deleted: %1, subdirectories: %2.</translation>
+        <source>Прошлая очистка этой директории была прервана; в ней осталась часть файлов.</source>
+        <translation>An earlier clearing of this directory was cut short; some of its files are still there.</translation>
+    </message>
+    <message>
+        <source>Директория: %1</source>
+        <translation>Directory: %1</translation>
+    </message>
+    <message>
+        <source>В корзину будет перемещено файлов: %1, поддиректорий: %2. Место на диске освободится, когда корзину очистят.</source>
+        <translation>Files to move to the Trash: %1, subdirectories: %2. Their disk space is freed when the Trash is emptied.</translation>
+    </message>
+    <message>
+        <source>Останутся на месте (другие тома): %1</source>
+        <translation>Kept in place (other volumes): %1</translation>
     </message>
 </context>
 <context>
@@ -623,6 +871,17 @@
     <message>
         <source>Готово</source>
         <translation>Done</translation>
+    </message>
+</context>
+<context>
+    <name>kadrum::UnreadableBox</name>
+    <message>
+        <source>Кадрум</source>
+        <translation>Kadrum</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать папок и файлов: %1. Остальные файлы добавлены.</source>
+        <translation>Folders and files that could not be read: %1. The other files were added.</translation>
     </message>
 </context>
 </TS>

@@ -3,8 +3,8 @@
 #include <string>
 
 #include <QHBoxLayout>
-#include <QStyle>
 #include <QStringList>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/ChildObjects.h"
@@ -92,9 +92,9 @@ void TConfirmClearFrm::SetPlan(const ClearPlan& plan) {
     for (const std::string& path : plan.kept) {
         kept << QString::fromStdString(path);
     }
-    m_keptLbl->setText(
-        kept.isEmpty() ? QString()
-                       : tr("Останутся на месте (другие тома): %1").arg(kept.join(u"; ")));
+    m_keptLbl->setText(kept.isEmpty()
+                           ? QString()
+                           : tr("Останутся на месте (другие тома): %1").arg(kept.join(u"; ")));
     m_keptLbl->setVisible(!kept.isEmpty());
 }
 

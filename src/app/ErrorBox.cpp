@@ -20,11 +20,19 @@ void ShowErrorBox(QWidget* parent, const std::string& message) {
     box.exec();
 }
 
+void ShowErrorBox(QWidget* parent, const std::exception& failure) {
+    if (const auto* message = dynamic_cast<const Exception*>(&failure)) {
+        ShowErrorBox(parent, TranslateMessage(message->Message()).toStdString());
+    } else {
+        ShowErrorBox(parent, failure.what());
+    }
+}
+
 void RunGuarded(QWidget* parent, const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& error) {
-        ShowErrorBox(parent, error.what());
+        ShowErrorBox(parent, error);
     }
 }
 

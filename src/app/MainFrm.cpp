@@ -207,7 +207,7 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
         FormClose();
     } catch (const std::exception& error) {
         event->ignore();
-        ShowErrorBox(this, error.what());
+        ShowErrorBox(this, error);
         return;
     }
     if (m_templateHelpFrm) {

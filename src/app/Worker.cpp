@@ -3,7 +3,6 @@
 #include <exception>
 #include <utility>
 
-
 #if defined(__SANITIZE_THREAD__)
 #define KADRUM_THREAD_SANITIZER
 #elif defined(__has_feature)

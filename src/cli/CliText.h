@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <string>
 
 #include <QtCore/qglobal.h>
@@ -19,5 +20,8 @@ std::string CoreTextForCli(const std::string& text);
 
 // A core message as CLI output: its fixed text and its fixed parts translated, paths as they are.
 std::string CoreMessageForCli(const MessageText& message);
+
+// A failure's message as CLI output: a core message translated as above, any other as it is.
+std::string FailureForCli(const std::exception& failure);
 
 }  // namespace kadrum

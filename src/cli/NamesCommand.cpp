@@ -48,7 +48,7 @@ int RunNamesCommand(const PhotoListOptions& options, NamesFormat format, std::FI
     try {
         inputs = CollectRunInputs(options, {}, unreadable.Function());
     } catch (const std::exception& failure) {
-        std::fprintf(err, "%s\n", WithFullStop(CoreTextForCli(failure.what())).c_str());
+        std::fprintf(err, "%s\n", WithFullStop(FailureForCli(failure)).c_str());
         return exitFailure;
     }
     // All names first, so that a failure prints no half list; the run meets the same failure
@@ -61,7 +61,7 @@ int RunNamesCommand(const PhotoListOptions& options, NamesFormat format, std::FI
                       TargetFileName(inputs, static_cast<int>(n), *locale));
         }
     } catch (const std::exception& failure) {
-        std::fprintf(err, "%s\n", CoreTextForCli(failure.what()).c_str());
+        std::fprintf(err, "%s\n", FailureForCli(failure).c_str());
         return exitFailure;
     }
     std::fwrite(lines.data(), 1, lines.size(), out);

@@ -31,7 +31,7 @@ int RunCopyCommand(const PhotoListOptions& options, bool clear, bool confirmed, 
     } catch (const AddCancelled&) {
         return exitInterrupted;
     } catch (const std::exception& failure) {
-        std::fprintf(err, "%s\n", WithFullStop(CoreTextForCli(failure.what())).c_str());
+        std::fprintf(err, "%s\n", WithFullStop(FailureForCli(failure)).c_str());
         return exitFailure;
     }
 

@@ -34,29 +34,30 @@ void RunProgress::SetProgress(int position, int max) {
 
 std::string DescribeClearPlan(const ClearPlan& plan) {
     std::string text =
-        (plan.cutShort ? CliText(QT_TRANSLATE_NOOP(
-                             "kadrum::Cli",
-                             "Прошлая очистка этой директории была прервана; в ней осталась "
-                             "часть файлов."))
-                       : CliText(QT_TRANSLATE_NOOP(
-                             "kadrum::Cli",
-                             "В целевой директории уже есть файлы с заданными именами."))) +
+        (plan.cutShort
+             ? CliText(QT_TRANSLATE_NOOP(
+                   "kadrum::Cli",
+                   "Прошлая очистка этой директории была прервана; в ней осталась "
+                   "часть файлов."))
+             : CliText(QT_TRANSLATE_NOOP(
+                   "kadrum::Cli", "В целевой директории уже есть файлы с заданными именами."))) +
         '\n';
-    text += FillPattern(CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Директория: %1")),
-                        {plan.directory}) +
-            '\n';
-    text += FillPattern(CliText(QT_TRANSLATE_NOOP(
-                            "kadrum::Cli",
-                            "В корзину будет перемещено файлов: %1, поддиректорий: %2. Место "
-                            "на диске освободится, когда корзину очистят.")),
-                        {std::to_string(plan.count.files),
-                         std::to_string(plan.count.directories)}) +
-            '\n';
+    text +=
+        FillPattern(CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Директория: %1")), {plan.directory}) +
+        '\n';
+    text +=
+        FillPattern(CliText(QT_TRANSLATE_NOOP(
+                        "kadrum::Cli",
+                        "В корзину будет перемещено файлов: %1, поддиректорий: %2. Место "
+                        "на диске освободится, когда корзину очистят.")),
+                    {std::to_string(plan.count.files), std::to_string(plan.count.directories)}) +
+        '\n';
     for (const std::string& kept : plan.kept) {
-        text += FillPattern(
-                    CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Останется на месте (другой том): %1")),
-                    {kept}) +
-                '\n';
+        text +=
+            FillPattern(
+                CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Останется на месте (другой том): %1")),
+                {kept}) +
+            '\n';
     }
     return text;
 }

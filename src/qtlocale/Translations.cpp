@@ -22,6 +22,12 @@ constexpr char coreTextContext[] = "kadrum::CoreText";
     QT_TRANSLATE_NOOP("kadrum::CoreText", "Проверка на конфликты"),
     QT_TRANSLATE_NOOP("kadrum::CoreText", "Очистка директории..."),
     QT_TRANSLATE_NOOP("kadrum::CoreText", "Переименование..."),
+    // How far a run got, and the target held by another run (renamer/CopyRun.cpp,
+    // renamer/TargetLock.cpp).
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "Скопировано %1 из %2, осталось %3"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "Не удалось открыть целевую директорию %1: %2"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText",
+                      "В %1 сейчас пишет другой запуск Кадрума; дождитесь его окончания"),
     // The copies' failures (renamer/DurableCopyBatch.cpp, renamer/FileOperations.cpp).
     QT_TRANSLATE_NOOP("kadrum::CoreText", "Не удалось скопировать %1 в %2: %3"),
     QT_TRANSLATE_NOOP("kadrum::CoreText", "Не удалось прочитать %1: %2"),

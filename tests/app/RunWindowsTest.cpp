@@ -303,8 +303,9 @@ void RunWindowsTest::confirmedQuestionClearsAndCopies() {
     startRunAndWait();
     QCOMPARE(question, u"В целевой директории уже есть файлы с заданными именами."_s);
     QCOMPARE(directory, u"Директория: "_s + Target());
-    QCOMPARE(count, u"В корзину будет перемещено файлов: 2, поддиректорий: 1. Место на диске "
-                    u"освободится, когда корзину очистят."_s);
+    QCOMPARE(count,
+             u"В корзину будет перемещено файлов: 2, поддиректорий: 1. Место на диске "
+             u"освободится, когда корзину очистят."_s);
     QCOMPARE(parent, static_cast<QWidget*>(m_waitFrm));
     QVERIFY(!progressOnTop);
     QVERIFY(m_waitFrm->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -364,10 +365,10 @@ void RunWindowsTest::failureIsShownInTheErrorDialog() {
 }
 
 void RunWindowsTest::aStopDuringCopyingSaysHowFarTheRunGot() {
-    // The worker waits while the bar takes each position, so the stop comes before row 1.
+    // The worker waits while the bar takes each position, so the stop comes before row 2.
     auto* const bar = m_waitFrm->findChild<QProgressBar*>(u"WorkPbr"_s);
     connect(bar, &QProgressBar::valueChanged, this, [this](int value) {
-        if (value == 0 && WaitButton()->text() == u"Отмена"_s) {
+        if (value == 1) {
             QTest::mouseClick(WaitButton(), Qt::LeftButton);
         }
     });
@@ -383,8 +384,9 @@ void RunWindowsTest::aStopDuringCopyingSaysHowFarTheRunGot() {
 
     startRunAndWait();
 
-    QCOMPARE(Entries(Target()), QStringList{u"001.JPG"_s});
-    QCOMPARE(text, u"Копирование остановлено.\nСкопировано 1 из 3, осталось 2"_s);
+    QCOMPARE(Entries(Target()), (QStringList{u"001.JPG"_s, u"002.JPG"_s}));
+    QCOMPARE(title, u"Копирование остановлено"_s);
+    QCOMPARE(text, u"Копирование остановлено.\nСкопировано 2 из 3, осталось 1"_s);
     QCOMPARE(m_startNumberEdt->text(), u"1"_s);
     QVERIFY(!m_waitFrm->isVisible());
 }

@@ -12,9 +12,9 @@
 
 #include "CliFixtures.h"
 #include "CliProcess.h"
-#include "common/ScratchHome.h"
 #include "common/DeepFolder.h"
 #include "common/ScopedTimeZone.h"
+#include "common/ScratchHome.h"
 #include "common/TempDir.h"
 
 namespace kadrum::testing {
@@ -24,7 +24,6 @@ using Files = std::set<std::string>;
 
 class CliCommandsTest : public ::testing::Test {
   protected:
-
     std::string Photo(const std::string& name, const std::string& shotText, int fileDay,
                       int fileHour = 12) {
         const std::string path = m_dir / name;
@@ -272,8 +271,7 @@ TEST_F(CliNamesTest, RunRefusesAConflictWithoutClearAndClearsWithIt) {
     EXPECT_NE(unconfirmed.err.find("--yes"), std::string::npos) << unconfirmed.err;
     EXPECT_EQ(FilesBelow(out), (Files{"2005-06-04_001.jpg", "unrelated/keep.txt"}));
 
-    const CliResult cleared =
-        RunCli({"run", "--clear", "--yes", "--target", out, m_dir / "in"});
+    const CliResult cleared = RunCli({"run", "--clear", "--yes", "--target", out, m_dir / "in"});
     EXPECT_EQ(cleared.status, 0) << cleared.err;
     EXPECT_EQ(cleared.out, "5\n");
     EXPECT_EQ(FilesBelow(out), (Files{"2005-06-04_001.jpg", "2005-06-05_002.mov",
@@ -321,6 +319,8 @@ TEST_F(CliCommandsTest, NamesForScriptsKeepNamesWithTabsAndNewlinesWhole) {
         EXPECT_EQ(result.out, c.expected);
         EXPECT_EQ(result.err, "");
     }
+}
+
 TEST_F(CliNamesTest, WhatCannotBeReadIsNamedOnStderrAndEndsWithThreeAfterTheWork) {
     // A folder whose path is too long for the system cannot be read, root or not.
     const test::DeepFolder deep(m_dir / "in", "deep.jpg");

@@ -61,8 +61,8 @@ inline Snapshot TakeSnapshot(const std::string& directory) {
     std::error_code error;
     for (std::filesystem::recursive_directory_iterator it(directory, error), end; it != end;
          it.increment(error)) {
-        snapshot[std::filesystem::relative(it->path(), directory).string()] =
-            EntryState(it->path());
+        // Lexically: relative() would follow a link inside the tree.
+        snapshot[it->path().lexically_relative(directory).string()] = EntryState(it->path());
     }
     return snapshot;
 }
