@@ -162,7 +162,7 @@
     </message>
     <message>
         <source>По объекту JSON на строку: {&quot;source&quot;: ..., &quot;target&quot;: ...}; байты, не составляющие UTF-8, заменяются на \ufffd</source>
-        <translation>One JSON object per line: {"source": ..., "target": ...}; bytes that are not valid UTF-8 are replaced with \ufffd</translation>
+        <translation>One JSON object per line: {&quot;source&quot;: ..., &quot;target&quot;: ...}; bytes that are not valid UTF-8 are replaced with \ufffd</translation>
     </message>
     <message>
         <source>Код возврата 3: готово, но некоторые папки или файлы не удалось прочитать; они перечислены в stderr, остальные файлы обработаны.</source>
@@ -175,6 +175,10 @@
     <message>
         <source>Очищать без вопроса; без терминала --clear работает только с этим флагом</source>
         <translation>Clear without asking; without a terminal --clear works only with this flag</translation>
+    </message>
+    <message>
+        <source>Прервано сразу: копии, не получившие своих имён, удалены.</source>
+        <translation>Ended at once: the copies that had not got their names were removed.</translation>
     </message>
 </context>
 <context>

@@ -42,9 +42,15 @@ int RunCopyCommand(const PhotoListOptions& options, bool clear, bool confirmed, 
     TCopyRun run(std::move(inputs), CurrentLocaleDateSettings(), progress);
     progress.SetStopTest([&run] { return run.StopRequested(); });
     interrupt.OnInterrupt([&run] { run.RequestStop(); });
-    interrupt.OnRepeatedInterrupt([&run] {
+    interrupt.OnRepeatedInterrupt([&run, err] {
         // The user will not wait for the copy under way: take back its partial file and go.
         run.AbandonTemporaryCopies();
+        std::fprintf(err, "\n%s\n",
+                     CliText(QT_TRANSLATE_NOOP("kadrum::Cli",
+                                               "Прервано сразу: копии, не получившие своих имён, "
+                                               "удалены."))
+                         .c_str());
+        std::fflush(err);
         std::_Exit(exitInterrupted);
     });
     if (interrupt.Interrupted()) {

@@ -211,16 +211,16 @@ DurableCopyBatch::AddResult DurableCopyBatch::Add(const std::string& source,
     for (int attempt = 0; attempt < 100 && !copy.output.valid(); ++attempt) {
         copy.temporary =
             (directory.empty() ? std::string(".") : directory) + '/' + NewTemporaryCopyName();
-        // Noted before it exists, so that an emergency removal never misses the file.
-        if (m_temporaries != nullptr && !m_temporaries->Register(copy.temporary)) {
-            return AddResult::stopped;
-        }
-        copy.output = FileDescriptor(::open(
-            copy.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
+        // Noted as it is made, so that an emergency removal never misses the file.
+        copy.output = FileDescriptor(m_temporaries != nullptr
+                                         ? m_temporaries->Create(copy.temporary)
+                                         : ::open(copy.temporary.c_str(),
+                                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                                  S_IRUSR | S_IWUSR));
         if (!copy.output.valid()) {
             const int error = errno;
-            if (m_temporaries != nullptr) {
-                m_temporaries->Forget(copy.temporary);
+            if (error == ECANCELED) {
+                return AddResult::stopped;
             }
             if (error != EEXIST || attempt == 99) {
                 RaiseFileError(copyFailed, {source, target}, error);

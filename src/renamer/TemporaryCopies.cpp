@@ -1,16 +1,24 @@
 #include "renamer/TemporaryCopies.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace kadrum {
 
-bool TemporaryCopies::Register(const std::string& path) {
+int TemporaryCopies::Create(const std::string& path) {
     const std::lock_guard lock(m_mutex);
     if (m_closed) {
-        return false;
+        errno = ECANCELED;
+        return -1;
     }
-    m_paths.insert(path);
-    return true;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0) {
+        m_paths.insert(path);
+    }
+    return fd;
 }
 
 void TemporaryCopies::Forget(const std::string& path) {

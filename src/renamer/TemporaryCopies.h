@@ -16,16 +16,16 @@ class TemporaryCopies {
     TemporaryCopies(const TemporaryCopies&) = delete;
     TemporaryCopies& operator=(const TemporaryCopies&) = delete;
 
-    // Notes `path` before the temporary copy is created there, so that RemoveAll never misses
-    // a file that exists. False once RemoveAll has run: the run is ending and makes no more.
-    bool Register(const std::string& path);
+    // Creates the temporary copy at `path` (exclusively, for writing) and notes it, in one step
+    // that RemoveAll cannot come between, so that it never misses a file that exists. Gives the
+    // descriptor, or -1 with errno: ECANCELED once RemoveAll has run (the run is ending and
+    // makes no more), else the error of the creation.
+    int Create(const std::string& path);
 
     // The copy at `path` has its name now, or is removed.
     void Forget(const std::string& path);
 
-    // Removes every temporary copy noted and not forgotten, and refuses new ones. A file whose
-    // creation is under way as this runs may still appear; the next run into the directory
-    // removes it as a leftover.
+    // Removes every temporary copy noted and not forgotten, and refuses new ones.
     void RemoveAll();
 
     // How many copies are noted.

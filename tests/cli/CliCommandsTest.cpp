@@ -1,5 +1,9 @@
 // kadrum-cli run as a process on files and folders made here.
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -562,6 +566,84 @@ TEST_F(CliCommandsTest, CtrlCStopsTheRunAndLeavesOnlyWholeCopies) {
         std::snprintf(expected, sizeof expected, "%03zu.mov", n++);
         EXPECT_EQ(name, expected);
         EXPECT_EQ(std::filesystem::file_size(out + "/" + name), content.size()) << name;
+    }
+}
+
+// A second Ctrl+C (or SIGTERM) does not wait for anything: the program ends at once, and the
+// temporary copies not yet in place go with it. Both signals arrive while the run is held.
+TEST_F(CliCommandsTest, ASecondInterruptEndsAtOnceLeavingNoPartialFile) {
+    constexpr int count = 400;
+    const std::vector<std::uint8_t> content(256 * 1024, 0x5A);
+    for (int i = 0; i < count; ++i) {
+        WriteBytes(m_dir / ("in/f" + std::to_string(1000 + i) + ".mov"), content);
+    }
+    const std::string out = m_dir / "out";
+    CliProcess process({"run", "--template", "", "--sort", "name", "--target", out, m_dir / "in"});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!std::filesystem::exists(out + "/001.mov") &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(process.Pause()) << "the run ended before the signals came";
+    ASSERT_LT(FilesBelow(out).size(), static_cast<std::size_t>(count))
+        << "the last copy had begun before the signals came";
+    process.Signal(SIGINT);
+    process.Signal(SIGTERM);
+    process.Resume();
+    const int status = process.Wait();
+
+    EXPECT_EQ(status, 130) << process.Err();
+    EXPECT_EQ(process.Out(), "");
+    // It ended by the second signal, not by the stop the first one asked for.
+    EXPECT_NE(process.Err().find("Ended at once: the copies that had not got their names were "
+                                 "removed."),
+              std::string::npos)
+        << process.Err();
+    EXPECT_EQ(process.Err().find("Copied "), std::string::npos) << process.Err();
+    // Whatever has a target name is whole; nothing else is left, no temporary copy either.
+    for (const std::string& name : FilesBelow(out)) {
+        EXPECT_EQ(name.rfind(".kadrum-copy-", 0), std::string::npos) << "a temporary copy stayed";
+        EXPECT_EQ(std::filesystem::file_size(out + "/" + name), content.size()) << name;
+    }
+}
+
+// The clearing question is asked on a terminal, and only "y" (or "д") clears.
+TEST_F(CliNamesTest, RunAsksOnATerminalBeforeClearing) {
+    const std::string out = m_dir / "out";
+    struct Case {
+        std::string answer;
+        int status;
+        Files after;
+    };
+    const Case cases[] = {
+        {"\n", 1, Files{"2005-06-04_001.jpg", "mine.txt"}},
+        {"n\n", 1, Files{"2005-06-04_001.jpg", "mine.txt"}},
+        {"y\n", 0,
+         Files{"2005-06-04_001.jpg", "2005-06-05_002.mov", "2005-06-02_003.jpg",
+               "2005-06-01_004.jpg"}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.answer);
+        std::filesystem::remove_all(out);
+        WriteBytes(out + "/2005-06-04_001.jpg", {9});
+        WriteBytes(out + "/mine.txt", {9});
+        const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(terminal, 0);
+        ASSERT_EQ(::grantpt(terminal), 0);
+        ASSERT_EQ(::unlockpt(terminal), 0);
+        const int user = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY);
+        ASSERT_GE(user, 0);
+        // Typed ahead: the terminal keeps the line until the question reads it.
+        ASSERT_EQ(::write(terminal, each.answer.data(), each.answer.size()),
+                  static_cast<ssize_t>(each.answer.size()));
+        CliProcess process({"run", "--clear", "--target", out, m_dir / "in"}, "en", user);
+        const int status = process.Wait();
+        ::close(user);
+        ::close(terminal);
+        EXPECT_EQ(status, each.status) << process.Err();
+        EXPECT_NE(process.Err().find("Clear the directory? [y/N]"), std::string::npos)
+            << process.Err();
+        EXPECT_EQ(FilesBelow(out), each.after);
     }
 }
 

@@ -17,10 +17,12 @@ extern char** environ;
 namespace kadrum::testing {
 
 // kadrum-cli running as a child process, its stdout and stderr read through pipes. Its texts are
-// in the given user-interface language (LANGUAGE), whatever the machine's own.
+// in the given user-interface language (LANGUAGE), whatever the machine's own. `input`, when
+// given, becomes its standard input (a terminal's end, say).
 class CliProcess {
   public:
-    explicit CliProcess(std::vector<std::string> args, const std::string& language = "en") {
+    explicit CliProcess(std::vector<std::string> args, const std::string& language = "en",
+                        int input = -1) {
         args.insert(args.begin(), KADRUM_CLI_PATH);
         std::array<int, 2> out{-1, -1};
         std::array<int, 2> err{-1, -1};
@@ -29,6 +31,9 @@ class CliProcess {
         }
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        if (input >= 0) {
+            posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+        }
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
