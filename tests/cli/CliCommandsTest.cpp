@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -527,25 +528,37 @@ TEST_F(CliNamesTest, TextsFollowTheUserInterfaceLanguage) {
               "before copying.\n");
 }
 
-TEST_F(CliCommandsTest, CtrlCStopsTheRunAndLeavesOnlyWholeCopies) {
-    constexpr int count = 400;
-    const std::vector<std::uint8_t> content(256 * 1024, 0x5A);
-    for (int i = 0; i < count; ++i) {
-        WriteBytes(m_dir / ("in/f" + std::to_string(1000 + i) + ".mov"), content);
+// A run of 400 clips of 256 KiB, held (SIGSTOP) once its copying has begun, so that signals sent
+// now surely come before the last copy.
+class CliHeldRunTest : public CliCommandsTest {
+  protected:
+    static constexpr int count = 400;
+    const std::vector<std::uint8_t> content = std::vector<std::uint8_t>(256 * 1024, 0x5A);
+    std::string out = m_dir / "out";
+
+    std::unique_ptr<CliProcess> StartAndHold() {
+        for (int i = 0; i < count; ++i) {
+            WriteBytes(m_dir / ("in/f" + std::to_string(1000 + i) + ".mov"), content);
+        }
+        auto process = std::make_unique<CliProcess>(std::vector<std::string>{
+            "run", "--template", "", "--sort", "name", "--target", out, m_dir / "in"});
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!std::filesystem::exists(out + "/001.mov") &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        EXPECT_TRUE(process->Pause()) << "the run ended before the signal came";
+        EXPECT_TRUE(std::filesystem::exists(out + "/001.mov")) << "the copying did not begin";
+        EXPECT_LT(FilesBelow(out).size(), static_cast<std::size_t>(count))
+            << "the last copy had begun before the signal came";
+        return process;
     }
-    const std::string out = m_dir / "out";
-    CliProcess process({"run", "--template", "", "--sort", "name", "--target", out, m_dir / "in"});
-    // Once the copying has begun, the run is held while Ctrl+C is pressed: the signal surely
-    // comes before the last copy.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!std::filesystem::exists(out + "/001.mov") &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    ASSERT_TRUE(process.Pause()) << "the run ended before the signal came";
-    ASSERT_TRUE(std::filesystem::exists(out + "/001.mov")) << "the copying did not begin";
-    ASSERT_LT(FilesBelow(out).size(), static_cast<std::size_t>(count))
-        << "the last copy had begun before the signal came";
+};
+
+TEST_F(CliHeldRunTest, CtrlCStopsTheRunAndLeavesOnlyWholeCopies) {
+    const std::unique_ptr<CliProcess> held = StartAndHold();
+    ASSERT_FALSE(HasFailure());
+    CliProcess& process = *held;
     process.Signal(SIGINT);
     process.Resume();
     const int status = process.Wait();
@@ -571,22 +584,10 @@ TEST_F(CliCommandsTest, CtrlCStopsTheRunAndLeavesOnlyWholeCopies) {
 
 // A second Ctrl+C (or SIGTERM) does not wait for anything: the program ends at once, and the
 // temporary copies not yet in place go with it. Both signals arrive while the run is held.
-TEST_F(CliCommandsTest, ASecondInterruptEndsAtOnceLeavingNoPartialFile) {
-    constexpr int count = 400;
-    const std::vector<std::uint8_t> content(256 * 1024, 0x5A);
-    for (int i = 0; i < count; ++i) {
-        WriteBytes(m_dir / ("in/f" + std::to_string(1000 + i) + ".mov"), content);
-    }
-    const std::string out = m_dir / "out";
-    CliProcess process({"run", "--template", "", "--sort", "name", "--target", out, m_dir / "in"});
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!std::filesystem::exists(out + "/001.mov") &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    ASSERT_TRUE(process.Pause()) << "the run ended before the signals came";
-    ASSERT_LT(FilesBelow(out).size(), static_cast<std::size_t>(count))
-        << "the last copy had begun before the signals came";
+TEST_F(CliHeldRunTest, ASecondInterruptEndsAtOnceLeavingNoPartialFile) {
+    const std::unique_ptr<CliProcess> held = StartAndHold();
+    ASSERT_FALSE(HasFailure());
+    CliProcess& process = *held;
     process.Signal(SIGINT);
     process.Signal(SIGTERM);
     process.Resume();

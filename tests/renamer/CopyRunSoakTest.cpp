@@ -65,7 +65,8 @@ RunOutcome RunWithStopAfter(const RunInputs& inputs, Clock::duration delay) {
 }
 
 // The copies in the target: a run, stopped or not, leaves rows 0 .. k - 1 complete and nothing
-// else. Gives k.
+// else. Gives k. A clearing that a stop cut short (its mark is there) leaves part of the earlier
+// copies behind: each of them whole, under its own name, and nothing else.
 int CheckCopiesArePrefix(const RunInputs& inputs) {
     const LocaleDateSettings locale;
     const std::string target = TargetDirectory(inputs);
@@ -82,14 +83,22 @@ int CheckCopiesArePrefix(const RunInputs& inputs) {
            names.contains(fs::path(TargetFileName(inputs, copies, locale)).filename().string())) {
         ++copies;
     }
-    EXPECT_EQ(names.size(), static_cast<std::size_t>(copies)) << "a gap or a stray file";
-    for (int row = 0; row < copies; ++row) {
+    if (!ClearingWasCutShort(target)) {
+        EXPECT_EQ(names.size(), static_cast<std::size_t>(copies)) << "a gap or a stray file";
+    }
+    std::size_t whole = 0;
+    for (int row = 0; row < static_cast<int>(inputs.rows.size()); ++row) {
         const std::string copy = TargetFileName(inputs, row, locale);
+        if (!names.contains(fs::path(copy).filename().string())) {
+            continue;
+        }
         if (ReadFile(copy) != Content(row)) {
             ADD_FAILURE() << copy << " is not a complete copy";
             break;
         }
+        ++whole;
     }
+    EXPECT_EQ(whole, names.size()) << "a stray file";
     return copies;
 }
 
