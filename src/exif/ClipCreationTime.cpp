@@ -8,14 +8,13 @@
 
 #include "exif/ByteSource.h"
 #include "exif/FieldCursor.h"
+#include "exif/WalkLimits.h"
 
 namespace kadrum {
 
 namespace {
 
 constexpr std::string_view creationDateKey = "com.apple.quicktime.creationdate";
-// A date with its offset is 25 characters; fractions of seconds may come between.
-constexpr std::size_t maxDateValueBytes = 64;
 // Seconds from 1904-01-01 to 1970-01-01.
 constexpr std::int64_t secondsFrom1904To1970 = 2082844800;
 // Beyond year 9999 a date text no longer has its form.

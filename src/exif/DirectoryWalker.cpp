@@ -5,7 +5,6 @@
 #include <exception>
 #include <limits>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,21 +103,16 @@ std::string commentText(std::span<const std::uint8_t> raw, std::uint64_t byteCou
     return std::string(trimBlanks(textFromBytes(untilZero(comment))));
 }
 
-// Keeps a directory start on the path of those being walked for the time of its walk.
-class WalkingScope {
+// Counts a directory as being walked for the time of its walk.
+class DepthScope {
   public:
-    WalkingScope(WalkingPath& path, std::int64_t start) : m_path(path) {
-        if (m_path.size == m_path.starts.size()) {
-            throw std::length_error("Directories nested too deeply");  // sub-walks stop sooner
-        }
-        m_path.starts[m_path.size++] = start;
-    }
-    ~WalkingScope() { --m_path.size; }
-    WalkingScope(const WalkingScope&) = delete;
-    WalkingScope& operator=(const WalkingScope&) = delete;
+    explicit DepthScope(std::size_t& depth) noexcept : m_depth(depth) { ++m_depth; }
+    ~DepthScope() { --m_depth; }
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
 
   private:
-    WalkingPath& m_path;
+    std::size_t& m_depth;
 };
 
 // The 1-based position the image information's fields and tag entries state.
@@ -164,7 +158,6 @@ void DirectoryWalker::reserveTags(std::int64_t dirStart, std::int64_t count) {
     // the directory's count bounds what it adds, and so do the entries its block can hold. A
     // count beyond any real directory's is left to the doublings, so that a broken one claims
     // no memory ahead.
-    constexpr std::uint64_t maxReservedEntries = 256;
     std::vector<TTagEntry>& tags = m_info.TagList;
     const std::uint64_t entriesInside =
         m_info.DataBlock.lengthInside(static_cast<std::uint64_t>(dirStart) + 2,
@@ -190,6 +183,9 @@ const ByteWindow& DirectoryWalker::valueWindow() const noexcept {
 
 void DirectoryWalker::walk(std::int64_t dirStart, std::int64_t offsetBase, std::int64_t blockLength,
                            DirectoryKind kind) {
+    // Positions count in this walk's source; those of an earlier source say nothing here.
+    m_info.m_visited.clear();
+    m_info.m_visited.enter(dirStart);
     if (std::optional<ReadPastEnd> failure = walkEntries(dirStart, offsetBase, blockLength, kind)) {
         throw std::move(*failure);
     }
@@ -213,7 +209,7 @@ std::optional<ReadPastEnd> DirectoryWalker::walkEntries(std::int64_t dirStart,
                                                         std::int64_t offsetBase,
                                                         std::int64_t blockLength,
                                                         DirectoryKind kind) {
-    const WalkingScope walking(m_info.m_walking, dirStart);
+    const DepthScope walking(m_info.m_depth);
     if (std::optional<ReadPastEnd> failure = m_info.DataBlock.failureOfRead(dirStart, 2)) {
         return failure;
     }
@@ -246,12 +242,12 @@ std::optional<ReadPastEnd> DirectoryWalker::walkEntries(std::int64_t dirStart,
         if (byteCount == 0) {
             continue;  // also every format outside 1 to 12
         }
-        walkEntry({position, tag, format, byteCount}, dirStart, offsetBase, blockLength, kind);
+        walkEntry({position, tag, format, byteCount}, offsetBase, blockLength, kind);
     }
     return std::nullopt;
 }
 
-void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t dirStart, std::int64_t offsetBase,
+void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t offsetBase,
                                 std::int64_t blockLength, DirectoryKind kind) {
     const std::int64_t valuePos =
         entry.byteCount > 4 ? static_cast<std::int32_t>(read32(entry.position + 8)) + offsetBase
@@ -336,9 +332,7 @@ void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t dirStart, std::
         case tagExifOffset:
         case tagInteroperabilityOffset: {
             const std::int64_t subStart = static_cast<std::int32_t>(read32(valuePos)) + offsetBase;
-            if (subStart != dirStart) {
-                walkSubDirectory(subStart, offsetBase, blockLength, DirectoryKind::main);
-            }
+            walkSubDirectory(subStart, offsetBase, blockLength, DirectoryKind::main);
             break;
         }
         case tagGpsInfo:
@@ -364,11 +358,10 @@ void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t dirStart, std::
 
 void DirectoryWalker::walkSubDirectory(std::int64_t subStart, std::int64_t offsetBase,
                                        std::int64_t blockLength, DirectoryKind kind) {
-    // A pointer back into a directory being walked would never end.
-    const std::span<const std::int64_t> walking = m_info.m_walking.walking();
-    const bool cycle = std::ranges::find(walking, subStart) != walking.end();
-    if (cycle || walking.size() >= maxDirectoryDepth ||
-        m_info.m_entriesWalked >= maxEntriesPerBlock) {
+    // A directory too deep is left for a shorter way to it, so it is not entered yet; one
+    // entered before, on this way or another, is not walked again.
+    if (m_info.m_depth >= maxDirectoryDepth || m_info.m_entriesWalked >= maxEntriesPerBlock ||
+        !m_info.m_visited.enter(subStart)) {
         return;
     }
     // A broken sub-directory ends its own walk only.

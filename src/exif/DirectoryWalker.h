@@ -22,7 +22,8 @@ class DirectoryWalker {
     // Walks the directory at `dirStart` and, through its pointer tags, the directories below
     // it, depth first. A failure inside a sub-directory ends that sub-directory only; a failure
     // in this directory's own entries leaves the function. `blockLength` is the length the
-    // directory's entry count is checked against.
+    // directory's entry count is checked against. A directory is walked once: a pointer that
+    // reaches it after another, or leads back into it, is ignored.
     void walk(std::int64_t dirStart, std::int64_t offsetBase, std::int64_t blockLength,
               DirectoryKind kind);
 
@@ -37,8 +38,8 @@ class DirectoryWalker {
 
     std::uint16_t read16(std::int64_t pos) const;
     std::uint32_t read32(std::int64_t pos) const;
-    void walkEntry(const Entry& entry, std::int64_t dirStart, std::int64_t offsetBase,
-                   std::int64_t blockLength, DirectoryKind kind);
+    void walkEntry(const Entry& entry, std::int64_t offsetBase, std::int64_t blockLength,
+                   DirectoryKind kind);
     void walkSubDirectory(std::int64_t subStart, std::int64_t offsetBase, std::int64_t blockLength,
                           DirectoryKind kind);
     // Makes room in the tag list for the `count` entries of a directory.

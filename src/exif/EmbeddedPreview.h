@@ -6,6 +6,7 @@
 #include <string>
 
 #include "exif/ByteBlock.h"
+#include "exif/WalkLimits.h"
 
 namespace kadrum {
 
@@ -20,9 +21,6 @@ struct EmbeddedPreview {
     // The EXIF orientation, 1 (upright as stored) to 8.
     std::uint16_t orientation = 1;
 };
-
-// A larger stream is not a preview; it is refused rather than read into memory.
-inline constexpr std::uint64_t maxEmbeddedPreviewBytes = std::uint64_t{64} << 20;
 
 // The largest JPEG picture, by its pixels and then its bytes, that a raw file holds, by the
 // file's bytes whatever its name: among the TIFF directories of TIFF-family raws (CR2, NEF, ARW,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -11,20 +10,11 @@
 
 #include "exif/EndInd.h"
 #include "exif/TagEntry.h"
-#include "exif/WalkLimits.h"
+#include "exif/VisitedDirectories.h"
 
 namespace kadrum {
 
 class TimgData;
-
-// The starts of the directories being walked, innermost last; sub-directories nest no deeper
-// than maxDirectoryDepth.
-struct WalkingPath {
-    std::array<std::int64_t, maxDirectoryDepth + 1> starts{};
-    std::size_t size = 0;
-
-    std::span<const std::int64_t> walking() const noexcept { return std::span(starts).first(size); }
-};
 
 // The directory holder of one EXIF block or TIFF-family file: walks its directories and keeps
 // what they say. Made and owned by a TimgData, which it refers back to: it takes value bytes
@@ -119,8 +109,11 @@ class TImageInfo : public tEndInd {
 
     // What the value translations of this walk share.
     TranslationContext m_translation{*this};
-    // Directory starts being walked, to cut pointer chains that lead back into them.
-    WalkingPath m_walking;
+    // The directories this walk has entered, maker notes' included; a pointer to one of them
+    // is ignored.
+    VisitedDirectories m_visited;
+    // How many directories are being walked, the outermost one included.
+    std::size_t m_depth = 0;
     std::size_t m_entriesWalked = 0;
     std::size_t m_rawBytesKept = 0;
 };

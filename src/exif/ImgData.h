@@ -17,6 +17,7 @@
 #include "exif/ImageInfo.h"
 #include "exif/IptcData.h"
 #include "exif/Section.h"
+#include "exif/WalkLimits.h"
 
 struct stat;
 
@@ -44,8 +45,6 @@ class ByteSource;
 
 class TimgData : public tEndInd {
   public:
-    static constexpr std::size_t maxSections = 20;
-
     explicit TimgData(int buildCode);
     static std::unique_ptr<TimgData> Create(int buildCode);
     ~TimgData();
@@ -71,7 +70,7 @@ class TimgData : public tEndInd {
     }
 
     // The kept segments in file order: Sections[i] is segment i + 1; SectionCount are in use.
-    std::array<tSection, maxSections> Sections{};
+    std::array<tSection, maxJpegSections> Sections{};
     bool TiffFormat = false;  // true only while a TIFF-family file is being read
     int BuildCode = 0;
     int SectionCount = 0;

@@ -8,15 +8,11 @@
 #include <vector>
 
 #include "exif/ByteBlock.h"
+#include "exif/WalkLimits.h"
 
 namespace kadrum {
 
 class ByteSource;
-
-// Bounds on what a hostile box structure can make the reader do.
-inline constexpr std::size_t maxBoxesPerParent = 4096;
-// The most bytes of one box's content read into memory (item tables, key lists, headers).
-inline constexpr std::size_t maxBoxContentRead = std::size_t{1} << 20;
 
 using FourCC = std::array<std::uint8_t, 4>;
 using ExtendedType = std::array<std::uint8_t, 16>;

@@ -2,12 +2,11 @@
 
 #include <cstddef>
 
+#include "exif/WalkLimits.h"
+
 namespace kadrum {
 
 namespace {
-
-// Markers before the frame header are few; a stream with more is not a picture.
-constexpr std::size_t maxSegmentsBeforeFrame = 1024;
 
 constexpr std::uint8_t markerStartOfImage = 0xD8;
 constexpr std::uint8_t markerEndOfImage = 0xD9;

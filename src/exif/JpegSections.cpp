@@ -57,7 +57,7 @@ bool JpegSectionScanner::scan(const ByteSource& source) {
         return false;
     }
     reader.SectionCount = 0;
-    while (reader.SectionCount < static_cast<int>(TimgData::maxSections)) {
+    while (reader.SectionCount < static_cast<int>(maxJpegSections)) {
         // The end of the file, wherever it comes, ends the scan.
         const std::optional<std::uint8_t> marker = readMarker(file);
         const std::optional<std::uint8_t> high = marker ? file.readByte() : std::nullopt;

@@ -48,6 +48,10 @@ bool isSkipName(std::string_view name) {
 void MakerNoteWalker::walk(const std::vector<std::uint8_t>& note, std::span<const TTagEntry> table,
                            std::int64_t dirStart, std::int64_t makerOffset,
                            std::int64_t fallbackBase) {
+    // The note's directory counts by where it lies in the block around the note.
+    if (!m_info.m_visited.enter(m_info.MakerNotePos - 1 + dirStart)) {
+        return;
+    }
     const BorrowedWindow borrowed(m_info.DataBlock, note);
     const ByteWindow& noteWindow = m_info.DataBlock;
     const ByteWindow& ownerWindow = m_info.Owner.DataBlock;

@@ -32,7 +32,7 @@ std::optional<ByteRange> MrwTiffLocator::locate() const {
     // The header blocks end where the image data begins.
     const std::uint64_t end = std::min(blockHeaderLength + *fields.number(4), m_source.size());
     std::uint64_t at = blockHeaderLength;
-    for (std::size_t block = 0; block < maxBlocks && at + blockHeaderLength <= end; ++block) {
+    for (std::size_t block = 0; block < maxMrwBlocks && at + blockHeaderLength <= end; ++block) {
         if (m_source.readAt(at, header) != header.size()) {
             return std::nullopt;
         }

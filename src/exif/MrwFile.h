@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "exif/SliceByteSource.h"
+#include "exif/WalkLimits.h"
 
 namespace kadrum {
 
@@ -13,11 +14,9 @@ class ByteSource;
 // each a 4-byte name and a big-endian length; the "\0TTW" block holds a TIFF structure.
 class MrwTiffLocator {
   public:
-    static constexpr std::size_t maxBlocks = 64;
-
     explicit MrwTiffLocator(const ByteSource& source) noexcept : m_source(source) {}
 
-    // The TTW block's content; none when there is none among the first maxBlocks blocks.
+    // The TTW block's content; none when there is none among the first maxMrwBlocks blocks.
     std::optional<ByteRange> locate() const;
 
   private:

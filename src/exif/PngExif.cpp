@@ -35,7 +35,7 @@ ByteRange withoutExifHeader(const ByteSource& source, ByteRange block) {
 std::optional<ByteRange> PngExifLocator::locate() const {
     std::uint64_t at = signatureLength;
     std::array<std::uint8_t, chunkHeaderLength> header{};
-    for (std::size_t chunk = 0; chunk < maxChunks; ++chunk) {
+    for (std::size_t chunk = 0; chunk < maxPngChunks; ++chunk) {
         if (m_source.readAt(at, header) != header.size()) {
             return std::nullopt;
         }

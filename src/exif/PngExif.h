@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "exif/SliceByteSource.h"
+#include "exif/WalkLimits.h"
 
 namespace kadrum {
 
@@ -13,12 +14,10 @@ class ByteSource;
 // headers are read on the way to it; the image data is skipped.
 class PngExifLocator {
   public:
-    static constexpr std::size_t maxChunks = 1 << 16;
-
     explicit PngExifLocator(const ByteSource& source) noexcept : m_source(source) {}
 
     // The eXIf chunk's data, without an "Exif\0\0" some writers put first; none when the file
-    // ends, IEND comes or maxChunks chunks pass without one.
+    // ends, IEND comes or maxPngChunks chunks pass without one.
     std::optional<ByteRange> locate() const;
 
   private:

@@ -2,19 +2,14 @@
 
 #include <cstddef>
 #include <deque>
-#include <set>
 
 #include "exif/TagEntry.h"
+#include "exif/VisitedDirectories.h"
+#include "exif/WalkLimits.h"
 
 namespace kadrum {
 
 namespace {
-
-// Raw files hold a handful of directories with at most a few hundred entries each.
-constexpr std::size_t maxDirectories = 64;
-constexpr std::uint16_t maxEntriesPerDirectory = 4096;
-constexpr std::uint32_t maxSubDirectoryPointers = 32;
-constexpr std::size_t maxPendingDirectories = 256;
 
 constexpr std::uint16_t tagJpgFromRaw = 0x002E;  // a whole JPEG stream as one value (RW2)
 constexpr std::uint16_t tagCompression = 0x0103;
@@ -49,10 +44,10 @@ class TiffPreviewScanner {
     TiffPreviewScan scan(std::uint32_t firstDirectory, bool firstDirectoryOnly) {
         m_pending.push_back(firstDirectory);
         bool first = true;
-        while (!m_pending.empty() && m_visited.size() < maxDirectories) {
+        while (!m_pending.empty() && !m_visited.full()) {
             const std::uint32_t offset = m_pending.front();
             m_pending.pop_front();
-            if (!m_visited.insert(offset).second) {
+            if (!m_visited.enter(static_cast<std::int64_t>(position(offset)))) {
                 continue;
             }
             const std::optional<DirectoryFacts> facts = readDirectory(offset);
@@ -212,7 +207,7 @@ class TiffPreviewScanner {
     std::uint64_t m_tiffStart;
     ByteOrder m_order;
     std::deque<std::uint32_t> m_pending;
-    std::set<std::uint32_t> m_visited;
+    VisitedDirectories m_visited;
     TiffPreviewScan m_result;
 };
 

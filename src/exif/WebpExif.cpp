@@ -33,7 +33,7 @@ std::optional<ByteRange> WebpExifLocator::locate() const {
     const std::uint64_t end = std::min(8 + *riffFields.number(4), m_source.size());
     std::uint64_t at = riffHeaderLength;
     std::array<std::uint8_t, chunkHeaderLength> header{};
-    for (std::size_t chunk = 0; chunk < maxChunks && at + chunkHeaderLength <= end; ++chunk) {
+    for (std::size_t chunk = 0; chunk < maxWebpChunks && at + chunkHeaderLength <= end; ++chunk) {
         if (m_source.readAt(at, header) != header.size()) {
             return std::nullopt;
         }

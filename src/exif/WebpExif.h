@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "exif/SliceByteSource.h"
+#include "exif/WalkLimits.h"
 
 namespace kadrum {
 
@@ -13,8 +14,6 @@ class ByteSource;
 // length, each padded to an even length; the "EXIF" chunk holds a TIFF structure.
 class WebpExifLocator {
   public:
-    static constexpr std::size_t maxChunks = 1024;
-
     explicit WebpExifLocator(const ByteSource& source) noexcept : m_source(source) {}
 
     // The EXIF chunk's data, without an "Exif\0\0" some writers put first.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <regex>
 #include <string>
@@ -349,6 +350,50 @@ TEST(DirectoryWalk, SubDirectoryRunningPastTheEndKeepsItsFirstEntries) {
     EXPECT_TRUE(std::regex_match(
         reader->FailureText, std::regex("Read of 2 bytes at \\d+ outside a window of \\d+ bytes")))
         << reader->FailureText;
+}
+
+// A directory that two pointers reach gives its tags once: the first pointer keeps it. The
+// smallest file showing it is a 94-byte TIFF whose SubIFDs and ExifOffset name one directory.
+TEST(DirectoryWalk, DirectoryReachedByTwoPointersListsItsTagsOnce) {
+    constexpr std::uint16_t subIfds = 0x014A;
+    struct Case {
+        const char* name;
+        std::uint16_t firstPointer;
+        std::uint16_t secondPointer;
+        bool asTiffFile;
+    };
+    const Case cases[] = {
+        {"SubIFDs and ExifOffset, a TIFF file", subIfds, exifOffset, true},
+        {"SubIFDs and ExifOffset, a JPEG file", subIfds, exifOffset, false},
+        {"ExifOffset twice, a TIFF file", exifOffset, exifOffset, true},
+        {"ExifOffset and InteroperabilityOffset, a JPEG file", exifOffset, interopOffset, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> tiff = TiffBuilder()
+                                                   .ascii(0x010F, "Canon")
+                                                   .pointer(c.firstPointer, 1)
+                                                   .pointer(c.secondPointer, 1)
+                                                   .directory()
+                                                   .ascii(dateTimeOriginal, shot)
+                                                   .build();
+        EXPECT_EQ(tiff.size(), 94U);
+        const testing::TempDir dir;
+        const auto reader = TimgData::Create(BuildEverything);
+        ASSERT_TRUE(c.asTiffFile ? reader->ProcessFile(dir.write("photo.tif", tiff))
+                                 : reader->ProcessFile(
+                                       dir.write("photo.jpg", jpegFile({exifSegment(tiff)}))));
+        const TImageInfo& info = *reader->ExifInfo;
+        const auto listed = std::ranges::count_if(
+            info.TagList, [](const TTagEntry& tag) { return tag.Tag == dateTimeOriginal; });
+        EXPECT_EQ(listed, 1);
+        const std::string line = "\r\nDate Time Original = " + shot;
+        const std::size_t first = info.TraceText.find(line);
+        ASSERT_NE(first, std::string::npos);
+        EXPECT_EQ(info.TraceText.find(line, first + 1), std::string::npos);
+        EXPECT_EQ(info.ExifDateText, shot);
+        EXPECT_EQ(reader->FailureText, "");
+    }
 }
 
 }  // namespace

@@ -386,5 +386,72 @@ TEST(MakerNotes, BrokenNoteEndsItsWalkOnly) {
     }
 }
 
+// A maker note's directory counts by where it lies in the file, not by the offsets inside the
+// note: a Nikon note's directory stands at 8 from the note's own header, and a Canon note's at
+// the note's first byte, the numbers of the outer first directory in a TIFF file, and each is
+// walked all the same.
+TEST(MakerNotes, NoteDirectoryIsNotTakenForTheOuterDirectoryOfTheSameOffset) {
+    struct Case {
+        const char* name;
+        Camera camera;
+        MakerNoteBuilder note;
+        Origin origin;
+        bool fromTiff;
+        const char* tag;
+        const char* text;
+    };
+    const auto canonNote = prefixed("", false, [](MakerNoteBuilder& n) {
+        n.shorts(0x000F, {8, 257, 513, 769}).ascii(0x0007, "Firmware 1.0.0");
+    });
+    const Case cases[] = {
+        {"Nikon, directory at 8 from its own header, in a TIFF file",
+         {"NIKON CORPORATION", "NIKON D70", "0221"},
+         newNikonNote(false),
+         Origin::ownHeaderAt10,
+         true,
+         "LensInformation",
+         "18.0-70.0(mm)  F3.5-F4.5"},
+        {"Nikon, directory at 8 from its own header, in a JPEG file",
+         {"NIKON CORPORATION", "NIKON D70", "0221"},
+         newNikonNote(false),
+         Origin::ownHeaderAt10,
+         false,
+         "LensInformation",
+         "18.0-70.0(mm)  F3.5-F4.5"},
+        {"Canon, directory at the note's first byte, in a TIFF file",
+         {"Canon", "Canon EOS 10D", "0221"},
+         canonNote,
+         Origin::exifHeader,
+         true,
+         "FirmwareVersion",
+         "\"Firmware 1.0.0\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto reader = readAs(tiffWithNote(c.camera, c.note, c.origin), c.fromTiff);
+        EXPECT_TRUE(reader->ExifInfo->MakerNoteRead);
+        EXPECT_EQ(makerText(*reader, c.tag), c.text);
+    }
+}
+
+// An EXIF directory reached twice holds its maker note once: the note is walked once.
+TEST(MakerNotes, NoteInADirectoryReachedTwiceIsWalkedOnce) {
+    const auto note =
+        prefixed("", false, [](MakerNoteBuilder& n) { n.ascii(0x0007, "Firmware 1.0.0"); });
+    const auto build = [&](std::int64_t noteOrigin) {
+        return TiffBuilder()
+            .ascii(0x010F, "Canon")
+            .pointer(0x014A, 1)
+            .pointer(0x8769, 1)
+            .directory()
+            .undefined(0x927C, note.build(noteOrigin))
+            .build();
+    };
+    const auto tiff = build(static_cast<std::int64_t>(offsetOf(build(0), note.build(0))));
+    const auto reader = readAs(tiff, true);
+    EXPECT_EQ(makerTags(*reader).size(), 1U);
+    EXPECT_EQ(reader->ExifInfo->MakerTraceText, "\r\nFirmwareVersion = \"Firmware 1.0.0\"");
+}
+
 }  // namespace
 }  // namespace kadrum
