@@ -29,8 +29,9 @@ ByteWindow::ByteWindow(ByteBlock block) noexcept : m_block(std::move(block)) {
     m_size = m_block.size();
 }
 
-ByteWindow::ByteWindow(std::shared_ptr<const ByteSource> source, std::uint64_t start)
-    : m_source(std::move(source)), m_start(start) {
+ByteWindow::ByteWindow(std::shared_ptr<const ByteSource> source, std::uint64_t start,
+                       WindowReads reads)
+    : m_source(std::move(source)), m_start(start), m_reads(reads) {
     m_size = m_source && start < m_source->size() ? m_source->size() - start : 0;
     if (m_source && m_source->sharesBlocks()) {
         // Bytes the source holds in memory are read in place; pages are for files.
@@ -44,7 +45,16 @@ std::uint64_t ByteWindow::lengthInside(std::uint64_t pos, std::uint64_t length) 
     return pos < m_size ? std::min(length, m_size - pos) : 0;
 }
 
-const ByteBlock* ByteWindow::pageHolding(std::uint64_t at, std::uint64_t length) const {
+const ByteWindow::Page* ByteWindow::pageHolding(std::uint64_t at, std::uint64_t length) const {
+    if (m_reads == WindowReads::asked) {
+        for (const Page& kept : m_pages->pages) {
+            if (!kept.bytes.empty() && kept.start <= at && at - kept.start <= kept.bytes.size() &&
+                length <= kept.bytes.size() - (at - kept.start)) {
+                return &kept;
+            }
+        }
+        return nullptr;
+    }
     const std::uint64_t pageStart = at - at % pageSize;
     PageCache& cache = *m_pages;
     Page* page = nullptr;
@@ -59,14 +69,28 @@ const ByteBlock* ByteWindow::pageHolding(std::uint64_t at, std::uint64_t length)
         page->start = pageStart;
         page->bytes = m_source->blockAt(pageStart, pageSize);
     }
-    return at - pageStart + length <= page->bytes.size() ? &page->bytes : nullptr;
+    return at - pageStart + length <= page->bytes.size() ? page : nullptr;
+}
+
+void ByteWindow::keep(std::uint64_t pos, std::uint64_t length) const {
+    const std::uint64_t inside = lengthInside(pos, length);
+    if (m_reads != WindowReads::asked || !m_pages || inside == 0 ||
+        pageHolding(m_start + pos, inside) != nullptr) {
+        return;
+    }
+    PageCache& cache = *m_pages;
+    Page& page = cache.pages[cache.next];
+    cache.next = (cache.next + 1) % cache.pages.size();
+    page.start = m_start + pos;
+    page.bytes = m_source->blockAt(page.start, static_cast<std::size_t>(inside));
 }
 
 void ByteWindow::readExactly(std::uint64_t pos, std::span<std::uint8_t> into) const {
     if (lengthInside(pos, into.size()) == into.size()) {
         const std::uint64_t at = m_start + pos;
-        if (const ByteBlock* page = pageHolding(at, into.size())) {
-            const auto from = page->bytes().subspan(static_cast<std::size_t>(at % pageSize));
+        if (const Page* page = pageHolding(at, into.size())) {
+            const auto from =
+                page->bytes.bytes().subspan(static_cast<std::size_t>(at - page->start));
             // Numbers of 2 and 4 bytes: a loop costs less than a call to copy memory.
             for (std::size_t i = 0; i < into.size(); ++i) {
                 into[i] = from[i];
@@ -151,9 +175,9 @@ ByteBlock ByteWindow::sliceClamped(std::uint64_t pos, std::uint64_t length) cons
     // Values and tables of a directory lie close together: a short slice within one page
     // comes from the page, so a walk reads each page of the file once.
     const std::uint64_t at = m_start + pos;
-    if (at / pageSize == (at + inside - 1) / pageSize) {
-        if (const ByteBlock* page = pageHolding(at, inside)) {
-            return page->from(static_cast<std::size_t>(at % pageSize))
+    if (m_reads == WindowReads::asked || at / pageSize == (at + inside - 1) / pageSize) {
+        if (const Page* page = pageHolding(at, inside)) {
+            return page->bytes.from(static_cast<std::size_t>(at - page->start))
                 .first(static_cast<std::size_t>(inside));
         }
     }

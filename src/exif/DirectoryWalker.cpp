@@ -54,6 +54,11 @@ bool pointsToSubDirectory(unsigned tag) noexcept {
            tag == tagGpsInfo;
 }
 
+// The tags whose texts make the summary: the date and the camera.
+bool holdsSummary(unsigned tag) noexcept {
+    return tag == tagMake || tag == tagModel || tag == tagDateTime || tag == tagDateTimeOriginal;
+}
+
 bool buildsTexts(int buildCode) noexcept {
     return buildCode == BuildTexts || buildCode == BuildEverything;
 }
@@ -223,6 +228,10 @@ std::optional<ReadPastEnd> DirectoryWalker::walkEntries(std::int64_t dirStart,
     if (buildsTagList(m_info.BuildCode)) {
         reserveTags(dirStart, count);
     }
+    // The table in one read, not an entry at a time, where the window reads only what is asked.
+    const auto entriesLeft = static_cast<std::int64_t>(maxEntriesPerBlock - m_info.m_entriesWalked);
+    m_info.DataBlock.keep(static_cast<std::uint64_t>(dirStart) + 2,
+                          static_cast<std::uint64_t>(12 * std::min(count, entriesLeft)));
     for (std::int64_t i = 0; i < count; ++i) {
         if (m_info.m_entriesWalked >= maxEntriesPerBlock) {
             return std::nullopt;
@@ -249,19 +258,27 @@ std::optional<ReadPastEnd> DirectoryWalker::walkEntries(std::int64_t dirStart,
 
 void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t offsetBase,
                                 std::int64_t blockLength, DirectoryKind kind) {
+    const bool summaryOnly = m_info.BuildCode == BuildSummary;
+    const bool summaryTag = holdsSummary(entry.tag);
+    if (summaryOnly && !summaryTag && !pointsToSubDirectory(entry.tag)) {
+        return;  // the summary needs neither the value nor what it leads to (a maker note)
+    }
     const std::int64_t valuePos =
         entry.byteCount > 4 ? static_cast<std::int32_t>(read32(entry.position + 8)) + offsetBase
                             : entry.position + 8;
     const ByteWindow& values = valueWindow();
     const std::uint64_t available = valueLength(values, valuePos, entry.byteCount);
+    // A pointer of the summary's walk is read from its entry, not as a value.
     const std::uint64_t toRead =
-        valueBytesToRead(values, available, buildsTagList(m_info.BuildCode),
-                         maxRawBytesKept - m_info.m_rawBytesKept, entry.tag == tagMakerNote);
+        summaryOnly && !summaryTag
+            ? 0
+            : valueBytesToRead(values, available, buildsTagList(m_info.BuildCode),
+                               maxRawBytesKept - m_info.m_rawBytesKept, entry.tag == tagMakerNote);
     const ByteBlock raw = cutValue(values, valuePos, toRead);
     const TTagEntry& definition = TagDefinition(entry.tag, kind);
 
     std::string text;
-    if (buildsTexts(m_info.BuildCode)) {
+    if (buildsTexts(m_info.BuildCode) || (summaryOnly && summaryTag)) {
         const std::span<const std::uint8_t> textBytes =
             raw.bytes().first(std::min(raw.size(), maxValueTextBytes));
         const bool translated = definition.Tag != 0 && definition.Translate != nullptr;
@@ -287,7 +304,9 @@ void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t offsetBase,
             m_info.CommentPos = statedPosition(valuePos);
             m_info.CommentSize = static_cast<std::int64_t>(entry.byteCount) - 9;
         }
-        m_info.appendTrace(m_info.TraceText, {"\r\n", definition.Description, " = ", text});
+        if (!summaryOnly) {
+            m_info.appendTrace(m_info.TraceText, {"\r\n", definition.Description, " = ", text});
+        }
     }
 
     switch (entry.tag) {

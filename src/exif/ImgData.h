@@ -24,6 +24,8 @@ struct stat;
 namespace kadrum {
 
 // What the directory walk builds.
+// Only the date and the camera, which the photo list shows: no value it does not need is read.
+inline constexpr int BuildSummary = 1;
 inline constexpr int BuildTexts = 2;         // value texts and the summary texts (date, make)
 inline constexpr int BuildTagList = 4;       // the list of decoded tags, without value texts
 inline constexpr int BuildEverything = 255;  // both

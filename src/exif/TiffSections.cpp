@@ -43,8 +43,11 @@ bool TiffFileReader::walk(const std::shared_ptr<const ByteSource>& source, bool 
     }
 
     // The whole file is in reach (first directories and values often lie behind the image
-    // data); only what the walk reads is read.
-    const ByteWindow window(source, tiffHeaderLength);
+    // data); only what the walk reads is read. A summary reads a few values, each where it
+    // lies, and pages around them would be most of what it reads.
+    const ByteWindow window(
+        source, tiffHeaderLength,
+        m_reader.BuildCode == BuildSummary ? WindowReads::asked : WindowReads::pages);
     TimgData& reader = m_reader;
     if (first) {
         reader.SectionCount = 1;

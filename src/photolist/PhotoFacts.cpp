@@ -46,7 +46,7 @@ PhotoFacts ReadPhotoFacts(TimgData& reader, const std::string& path) {
 }
 
 PhotoFacts ReadPhotoFacts(const std::string& path) {
-    TimgData reader(BuildTexts);
+    TimgData reader(BuildSummary);
     return ReadPhotoFacts(reader, path);
 }
 

@@ -16,6 +16,20 @@
 namespace kadrum {
 namespace {
 
+// 20 000 bytes of `counting`, made as they are read, with the number of bytes read.
+class CountingSource final : public ByteSource {
+  public:
+    std::uint64_t size() const noexcept override { return 20000; }
+    std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> into) const override {
+        bytesRead += into.size();
+        for (std::size_t i = 0; i < into.size(); ++i) {
+            into[i] = static_cast<std::uint8_t>((offset + i) % 251);
+        }
+        return into.size();
+    }
+    mutable std::uint64_t bytesRead = 0;
+};
+
 std::vector<std::uint8_t> counting(std::size_t size) {
     std::vector<std::uint8_t> bytes(size);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -71,18 +85,6 @@ TEST(FileByteSource, ShrunkFileGivesShortReads) {
 // A directory walk jumps between a table and the values it points to; each page of the file is
 // read once however often the walk and the window's copies come back to it.
 TEST(ByteWindow, ReadsEachPageOfASourceOnce) {
-    class CountingSource final : public ByteSource {
-      public:
-        std::uint64_t size() const noexcept override { return 20000; }
-        std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> into) const override {
-            bytesRead += into.size();
-            for (std::size_t i = 0; i < into.size(); ++i) {
-                into[i] = static_cast<std::uint8_t>((offset + i) % 251);
-            }
-            return into.size();
-        }
-        mutable std::uint64_t bytesRead = 0;
-    };
     const auto source = std::make_shared<CountingSource>();
     const ByteWindow window(source, 0);
     const ByteWindow copy = window;
@@ -97,6 +99,44 @@ TEST(ByteWindow, ReadsEachPageOfASourceOnce) {
     // A slice across a page boundary is read as it stands.
     EXPECT_EQ(window.sliceClamped(4090, 12).bytes()[6], 4096 % 251);
     EXPECT_EQ(source->bytesRead, 3u * 4096u + 12u);
+}
+
+// A window that reads what is asked reads a kept table once and every other number or slice
+// by itself, never a page around it.
+TEST(ByteWindow, AskedReadsTakeOnlyTheBytesAsked) {
+    struct Step {
+        const char* name;
+        std::uint64_t position;
+        std::size_t length;  // 2 or 4 for a number, else a slice
+        std::uint64_t bytesRead;
+    };
+    const Step steps[] = {
+        {"a number inside the kept table", 1010, 2, 0},
+        {"a slice inside the kept table", 1020, 30, 0},
+        {"a number beyond it", 9000, 4, 4},
+        {"a slice beyond it", 12'000, 20, 20},
+        {"a number across the table's end", 1118, 4, 4},
+    };
+    const auto source = std::make_shared<CountingSource>();
+    const ByteWindow window(source, 8, WindowReads::asked);
+    window.keep(1000, 120);
+    EXPECT_EQ(source->bytesRead, 120u);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::uint64_t before = source->bytesRead;
+        const std::uint64_t at = step.position + 8;
+        if (step.length == 2) {
+            EXPECT_EQ(window.read16(step.position, ByteOrder::bigEndian),
+                      (at % 251) << 8 | ((at + 1) % 251));
+        } else if (step.length == 4) {
+            EXPECT_EQ(window.read32(step.position, ByteOrder::bigEndian) >> 24, at % 251);
+        } else {
+            const ByteBlock slice = window.sliceClamped(step.position, step.length);
+            ASSERT_EQ(slice.size(), step.length);
+            EXPECT_EQ(slice.bytes()[0], at % 251);
+        }
+        EXPECT_EQ(source->bytesRead - before, step.bytesRead);
+    }
 }
 
 TEST(SourceCursor, ReadsBytesAndBlocksAcrossItsBuffer) {

@@ -4,12 +4,15 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <exception>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -93,6 +96,70 @@ TEST(TiffFile, ReadsTheDateOfTheExifDirectory) {
         EXPECT_TRUE(read.reader->ExifInfo->TiffFormat);
         EXPECT_FALSE(read.reader->TiffFormat);  // only while reading
         EXPECT_EQ(read.reader->SectionCount, 1);
+    }
+}
+
+// The photo list's read takes the date and the camera and passes over the rest: a maker note and
+// DNG private data of hundreds of kilobytes cost it nothing, while a full read still decodes
+// the note. The bytes are those the reader asks of the file.
+TEST(TiffFile, SummaryReadsOnlyTheDateAndTheCamera) {
+    class CountingSource final : public ByteSource {
+      public:
+        explicit CountingSource(std::vector<std::uint8_t> bytes) : m_bytes(std::move(bytes)) {}
+        std::uint64_t size() const noexcept override { return m_bytes.size(); }
+        std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> into) const override {
+            const std::size_t got =
+                offset < m_bytes.size() ? std::min(into.size(), m_bytes.size() - offset) : 0;
+            std::copy_n(m_bytes.begin() + static_cast<std::ptrdiff_t>(offset), got, into.begin());
+            bytesRead += got;
+            return got;
+        }
+        mutable std::uint64_t bytesRead = 0;
+
+      private:
+        std::vector<std::uint8_t> m_bytes;
+    };
+    constexpr std::uint16_t makerNote = 0x927C;
+    constexpr std::uint16_t dngPrivateData = 0xC634;
+    constexpr std::size_t large = 300'000;
+    std::vector<std::uint8_t> note(large, 0);
+    note[0] = 1;  // a Canon note of one entry, whose value lies far behind it
+    const std::vector<std::uint8_t> file =
+        TiffBuilder()
+            .ascii(make, "Canon")
+            .ascii(model, "Canon EOS 5D")
+            .undefined(dngPrivateData, std::vector<std::uint8_t>(large, 'x'))
+            .ascii(dateTime, modified)
+            .pointer(exifOffset, 1)
+            .directory()
+            .ascii(dateTimeOriginal, shot)
+            .undefined(makerNote, note)
+            .shorts(exifImageWidth, {3008})
+            .build();
+    struct Case {
+        const char* name;
+        int buildCode;
+        std::uint64_t mostBytes;
+        bool makerNoteRead;
+    };
+    // The header (8), the first directory's table (2 + 5 * 12), the EXIF directory's (2 + 3 * 12)
+    // and the values of the date and the camera (6 + 13 + 20 + 20) make 167 bytes.
+    const Case cases[] = {
+        {"summary", BuildSummary, 2 * 167, false},
+        {"everything", BuildEverything, 2 * large + 3 * 4096, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto source = std::make_shared<CountingSource>(file);
+        TimgData reader(c.buildCode);
+        std::array<std::uint8_t, 16> firstBytes{};
+        source->readAt(0, firstBytes);  // as the reader takes the file's kind
+        ASSERT_TRUE(reader.ReadTiffSections(source));
+        EXPECT_EQ(reader.ExifInfo->ExifDateText, shot);
+        EXPECT_EQ(reader.ExifInfo->CameraMake, "Canon");
+        EXPECT_EQ(reader.ExifInfo->CameraModel, "Canon EOS 5D");
+        EXPECT_EQ(reader.ExifInfo->MakerNoteRead, c.makerNoteRead);
+        EXPECT_LE(source->bytesRead, c.mostBytes);
     }
 }
 

@@ -78,5 +78,52 @@ TEST(PhotoFacts, MissingFileFailsAsItsFileTimeDoes) {
     EXPECT_EQ(facts.Failure, "Invalid argument to date encode");
 }
 
+// The list's own read passes over maker notes and values it does not show, and gives the facts
+// a full read gives: the date of the last date tag met, and the camera.
+TEST(PhotoFacts, ListReadGivesTheFactsOfAFullRead) {
+    const auto tiff = [](bool bigEndian) {
+        testing::TiffBuilder builder;
+        if (bigEndian) {
+            builder.bigEndian();
+        }
+        return builder.ascii(0x010F, "Canon")
+            .ascii(0x0110, "Canon EOS 5D")
+            .undefined(0xC634, Bytes(5000, 'x'))
+            .ascii(0x0132, "2006:01:01 12:00:00")
+            .pointer(0x014A, 1)
+            .pointer(0x8769, 2)
+            .directory()
+            .ascii(0x0132, "2006:01:01 12:30:00")
+            .directory()
+            .ascii(0x9003, "2006:01:01 12:34:56")
+            .undefined(0x927C, Bytes(3000, 0))
+            .build();
+    };
+    struct Case {
+        const char* name;
+        const char* fileName;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"a TIFF-family raw", "photo.cr2", tiff(false)},
+        {"a big-endian one", "photo.nef", tiff(true)},
+        {"a JPEG file", "photo.jpg", testing::jpegFile({testing::exifSegment(tiff(false))})},
+    };
+    const testing::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.write(c.fileName, c.bytes);
+        const PhotoFacts listed = ReadPhotoFacts(path);
+        TimgData fullReader(BuildEverything);
+        const PhotoFacts full = ReadPhotoFacts(fullReader, path);
+        EXPECT_EQ(listed.DateText, "2006:01:01 12:34:56");
+        EXPECT_EQ(listed.DateText, full.DateText);
+        EXPECT_EQ(listed.Camera, full.Camera);
+        EXPECT_EQ(listed.ShotTime, full.ShotTime);
+        EXPECT_EQ(listed.Status, full.Status);
+        EXPECT_EQ(listed.Failure, full.Failure);
+    }
+}
+
 }  // namespace
 }  // namespace kadrum
