@@ -242,31 +242,24 @@ void TMainFrm::OptionsActExecute() {
 
 void TMainFrm::BuildLayout() {
     resize(621, 508);
-
+    // The list on the left of a splitter, the preview above the run's inputs on the right, the
+    // status bar below. The regions are made left to right and top to bottom, the order of the
+    // focus chain that BuildTabOrder then adjusts.
     m_splitter = MakeChild<QSplitter>(this);
+    BuildListPanel();
+    m_rightSidePnl = MakeChild<QWidget>(m_splitter);
+    BuildPreviewPanel();
+    BuildInputsPanel();
+    BuildSplitter();
+    BuildStatusBar();
+    BuildTabOrder();
+    ConnectWidgets();
+}
+
+void TMainFrm::BuildListPanel() {
     m_listPnl = MakeChild<QWidget>(m_splitter);
     m_listToolBar = MakeChild<ToolStrip>(m_listPnl);
     m_filesLvw = MakeChild<FilesListView>(m_listPnl);
-    m_rightSidePnl = MakeChild<QWidget>(m_splitter);
-    m_previewPnl = MakeChild<QWidget>(m_rightSidePnl);
-    m_previewImg = MakeChild<PreviewBox>(m_previewPnl);
-    m_inputsPnl = MakeChild<QWidget>(m_rightSidePnl);
-    m_targetDirectoryLbl = MakeChild<QLabel>(m_inputsPnl);
-    m_targetDirectoryEdt = MakeChild<QLineEdit>(m_inputsPnl);
-    m_browseButton = MakeChild<QPushButton>(m_inputsPnl);
-    m_templateGbx = MakeChild<QGroupBox>(m_inputsPnl);
-    m_templateEdt = MakeChild<QLineEdit>(m_templateGbx);
-    m_templateToolBar = MakeChild<ToolStrip>(m_templateGbx);
-    m_useTimeLbl = MakeChild<QLabel>(m_templateGbx);
-    m_fileTimeRbt = MakeChild<QRadioButton>(m_templateGbx);
-    m_shotTimeRbt = MakeChild<QRadioButton>(m_templateGbx);
-    m_timeGroup = MakeChild<QButtonGroup>(m_templateGbx);
-    m_startNumberLbl = MakeChild<QLabel>(m_inputsPnl);
-    m_startNumberEdt = MakeChild<QLineEdit>(m_inputsPnl);
-    m_resetStartButton = MakeChild<QPushButton>(m_inputsPnl);
-    m_oneNumberPerShotChk = MakeChild<QCheckBox>(m_inputsPnl);
-    m_goButton = MakeChild<QPushButton>(m_inputsPnl);
-    m_mainSbr = MakeChild<QStatusBar>(this);
 
     m_listToolBar->setObjectName(QStringLiteral("ToolBar2"));
     m_listToolBar->SetIconSize(QSize(16, 16));
@@ -291,11 +284,30 @@ void TMainFrm::BuildLayout() {
     listLayout->addWidget(m_listToolBar);
     listLayout->addWidget(m_filesLvw);
     m_listPnl->setObjectName(QStringLiteral("ListPnl"));
+}
+
+void TMainFrm::BuildPreviewPanel() {
+    m_previewPnl = MakeChild<QWidget>(m_rightSidePnl);
+    m_previewImg = MakeChild<PreviewBox>(m_previewPnl);
 
     m_previewPnl->setObjectName(QStringLiteral("Panel4"));
     auto* const previewLayout = MakeChild<QVBoxLayout>(m_previewPnl);
     previewLayout->setContentsMargins(2, 2, 2, 2);
     previewLayout->addWidget(m_previewImg);
+}
+
+void TMainFrm::BuildInputsPanel() {
+    m_inputsPnl = MakeChild<QWidget>(m_rightSidePnl);
+    m_targetDirectoryLbl = MakeChild<QLabel>(m_inputsPnl);
+    m_targetDirectoryEdt = MakeChild<QLineEdit>(m_inputsPnl);
+    m_browseButton = MakeChild<QPushButton>(m_inputsPnl);
+    m_templateGbx = MakeChild<QGroupBox>(m_inputsPnl);
+    BuildTemplateBox();
+    m_startNumberLbl = MakeChild<QLabel>(m_inputsPnl);
+    m_startNumberEdt = MakeChild<QLineEdit>(m_inputsPnl);
+    m_resetStartButton = MakeChild<QPushButton>(m_inputsPnl);
+    m_oneNumberPerShotChk = MakeChild<QCheckBox>(m_inputsPnl);
+    m_goButton = MakeChild<QPushButton>(m_inputsPnl);
 
     m_targetDirectoryLbl->setText(tr("Целевая директория"));
     m_targetDirectoryLbl->setObjectName(QStringLiteral("Label1"));
@@ -304,30 +316,6 @@ void TMainFrm::BuildLayout() {
     m_browseButton->setText(QStringLiteral("..."));
     m_browseButton->setFixedWidth(
         m_browseButton->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 18);
-
-    m_templateGbx->setObjectName(QStringLiteral("GroupBox1"));
-    m_templateGbx->setTitle(tr("Шаблон"));
-    m_templateEdt->setObjectName(QStringLiteral("TemplateEdt"));
-    m_templateEdt->setText(QStringLiteral("yyyy-mm-dd_"));
-    m_templateToolBar->setObjectName(QStringLiteral("ToolBar1"));
-    m_templateToolBar->SetIconSize(QSize(16, 16));
-    m_templateToolBar->AddButton(HelpAct);
-    m_useTimeLbl->setText(tr("Использовать время"));
-    m_fileTimeRbt->setObjectName(QStringLiteral("FileTimeRbt"));
-    m_fileTimeRbt->setText(tr("Файла"));
-    m_fileTimeRbt->setChecked(true);
-    m_shotTimeRbt->setObjectName(QStringLiteral("ShotTimeRbt"));
-    m_shotTimeRbt->setText(tr("Съемки"));
-    m_timeGroup->addButton(m_fileTimeRbt);
-    m_timeGroup->addButton(m_shotTimeRbt);
-    auto* const templateLayout = MakeChild<QGridLayout>(m_templateGbx);
-    auto* const templateRow = AddChildLayout<QHBoxLayout>(*templateLayout, 0, 0, 1, 4);
-    templateRow->addWidget(m_templateEdt);
-    templateRow->addWidget(m_templateToolBar);
-    templateLayout->addWidget(m_useTimeLbl, 1, 0);
-    templateLayout->addWidget(m_fileTimeRbt, 1, 1);
-    templateLayout->addWidget(m_shotTimeRbt, 1, 2);
-    templateLayout->setColumnStretch(3, 1);
 
     m_startNumberLbl->setText(tr("Нумерация с "));
     m_startNumberEdt->setObjectName(QStringLiteral("StartNumberEdt"));
@@ -361,7 +349,42 @@ void TMainFrm::BuildLayout() {
     auto* const goRow = AddChildLayout<QHBoxLayout>(*inputs);
     goRow->addStretch(1);
     goRow->addWidget(m_goButton);
+}
 
+void TMainFrm::BuildTemplateBox() {
+    m_templateEdt = MakeChild<QLineEdit>(m_templateGbx);
+    m_templateToolBar = MakeChild<ToolStrip>(m_templateGbx);
+    m_useTimeLbl = MakeChild<QLabel>(m_templateGbx);
+    m_fileTimeRbt = MakeChild<QRadioButton>(m_templateGbx);
+    m_shotTimeRbt = MakeChild<QRadioButton>(m_templateGbx);
+    m_timeGroup = MakeChild<QButtonGroup>(m_templateGbx);
+
+    m_templateGbx->setObjectName(QStringLiteral("GroupBox1"));
+    m_templateGbx->setTitle(tr("Шаблон"));
+    m_templateEdt->setObjectName(QStringLiteral("TemplateEdt"));
+    m_templateEdt->setText(QStringLiteral("yyyy-mm-dd_"));
+    m_templateToolBar->setObjectName(QStringLiteral("ToolBar1"));
+    m_templateToolBar->SetIconSize(QSize(16, 16));
+    m_templateToolBar->AddButton(HelpAct);
+    m_useTimeLbl->setText(tr("Использовать время"));
+    m_fileTimeRbt->setObjectName(QStringLiteral("FileTimeRbt"));
+    m_fileTimeRbt->setText(tr("Файла"));
+    m_fileTimeRbt->setChecked(true);
+    m_shotTimeRbt->setObjectName(QStringLiteral("ShotTimeRbt"));
+    m_shotTimeRbt->setText(tr("Съемки"));
+    m_timeGroup->addButton(m_fileTimeRbt);
+    m_timeGroup->addButton(m_shotTimeRbt);
+    auto* const templateLayout = MakeChild<QGridLayout>(m_templateGbx);
+    auto* const templateRow = AddChildLayout<QHBoxLayout>(*templateLayout, 0, 0, 1, 4);
+    templateRow->addWidget(m_templateEdt);
+    templateRow->addWidget(m_templateToolBar);
+    templateLayout->addWidget(m_useTimeLbl, 1, 0);
+    templateLayout->addWidget(m_fileTimeRbt, 1, 1);
+    templateLayout->addWidget(m_shotTimeRbt, 1, 2);
+    templateLayout->setColumnStretch(3, 1);
+}
+
+void TMainFrm::BuildSplitter() {
     m_rightSidePnl->setObjectName(QStringLiteral("Panel2"));
     auto* const rightSide = MakeChild<QVBoxLayout>(m_rightSidePnl);
     rightSide->setContentsMargins(0, 0, 0, 0);
@@ -379,9 +402,15 @@ void TMainFrm::BuildLayout() {
     m_rightSidePnl->setMinimumWidth(std::max(297, m_rightSidePnl->minimumSizeHint().width()));
     m_splitter->setSizes({313, m_rightSidePnl->minimumWidth()});
     setCentralWidget(m_splitter);
+}
+
+void TMainFrm::BuildStatusBar() {
+    m_mainSbr = MakeChild<QStatusBar>(this);
     m_mainSbr->setObjectName(QStringLiteral("MainSbr"));
     setStatusBar(m_mainSbr);
+}
 
+void TMainFrm::BuildTabOrder() {
     setTabOrder(m_filesLvw, m_targetDirectoryEdt);
     setTabOrder(m_targetDirectoryEdt, m_browseButton);
     setTabOrder(m_browseButton, m_templateEdt);
@@ -391,7 +420,9 @@ void TMainFrm::BuildLayout() {
     setTabOrder(m_goButton, m_startNumberEdt);
     setTabOrder(m_startNumberEdt, m_resetStartButton);
     setTabOrder(m_resetStartButton, m_oneNumberPerShotChk);
+}
 
+void TMainFrm::ConnectWidgets() {
     connect(m_browseButton, &QPushButton::clicked, this,
             [this] { RunGuarded(this, [this] { BrowseButtonClick(); }); });
     connect(m_goButton, &QPushButton::clicked, this, [this] { RunAction(GoAct); });

@@ -136,7 +136,17 @@ class TMainFrm : public QMainWindow {
     void LoadSettings();
     void SaveSettings();
     void OptionsActExecute();
+    // The window's regions, made by BuildLayout in this order.
     void BuildLayout();
+    void BuildListPanel();
+    void BuildPreviewPanel();
+    void BuildInputsPanel();
+    void BuildTemplateBox();
+    void BuildSplitter();
+    void BuildStatusBar();
+    void BuildTabOrder();
+    // The widgets' signals to the window's handlers.
+    void ConnectWidgets();
     void BuildActions();
     void BuildMenus();
     void AddCommand(QAction& action, const QString& caption, std::function<bool()> isEnabled,

@@ -1,5 +1,6 @@
 #include "app/RunController.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -8,10 +9,8 @@
 #include <QWidget>
 
 #include "app/ChildObjects.h"
-#include "app/Worker.h"
 #include "base/Exception.h"
 #include "qtlocale/Translations.h"
-#include "renamer/TargetNames.h"
 
 namespace kadrum {
 
@@ -65,6 +64,7 @@ void RunController::GoActExecute() {
     connect(worker, &QThread::finished, this, &RunController::WorkerDone);
     waitFrm.Start();
     m_mainWindow.setEnabled(false);
+    Q_EMIT workerStarting(worker);
     m_worker->start();
 }
 
@@ -80,14 +80,7 @@ void RunController::WorkerDone() {
     const QString summary = m_worker->ReachedCopying() && (stopped || !errorMessage.isEmpty())
                                 ? TranslateMessage(m_worker->RunSummary())
                                 : QString();
-    std::string nextStartNumber;
-    if (errorMessage.isEmpty() && !stopped) {
-        try {
-            nextStartNumber = NextStartNumberText(m_worker->Inputs());
-        } catch (const Exception&) {
-            // A run over no rows reads no start number, so it gives no next one.
-        }
-    }
+    const std::optional<std::string> nextStartNumber = m_worker->NextStartNumber();
     // A stop command from now on belongs to no run.
     disconnect(m_waitFrm.get(), nullptr, m_worker.get(), nullptr);
     // This handler runs on the worker's own signal; free the worker after it.
@@ -101,8 +94,8 @@ void RunController::WorkerDone() {
         ShowError(summary.isEmpty() ? errorMessage : errorMessage + u"\n\n"_s + summary);
     } else if (!stopped) {
         WaitFrm().Finish();
-        if (!nextStartNumber.empty()) {
-            Q_EMIT finished(QString::fromStdString(nextStartNumber));
+        if (nextStartNumber) {
+            Q_EMIT finished(QString::fromStdString(*nextStartNumber));
         }
     } else {
         WaitFrm().hide();

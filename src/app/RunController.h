@@ -8,13 +8,12 @@
 
 #include "app/ConfirmClearFrm.h"
 #include "app/WaitFrm.h"
+#include "app/Worker.h"
 #include "renamer/RunInputs.h"
 
 class QWidget;
 
 namespace kadrum {
-
-class TWorker;
 
 // Starts copy runs on a worker thread, connects the worker to the two windows of a run, and
 // handles the end of a run on the main thread. Owns the windows, which are made when first needed
@@ -35,6 +34,9 @@ class RunController : public QObject {
     TConfirmClearFrm& ConfirmClearFrm();
 
   Q_SIGNALS:
+    // The worker of a run, connected to the windows and about to start: a receiver may connect
+    // to it too, and be sure to hear the whole run.
+    void workerStarting(kadrum::TWorker* worker);
     // A run has copied every row; the next run into the same directory continues the numbering
     // from `nextStartNumber`. Not emitted when the run read no valid start number (no rows).
     void finished(const QString& nextStartNumber);

@@ -1,5 +1,6 @@
 #include "app/Worker.h"
 
+#include <cstdint>
 #include <exception>
 #include <utility>
 
@@ -18,7 +19,7 @@ namespace kadrum {
 
 namespace {
 
-// Qt hands a blocking queued call between the threads through futexes inside QtCore, which
+// Qt hands a queued call between the threads through futexes inside QtCore, which
 // ThreadSanitizer sees only when Qt itself is built with it. In a ThreadSanitizer build these
 // declare that hand-over; in every other build they are empty.
 void handOver([[maybe_unused]] void* token) {
@@ -31,6 +32,19 @@ void takeOver([[maybe_unused]] void* token) {
 #ifdef KADRUM_THREAD_SANITIZER
     __tsan_acquire(token);
 #endif
+}
+
+std::uint64_t PackProgress(int position, int max) {
+    return (std::uint64_t{static_cast<std::uint32_t>(max)} << 32) |
+           static_cast<std::uint32_t>(position);
+}
+
+int PositionOf(std::uint64_t progress) {
+    return static_cast<int>(static_cast<std::uint32_t>(progress));
+}
+
+int MaxOf(std::uint64_t progress) {
+    return static_cast<int>(static_cast<std::uint32_t>(progress >> 32));
 }
 
 }  // namespace
@@ -73,7 +87,22 @@ void TWorker::SetStatus(const std::string& text) {
 }
 
 void TWorker::SetProgress(int position, int max) {
-    EmitOnOwnThread([this, position, max] { Q_EMIT progressChanged(position, max); });
+    m_progress.store(PackProgress(position, max));
+    // A call already on its way reads this position; otherwise one is posted. A status text
+    // waits for its receivers, so a call posted before it runs before it.
+    if (!m_progressPosted.exchange(true)) {
+        handOver(&m_progressPosted);
+        QMetaObject::invokeMethod(this, &TWorker::DeliverProgress, Qt::QueuedConnection);
+    }
+    Q_EMIT progressMade(position, max);
+}
+
+void TWorker::DeliverProgress() {
+    takeOver(&m_progressPosted);
+    // Cleared before the read: a position stored after the read posts a call of its own.
+    m_progressPosted.store(false);
+    const std::uint64_t progress = m_progress.load();
+    Q_EMIT progressChanged(PositionOf(progress), MaxOf(progress));
 }
 
 bool TWorker::ConfirmClear(const ClearPlan& plan) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include <QString>
@@ -12,8 +15,9 @@
 namespace kadrum {
 
 // The thread of one copy run. It knows no window: what the run shows and asks leaves as
-// signals, each emitted on the thread this object lives on (the main thread) while the worker
-// waits for the receivers to return.
+// signals emitted on the thread this object lives on (the main thread). The worker waits for the
+// receivers of a status text and of the question; progress it only posts, so a busy window never
+// holds the copying up.
 class TWorker : public QThread, private IRunObserver {
     Q_OBJECT
   public:
@@ -30,12 +34,18 @@ class TWorker : public QThread, private IRunObserver {
     const MessageText& Failure() const { return m_run.Failure(); }
     bool ReachedCopying() const { return m_run.ReachedCopying(); }
     MessageText RunSummary() const { return m_run.RunSummary(); }
+    const std::optional<std::string>& NextStartNumber() const { return m_run.NextStartNumber(); }
     const RunInputs& Inputs() const { return m_run.Inputs(); }
 
   Q_SIGNALS:
+    // Emitted after every progress the run made before the text, and before any it makes after.
     void statusChanged(const QString& text);
-    // Copying has reached `position` of `max`.
+    // Copying has reached `position` of `max`: the latest position when the main thread gets to
+    // it, so positions may be skipped but never go back, and the last one always comes.
     void progressChanged(int position, int max);
+    // The same step on the run's own thread, at once: a receiver connected with
+    // Qt::DirectConnection runs there before the run goes on to the next row.
+    void progressMade(int position, int max);
     // Whether the target directory may be emptied into the Trash as `plan` says. Unanswered, it
     // stays.
     void clearConfirmationRequested(const kadrum::ClearPlan& plan);
@@ -49,9 +59,15 @@ class TWorker : public QThread, private IRunObserver {
     bool ConfirmClear(const ClearPlan& plan) override;
     template <typename Emit>
     void EmitOnOwnThread(Emit emit);
+    // On the main thread: emits the latest progress and lets the run post the next one.
+    void DeliverProgress();
 
     TCopyRun m_run;
     bool m_clearConfirmed = false;  // written and read while the worker waits
+    // The latest position and maximum, packed so that they are read together.
+    std::atomic<std::uint64_t> m_progress{0};
+    // Whether a DeliverProgress call is on its way, which reads m_progress when it runs.
+    std::atomic<bool> m_progressPosted{false};
 };
 
 }  // namespace kadrum

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "cli/CliText.h"
 #include "cli/ExitCodes.h"
@@ -51,14 +52,14 @@ int RunNamesCommand(const PhotoListOptions& options, NamesFormat format, std::FI
         std::fprintf(err, "%s\n", WithFullStop(FailureForCli(failure)).c_str());
         return exitFailure;
     }
-    // All names first, so that a failure prints no half list; the run meets the same failure
-    // at its first name and reports it unchanged.
+    // All names first, so that a failure prints no half list; the run makes its names the same
+    // way and reports the same failure unchanged.
     std::string lines;
     try {
-        const LocaleSnapshot locale = CurrentLocaleDateSettings();
+        const std::vector<std::string> names =
+            TargetFileNames(inputs, *CurrentLocaleDateSettings());
         for (std::size_t n = 0; n < inputs.rows.size(); ++n) {
-            AppendRow(lines, format, inputs.rows[n].FileName,
-                      TargetFileName(inputs, static_cast<int>(n), *locale));
+            AppendRow(lines, format, inputs.rows[n].FileName, names[n]);
         }
     } catch (const std::exception& failure) {
         std::fprintf(err, "%s\n", FailureForCli(failure).c_str());

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -15,7 +16,6 @@
 #include "datetime/LocaleDateSettings.h"
 #include "photolist/DirectoryScan.h"
 #include "renamer/CopyRun.h"
-#include "renamer/TargetNames.h"
 
 namespace kadrum {
 
@@ -100,10 +100,9 @@ int RunCopyCommand(const PhotoListOptions& options, bool clear, bool confirmed, 
         tellHowFar();
         return exitInterrupted;
     }
-    try {
-        std::fprintf(out, "%s\n", NextStartNumberText(run.Inputs()).c_str());
-    } catch (const std::exception&) {
-        // A run over no rows reads no start number; there is no next one to tell.
+    // A run over no rows with a wrong start number has no next one to tell.
+    if (const std::optional<std::string>& next = run.NextStartNumber()) {
+        std::fprintf(out, "%s\n", next->c_str());
     }
     std::fflush(out);
     return unreadable.Any() ? exitIncomplete : exitSuccess;

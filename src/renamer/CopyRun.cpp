@@ -37,6 +37,7 @@ void TCopyRun::Execute() {
     m_failure = {};
     m_copiesInPlace = 0;
     m_reachedCopying = false;
+    m_nextStartNumber.reset();
     try {
         Run();
     } catch (const Exception& failure) {
@@ -65,12 +66,20 @@ void TCopyRun::Run() {
     m_observer.SetStatus("Проверка на конфликты");
     if (RowCount() == 0) {
         m_observer.SetStatus("Переименование...");
+        // Nothing to number: a valid start number stays the next one, a wrong one gives none.
+        try {
+            if (!StopRequested()) {
+                m_nextStartNumber = NextStartNumberText(m_inputs);
+            }
+        } catch (const Exception&) {
+        }
         return;
     }
-    // The first name tells a wrong start number, directory or template before anything on the
-    // disk changes.
-    TargetFileName(m_inputs, 0, *m_locale);
+    // Every name is made here, once: a wrong start number, directory or template fails before
+    // anything on the disk changes.
+    m_targetNames = TargetFileNames(m_inputs, *m_locale);
     const std::string targetDirectory = TargetDirectory(m_inputs);
+    std::string nextStartNumber = NextStartNumberText(m_inputs);
     // Held until the run ends: a second run into this directory is refused before it starts.
     const TargetLock lock(targetDirectory);
     // A clearing that was cut short left the directory half emptied: ask again before copying.
@@ -96,12 +105,15 @@ void TCopyRun::Run() {
     m_observer.SetStatus("Переименование...");
     m_reachedCopying = !StopRequested();
     CopyAll();
+    if (!StopRequested()) {
+        m_nextStartNumber = std::move(nextStartNumber);
+    }
 }
 
 bool TCopyRun::FindConflict() {
     for (int n = 0; !StopRequested() && n < RowCount(); ++n) {
         // Any entry at the name is a conflict, a dangling link too: the copy could not be made.
-        if (EntryExists(TargetFileName(m_inputs, n, *m_locale))) {
+        if (EntryExists(m_targetNames[static_cast<std::size_t>(n)])) {
             return true;
         }
     }
@@ -123,7 +135,7 @@ void TCopyRun::CopyAll() {
         try {
             for (int n = 0; !StopRequested() && !placer.Failed() && n < RowCount(); ++n) {
                 const std::string& source = m_inputs.rows[static_cast<std::size_t>(n)].FileName;
-                const std::string target = TargetFileName(m_inputs, n, *m_locale);
+                const std::string& target = m_targetNames[static_cast<std::size_t>(n)];
                 const std::string directory = DirectoryPart(target);
                 if (directoriesSeen.insert(directory).second) {
                     for (const std::string& created : ForceDirectories(directory)) {

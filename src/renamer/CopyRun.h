@@ -1,7 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Exception.h"
 #include "datetime/LocaleDateSettings.h"
@@ -12,7 +14,7 @@
 namespace kadrum {
 
 // What a run shows and asks while it lasts. The calls come from the thread that executes the
-// run, one at a time, and each returns only when it has been served.
+// run, one at a time; the run goes on when a call returns, ConfirmClear with its answer.
 class IRunObserver {
   public:
     virtual ~IRunObserver() = default;
@@ -49,6 +51,10 @@ class TCopyRun {
     bool ReachedCopying() const { return m_reachedCopying; }
     // "Скопировано 128 из 376, осталось 248": the copies in place and the rows left.
     MessageText RunSummary() const;
+    // The start number that continues the numbering in the next run into the same directory,
+    // read after Execute has returned: only a complete run gives one (a run over no rows only
+    // when its start number is valid).
+    const std::optional<std::string>& NextStartNumber() const { return m_nextStartNumber; }
 
     const RunInputs& Inputs() const { return m_inputs; }
 
@@ -63,6 +69,8 @@ class TCopyRun {
     int RowCount() const;
 
     RunInputs m_inputs;
+    std::vector<std::string> m_targetNames;  // one per row, in row order
+    std::optional<std::string> m_nextStartNumber;
     MessageText m_failure;
     TemporaryCopies m_temporaries;
     int m_copiesInPlace = 0;

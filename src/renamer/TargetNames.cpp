@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "base/Exception.h"
 #include "datetime/DateTimeFormats.h"
@@ -79,7 +80,11 @@ std::int32_t StartNumber(const RunInputs& inputs) {
     return *number;
 }
 
-std::string TargetFileName(const RunInputs& inputs, int row, const LocaleDateSettings& locale) {
+namespace {
+
+// The name of `row` once the start number and the directory are known good.
+std::string NameOfRow(const RunInputs& inputs, int row, const LocaleDateSettings& locale,
+                      std::int32_t startNumber, const std::string& directory) {
     const TFileInfo& record = inputs.rows.at(static_cast<std::size_t>(row));
     const RowNumber rowNumber = NumberOfRow(inputs, row);
     // The numbering picks the row that dates all the files of a shot.
@@ -88,11 +93,29 @@ std::string TargetFileName(const RunInputs& inputs, int row, const LocaleDateSet
                                                                       : dating.ShiftedFileTime();
     const std::string datePart = TargetDatePart(inputs.templateText, time, locale);
     // 64 bits: the largest start number plus a row index must not wrap to a negative name.
-    const std::string number = NumberText(std::int64_t{StartNumber(inputs)} + rowNumber.place);
-    const std::string directory = TargetDirectory(inputs);
+    const std::string number = NumberText(std::int64_t{startNumber} + rowNumber.place);
     const std::string_view extension =
         inputs.numbers.empty() ? ExtensionOf(record.FileName) : ShotExtensionOf(record.FileName);
     return directory + '/' + datePart + number + std::string(extension);
+}
+
+}  // namespace
+
+std::string TargetFileName(const RunInputs& inputs, int row, const LocaleDateSettings& locale) {
+    const std::int32_t startNumber = StartNumber(inputs);
+    return NameOfRow(inputs, row, locale, startNumber, TargetDirectory(inputs));
+}
+
+std::vector<std::string> TargetFileNames(const RunInputs& inputs,
+                                         const LocaleDateSettings& locale) {
+    const std::int32_t startNumber = StartNumber(inputs);
+    const std::string directory = TargetDirectory(inputs);
+    std::vector<std::string> names;
+    names.reserve(inputs.rows.size());
+    for (std::size_t row = 0; row < inputs.rows.size(); ++row) {
+        names.push_back(NameOfRow(inputs, static_cast<int>(row), locale, startNumber, directory));
+    }
+    return names;
 }
 
 std::string NextStartNumberText(const RunInputs& inputs) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "datetime/DateTime.h"
 #include "datetime/LocaleDateSettings.h"
@@ -29,10 +30,15 @@ std::string TargetDatePart(const std::string& templateText, TDateTime time,
 
 // Target directory, "/", date part, number of at least three digits, the source's extension.
 // A backslash in the date part is a subdirectory level. The start number is checked before the
-// directory, so a run with both wrong reports the start number. With the shots numbered (the
+// directory and the directory before the template, so a run with several wrong reports the
+// first of them. With the shots numbered (the
 // inputs' numbers), a row takes its shot's number, is dated by the row the numbering chose for
 // the shot, and keeps its shot extension (ShotExtensionOf: "IMG_1.CR3.xmp" keeps ".CR3.xmp").
 std::string TargetFileName(const RunInputs& inputs, int row, const LocaleDateSettings& locale);
+
+// TargetFileName of every row, in row order, with the same checks in the same order: the first
+// failure throws before any name is given.
+std::vector<std::string> TargetFileNames(const RunInputs& inputs, const LocaleDateSettings& locale);
 
 // The start number that lets the next run into the same directory continue the numbering: the
 // start number moved on by the rows, or by the shots when they are numbered.

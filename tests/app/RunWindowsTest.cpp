@@ -1,3 +1,4 @@
+#include <atomic>
 #include <functional>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +20,7 @@
 #include "app/ConfirmClearFrm.h"
 #include "app/RunController.h"
 #include "app/WaitFrm.h"
+#include "app/Worker.h"
 #include "common/ScratchHome.h"
 #include "common/TempDir.h"
 #include "renamer/RunInputs.h"
@@ -365,11 +368,27 @@ void RunWindowsTest::failureIsShownInTheErrorDialog() {
 }
 
 void RunWindowsTest::aStopDuringCopyingSaysHowFarTheRunGot() {
-    // The worker waits while the bar takes each position, so the stop comes before row 2.
+    // Progress does not wait for the window, so the run itself holds on after its second copy
+    // until the bar shows it and the stop command has been given: the stop comes before row 2.
+    QSemaphore stopGiven;
+    std::atomic<bool> heldAtOne = false;
+    std::atomic<bool> releasedByStop = false;
+    connect(m_controller.get(), &RunController::workerStarting, this, [&](TWorker* worker) {
+        connect(
+            worker, &TWorker::progressMade, this,
+            [&](int position) {
+                if (position == 1) {
+                    heldAtOne = true;
+                    releasedByStop = stopGiven.tryAcquire(1, 30000);
+                }
+            },
+            Qt::DirectConnection);
+    });
     auto* const bar = m_waitFrm->findChild<QProgressBar*>(u"WorkPbr"_s);
-    connect(bar, &QProgressBar::valueChanged, this, [this](int value) {
+    connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
         if (value == 1) {
             QTest::mouseClick(WaitButton(), Qt::LeftButton);
+            stopGiven.release();
         }
     });
     QString title;
@@ -384,6 +403,8 @@ void RunWindowsTest::aStopDuringCopyingSaysHowFarTheRunGot() {
 
     startRunAndWait();
 
+    QVERIFY(heldAtOne);
+    QVERIFY(releasedByStop);
     QCOMPARE(Entries(Target()), (QStringList{u"001.JPG"_s, u"002.JPG"_s}));
     QCOMPARE(title, u"Копирование остановлено"_s);
     QCOMPARE(text, u"Копирование остановлено.\nСкопировано 2 из 3, осталось 1"_s);

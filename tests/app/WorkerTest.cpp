@@ -1,6 +1,10 @@
+#include <algorithm>
+#include <atomic>
 #include <utility>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,6 +43,7 @@ class WorkerTest : public QObject {
     void cleanup();
 
     void aRunWithoutConflictEmitsItsPhasesAndProgress();
+    void copyingRunsOnWhileTheMainThreadServesNothing();
     void aConfirmedQuestionClearsWhileTheWorkerWaitsForTheAnswer();
     void aRefusedQuestionStopsTheRun();
     void anUnansweredQuestionIsARefusal();
@@ -48,6 +53,9 @@ class WorkerTest : public QObject {
     // recorded in m_events in the order they arrived.
     std::unique_ptr<TWorker> MakeWorker();
     void RunToTheEnd(TWorker& worker);
+    // m_events holds `statuses` in their order, then the progress: rising positions of 3, the
+    // last of them 2. Progress only posts the latest position, so some may be skipped.
+    void CheckEvents(const QStringList& statuses);
     QString Target() const { return m_dir->filePath(u"out"_s); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -108,6 +116,21 @@ void WorkerTest::RunToTheEnd(TWorker& worker) {
     QVERIFY(m_allOnMainThread);
 }
 
+void WorkerTest::CheckEvents(const QStringList& statuses) {
+    const auto isProgress = [](const QString& event) { return event.endsWith(u"/3"_s); };
+    const auto firstProgress = std::find_if(m_events.cbegin(), m_events.cend(), isProgress);
+    QCOMPARE(QStringList(m_events.cbegin(), firstProgress), statuses);
+    QVERIFY(firstProgress != m_events.cend());
+    int last = -1;
+    for (auto event = firstProgress; event != m_events.cend(); ++event) {
+        QVERIFY2(isProgress(*event), qPrintable(*event));
+        const int position = event->section(u'/', 0, 0).toInt();
+        QVERIFY2(position > last, qPrintable(m_events.join(u' ')));
+        last = position;
+    }
+    QCOMPARE(last, 2);
+}
+
 void WorkerTest::aRunWithoutConflictEmitsItsPhasesAndProgress() {
     const auto worker = MakeWorker();
     bool asked = false;
@@ -116,11 +139,42 @@ void WorkerTest::aRunWithoutConflictEmitsItsPhasesAndProgress() {
     RunToTheEnd(*worker);
 
     QVERIFY(!asked);
-    QCOMPARE(m_events, (QStringList{u"Проверка на конфликты"_s, u"Переименование..."_s, u"0/3"_s,
-                                    u"1/3"_s, u"2/3"_s}));
+    CheckEvents({u"Проверка на конфликты"_s, u"Переименование..."_s});
     QVERIFY(worker->ErrorMessage().empty());
     QVERIFY(!worker->StopRequested());
     QCOMPARE(Content(Target() + u"/003.mov"_s), QByteArray("photo c.mov"));
+}
+
+// Progress does not wait for the main thread: once the last status text has been served, the
+// main thread waits for the worker's end and serves nothing, and the copying still ends. The
+// progress posted meanwhile arrives afterwards as one call with the last position.
+void WorkerTest::copyingRunsOnWhileTheMainThreadServesNothing() {
+    const auto worker = MakeWorker();
+    std::atomic<int> stepsMade = 0;
+    connect(
+        worker.get(), &TWorker::progressMade, this, [&stepsMade] { ++stepsMade; },
+        Qt::DirectConnection);
+    bool endedUnserved = false;
+    connect(worker.get(), &TWorker::statusChanged, this, [&](const QString& text) {
+        if (text == u"Переименование..."_s) {
+            // Posted before the worker goes on, so it runs before any progress it posts.
+            QMetaObject::invokeMethod(
+                this, [&] { endedUnserved = worker->wait(QDeadlineTimer(30000)); },
+                Qt::QueuedConnection);
+        }
+    });
+
+    worker->start();
+    QTRY_VERIFY_WITH_TIMEOUT(endedUnserved, 40000);
+    QCOMPARE(stepsMade.load(), 3);
+    QVERIFY(worker->ErrorMessage().empty());
+    QCOMPARE(Content(Target() + u"/003.mov"_s), QByteArray("photo c.mov"));
+    QTRY_COMPARE(m_events.size(), 3);
+    QCOMPARE(m_events, (QStringList{u"Проверка на конфликты"_s, u"Переименование..."_s, u"2/3"_s}));
+    QVERIFY(m_allOnMainThread);
+    // Nothing else was on its way.
+    QCoreApplication::processEvents();
+    QCOMPARE(m_events.size(), 3);
 }
 
 void WorkerTest::aConfirmedQuestionClearsWhileTheWorkerWaitsForTheAnswer() {
@@ -141,8 +195,7 @@ void WorkerTest::aConfirmedQuestionClearsWhileTheWorkerWaitsForTheAnswer() {
 
     QCOMPARE(eventsWhenAsked, QStringList{u"Проверка на конфликты"_s});
     QVERIFY(!clearedWhenAsked);
-    QCOMPARE(m_events, (QStringList{u"Проверка на конфликты"_s, u"Очистка директории..."_s,
-                                    u"Переименование..."_s, u"0/3"_s, u"1/3"_s, u"2/3"_s}));
+    CheckEvents({u"Проверка на конфликты"_s, u"Очистка директории..."_s, u"Переименование..."_s});
     QVERIFY(worker->ErrorMessage().empty());
     QVERIFY(!worker->StopRequested());
     QCOMPARE(Content(Target() + u"/002.jpg"_s), QByteArray("photo b.jpg"));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -16,7 +17,6 @@
 #include "datetime/DateTime.h"
 #include "renamer/DurableCopyBatch.h"
 #include "renamer/TargetLock.h"
-#include "renamer/TargetNames.h"
 
 namespace kadrum {
 namespace {
@@ -92,6 +92,7 @@ class CopyRunTest : public testing::Test {
         m_error = run.ErrorMessage();
         m_stopped = run.StopRequested();
         m_summary = run.ReachedCopying() ? run.RunSummary().Filled() : std::string();
+        m_next = run.NextStartNumber();
     }
 
     void StopRun() { m_run->RequestStop(); }
@@ -114,7 +115,8 @@ class CopyRunTest : public testing::Test {
     TCopyRun* m_run = nullptr;
     std::string m_error;
     bool m_stopped = false;
-    std::string m_summary;  // how far a run that reached copying got
+    std::string m_summary;              // how far a run that reached copying got
+    std::optional<std::string> m_next;  // the next start number the run handed back
 };
 
 TEST_F(CopyRunTest, CreatesAFreshDirectoryAndNumbersTheCopies) {
@@ -134,7 +136,7 @@ TEST_F(CopyRunTest, CreatesAFreshDirectoryAndNumbersTheCopies) {
     EXPECT_EQ(ModificationTime(Target() + "/001.JPG"), ModificationTime(a));
     EXPECT_EQ(ModificationTime(Target() + "/003.mov"), ModificationTime(c));
     EXPECT_NE(ModificationTime(b), ModificationTime(c));
-    EXPECT_EQ(NextStartNumberText(m_inputs), "4");
+    EXPECT_EQ(m_next, "4");
 }
 
 TEST_F(CopyRunTest, ASecondRunContinuesTheNumbering) {
@@ -142,7 +144,8 @@ TEST_F(CopyRunTest, ASecondRunContinuesTheNumbering) {
     AddPhoto("b.jpg");
     AddPhoto("c.jpg");
     Run();
-    m_inputs.startNumberText = NextStartNumberText(m_inputs);
+    ASSERT_TRUE(m_next);
+    m_inputs.startNumberText = *m_next;
 
     Run();
 
@@ -150,7 +153,7 @@ TEST_F(CopyRunTest, ASecondRunContinuesTheNumbering) {
     EXPECT_EQ(m_observer.questions, 0);
     EXPECT_EQ(Tree(Target()), (std::set<std::string>{"001.jpg", "002.jpg", "003.jpg", "004.jpg",
                                                      "005.jpg", "006.jpg"}));
-    EXPECT_EQ(NextStartNumberText(m_inputs), "7");
+    EXPECT_EQ(m_next, "7");
 }
 
 TEST_F(CopyRunTest, ARefusedConflictChangesNothing) {
@@ -165,6 +168,7 @@ TEST_F(CopyRunTest, ARefusedConflictChangesNothing) {
 
     EXPECT_EQ(m_observer.questions, 1);
     EXPECT_TRUE(m_stopped);  // so the start number stays
+    EXPECT_EQ(m_next, std::nullopt);
     EXPECT_EQ(m_error, "");
     EXPECT_EQ(m_observer.statuses, (std::vector<std::string>{kChecking}));
     EXPECT_EQ(Tree(m_dir.path()), before);
@@ -275,6 +279,7 @@ TEST_F(CopyRunTest, AStopDuringCopyingKeepsTheCopiesMadeSoFar) {
     EXPECT_EQ(ReadFile(Target() + "/002.jpg"), "photo b.jpg");
     EXPECT_EQ(ReadFile(Target() + "/003.jpg"), "photo c.jpg");
     EXPECT_EQ(m_summary, "Скопировано 3 из 4, осталось 1");
+    EXPECT_EQ(m_next, std::nullopt);
 }
 
 // More rows than one batch holds: every batch is put in place, and the copies keep their times.
@@ -370,6 +375,7 @@ TEST_F(CopyRunTest, AVanishedSourceEndsTheRunAfterTheRowsBeforeIt) {
     EXPECT_EQ(Tree(Target()), (std::set<std::string>{"001.jpg"}));
     EXPECT_EQ(m_observer.progress, (std::vector<std::pair<int, int>>{{0, 3}}));
     EXPECT_EQ(m_summary, "Скопировано 1 из 3, осталось 2");
+    EXPECT_EQ(m_next, std::nullopt);
 }
 
 TEST_F(CopyRunTest, InputFailuresComeBeforeAnythingOnDisk) {
@@ -395,6 +401,29 @@ TEST_F(CopyRunTest, InputFailuresComeBeforeAnythingOnDisk) {
         EXPECT_EQ(m_error, c.expected);
         EXPECT_EQ(m_observer.statuses, (std::vector<std::string>{kChecking}));
         EXPECT_EQ(Tree(m_dir.path()), (std::set<std::string>{"in/", "in/a.jpg"}));
+        EXPECT_EQ(m_next, std::nullopt);
+    }
+}
+
+// A run over no rows copies nothing and needs no start number: a valid one comes back as the
+// next one, a wrong one is no failure and gives none.
+TEST_F(CopyRunTest, ARunOverNoRowsHandsBackAValidStartNumber) {
+    struct Case {
+        std::string startNumber;
+        std::optional<std::string> next;
+    };
+    const Case cases[] = {{"7", "7"}, {"007", "7"}, {"abc", std::nullopt}, {"0", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startNumber);
+        m_inputs.startNumberText = c.startNumber;
+        m_observer.statuses.clear();
+
+        Run();
+
+        EXPECT_EQ(m_error, "");
+        EXPECT_EQ(m_next, c.next);
+        EXPECT_EQ(m_observer.statuses, (std::vector<std::string>{kChecking, kCopying}));
+        EXPECT_FALSE(std::filesystem::exists(Target()));
     }
 }
 

@@ -161,6 +161,59 @@ TEST(TargetDatePart, IsThePartOfTheTargetFileName) {
     }
 }
 
+// The run makes its names once with TargetFileNames: the same names as row by row, and with
+// several inputs wrong the same first failure: start number, then directory, then template.
+TEST(TargetFileNames, AreTheRowsNamesWithTheFirstFailureFirst) {
+    LocaleDateSettings locale;
+    locale.dateSeparator = "/";
+    RunInputs inputs;
+    inputs.startNumberText = "7";
+    inputs.targetDirectoryText = "/tmp/Фото";
+    inputs.templateText = "yyyy\\mm_";
+    for (int day = 1; day <= 3; ++day) {
+        inputs.rows.push_back(TFileInfo{.FileName = "/in/" + std::to_string(day) + ".jpg",
+                                        .FileTime = EncodeDate(2006, 1, day)});
+    }
+    inputs.rows.push_back(
+        TFileInfo{.FileName = "/in/clip.mov", .FileTime = EncodeDate(2007, 5, 1)});
+    const std::vector<std::string> names = TargetFileNames(inputs, locale);
+    ASSERT_EQ(names.size(), inputs.rows.size());
+    for (std::size_t row = 0; row < names.size(); ++row) {
+        EXPECT_EQ(names[row], TargetFileName(inputs, static_cast<int>(row), locale));
+    }
+    EXPECT_EQ(names.back(), "/tmp/Фото/2007/05_010.mov");
+
+    struct FailureCase {
+        std::string startNumber;
+        std::string directory;
+        std::string templateText;
+        std::string expected;  // the start of the failure message
+    };
+    const FailureCase cases[] = {
+        {"x", "", "yyyy/mm_", kBadNumber},
+        {"1", "", "yyyy/mm_", kNoDirectory},
+        {"1", "/tmp/Фото", "yyyy/mm_", "Дата в имени файла содержит \"/\""},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.startNumber + " " + c.directory + " " + c.templateText);
+        inputs.startNumberText = c.startNumber;
+        inputs.targetDirectoryText = c.directory;
+        inputs.templateText = c.templateText;
+        for (const bool all : {true, false}) {
+            try {
+                if (all) {
+                    TargetFileNames(inputs, locale);
+                } else {
+                    TargetFileName(inputs, 0, locale);
+                }
+                ADD_FAILURE() << "no failure";
+            } catch (const Exception& failure) {
+                EXPECT_TRUE(std::string(failure.what()).starts_with(c.expected)) << failure.what();
+            }
+        }
+    }
+}
+
 // The conflict check, the clearing and the copies must all see one absolute directory: a
 // trailing "/." once emptied the target and then failed the run.
 TEST(TargetDirectory, IsAbsoluteAndLexicallyNormal) {
