@@ -3,10 +3,10 @@
 #include <exception>
 #include <string>
 
+#include "base/Exception.h"
 #include "cli/CliText.h"
 #include "cli/ExitCodes.h"
 #include "cli/JsonText.h"
-#include "datetime/Exception.h"
 #include "datetime/LocaleDateSettings.h"
 #include "renamer/TargetNames.h"
 

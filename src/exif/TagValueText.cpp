@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "datetime/Exception.h"
+#include "base/Exception.h"
 #include "exif/PrintfText.h"
 #include "exif/TagEntry.h"
 #include "exif/TextBytes.h"
