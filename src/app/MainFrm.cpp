@@ -614,7 +614,7 @@ void TMainFrm::AddFilesActExecute() {
     for (const QString& file : chosen) {
         files.push_back(Utf8(file));
     }
-    const std::string firstDirectory = DirectoryPartOf(files.front());
+    const std::string firstDirectory = DirectoryPrefix(files.front());
     AddPhotos(AddRequest::Files(std::move(files)));
     LastDirectory = firstDirectory;
 }

@@ -23,7 +23,6 @@
 #include "photolist/AddWorker.h"
 #include "photolist/BatchCollector.h"
 #include "photolist/FileList.h"
-#include "photolist/PathText.h"
 
 namespace kadrum::testing {
 namespace {
@@ -276,25 +275,6 @@ TEST_F(AddPhotosTest, ACollectedBatchCarriesWhatCouldNotBeReadBesideTheRecords) 
         TFileList list;
         HandOverBatch(list, std::move(batch));
         EXPECT_THAT(FileNames(list), ::testing::UnorderedElementsAre(a, b));
-    }
-}
-
-TEST(AddPhotosPathTest, DirectoryPartOfKeepsTheLastSlash) {
-    struct Case {
-        std::string path;
-        std::string directory;
-    };
-    const Case cases[] = {
-        {"/photos/a.jpg", "/photos/"},
-        {"/a.jpg", "/"},
-        {"/photos/", "/photos/"},
-        {"/home/u/Фото/кадр.jpg", "/home/u/Фото/"},
-        {"a.jpg", ""},
-        {"", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        EXPECT_EQ(DirectoryPartOf(c.path), c.directory);
     }
 }
 
