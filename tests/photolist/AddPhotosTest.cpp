@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -202,6 +203,15 @@ TEST_F(AddPhotosTest, ACancelledWorkerAddsNothing) {
     EXPECT_LT(batch.records.size(), paths.size());
     EXPECT_THROW(HandOverBatch(m_list, std::move(batch)), AddCancelled);
     EXPECT_THAT(FileNames(m_list), ElementsAre(m_earlier));
+}
+
+TEST_F(AddPhotosTest, AWorkerTellsWhenItsResultIsReady) {
+    const std::string file = m_tree.write("ready/a.jpg");
+    AddWorker worker(AddRequest::Files({file}));
+    EXPECT_TRUE(worker.WaitFor(std::chrono::minutes(1)));
+    EXPECT_TRUE(worker.Finished());
+    EXPECT_TRUE(worker.WaitFor(std::chrono::milliseconds(0)));
+    EXPECT_TRUE(worker.Take().Complete());
 }
 
 TEST_F(AddPhotosTest, AWorkerGivesTheSameRowsAsTheDirectAdd) {
