@@ -18,6 +18,7 @@ bool CollectedBatch::Cancelled() const {
     } catch (const AddCancelled&) {
         return true;
     } catch (...) {
+        // Only the kind is asked here; the failure itself stays in `failure`.
         return false;
     }
 }
