@@ -76,6 +76,13 @@ format: deps
 	clang-format -i $(SOURCES)
 
 format-check: deps
+	@want=$$(sed -n 's/^# clang-format major version: //p' .clang-format); \
+	have=$$(clang-format --version | sed -n 's/.*clang-format version \([0-9]*\).*/\1/p'); \
+	if [ "$$have" != "$$want" ]; then \
+		echo "error: .clang-format is written for clang-format $$want, and the installed one is" \
+			"major version $${have:-unknown}; other majors format differently." >&2; \
+		exit 1; \
+	fi
 	@clang-format --dry-run --Werror $(SOURCES) || (echo "Run 'make format' to fix the formatting." >&2; exit 1)
 
 # The fuzz targets, built by clang with libFuzzer; each runs FUZZ_SECONDS, JOBS of them at once.

@@ -6,10 +6,10 @@
 #include "FuzzBodies.h"
 #include "FuzzLocales.h"
 #include "InputSplitter.h"
+#include "base/Exception.h"
+#include "base/Utf8Text.h"
 #include "datetime/DateTime.h"
 #include "datetime/DateTimeFormats.h"
-#include "datetime/Exception.h"
-#include "datetime/Utf8Text.h"
 
 namespace kadrum::fuzz {
 

@@ -25,6 +25,10 @@ Finding ReadAsIsoMedia(Bytes input);
 Finding ReadAsWebp(Bytes input);
 Finding ReadAsPng(Bytes input);
 Finding ReadAsRafOrMrw(Bytes input);
+// The bytes as a raw file whose embedded preview findEmbeddedPreview looks for (TIFF-family
+// raws, CR3, RAF): a preview found must lie inside the bytes and keep the promises of
+// EmbeddedPreview.
+Finding FindRawPreview(Bytes input);
 // The bytes as an APP13 segment handed to TIPTCdata::ParseIptc (length field first).
 Finding ParseIptcSegment(Bytes input);
 // Byte 0: locale, bytes 1-2: current year (little-endian), the rest: the date text for
@@ -43,7 +47,8 @@ struct FuzzTarget {
     Finding (*body)(Bytes input);
 };
 
-// Every target, named as its fuzzer executable is (without the "fuzz_" prefix).
+// Every target of FuzzTargetList.h, named as its fuzzer executable is (without the "fuzz_"
+// prefix).
 std::span<const FuzzTarget> FuzzTargets();
 
 }  // namespace kadrum::fuzz

@@ -1,22 +1,13 @@
-#include <array>
-
 #include "FuzzBodies.h"
 
 namespace kadrum::fuzz {
 
 std::span<const FuzzTarget> FuzzTargets() {
-    static constexpr std::array<FuzzTarget, 10> targets{{
-        {"jpeg_reader", &ReadAsJpeg},
-        {"tiff_reader", &ReadAsTiff},
-        {"iso_media_reader", &ReadAsIsoMedia},
-        {"webp_reader", &ReadAsWebp},
-        {"png_reader", &ReadAsPng},
-        {"raf_mrw_reader", &ReadAsRafOrMrw},
-        {"iptc", &ParseIptcSegment},
-        {"shot_time", &ParseShotTimeText},
-        {"template", &FormatTemplate},
-        {"mask_text", &MaskTextRoundTrip},
-    }};
+    static constexpr FuzzTarget targets[] = {
+#define KADRUM_FUZZ_TARGET(name, body) {#name, &body},
+#include "FuzzTargetList.h"
+#undef KADRUM_FUZZ_TARGET
+    };
     return targets;
 }
 

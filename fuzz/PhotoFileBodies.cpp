@@ -2,7 +2,7 @@
 #include <string>
 
 #include "FuzzBodies.h"
-#include "datetime/Utf8Text.h"
+#include "base/Utf8Text.h"
 #include "exif/ImgData.h"
 #include "exif/IptcData.h"
 #include "photolist/PhotoFacts.h"

@@ -217,6 +217,41 @@ std::vector<Seed> RafMrwSeeds() {
     };
 }
 
+// A JPEG stream of a baseline frame `width` x `height`, as raws carry their previews.
+Seed PreviewJpeg(std::uint16_t width, std::uint16_t height) {
+    return jpegFile(
+        {segment(0xC0, {8, static_cast<std::uint8_t>(height >> 8),
+                        static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(width >> 8),
+                        static_cast<std::uint8_t>(width), 1, 1, 0x11, 0})});
+}
+
+std::vector<Seed> RawPreviewSeeds() {
+    using namespace testing;
+    constexpr std::uint16_t formatLong = 4;
+    const Seed thumbnail = PreviewJpeg(160, 120);
+    const Seed large = PreviewJpeg(1600, 1200);
+    const auto length = [](const Seed& jpeg) { return static_cast<std::uint32_t>(jpeg.size()); };
+    // A thumbnail pair in the first directory, a strip of JPEG compression in a sub-directory.
+    TiffBuilder both;
+    both.nearEnd(0x0201, formatLong, 1, length(thumbnail) + length(large))
+        .longValue(0x0202, length(thumbnail))
+        .shorts(0x0112, {6})
+        .pointer(0x014A, 1)
+        .directory()
+        .shorts(0x0103, {6})
+        .nearEnd(0x0111, formatLong, 1, length(large))
+        .longValue(0x0117, length(large));
+    TiffBuilder pair;
+    pair.bigEndian()
+        .nearEnd(0x0201, formatLong, 1, length(thumbnail))
+        .longValue(0x0202, length(thumbnail));
+    return {
+        both.tail(Joined({thumbnail, large})).build(),
+        pair.tail(thumbnail).build(),
+        rafFile(large),
+    };
+}
+
 std::vector<Seed> IptcSeeds() {
     return {
         SectionBytes(PhotoshopPayload(IptcDatasets())),
@@ -301,6 +336,9 @@ std::vector<Seed> SeedsFor(std::string_view target) {
     }
     if (target == "raf_mrw_reader") {
         return RafMrwSeeds();
+    }
+    if (target == "raw_preview") {
+        return RawPreviewSeeds();
     }
     if (target == "iptc") {
         return IptcSeeds();

@@ -6,6 +6,7 @@
 
 #include "app/BuildInfo.h"
 #include "app/Icons.h"
+#include "base/ProjectVersion.h"
 
 namespace kadrum {
 
@@ -143,8 +144,7 @@ TAboutFrm::TAboutFrm(QWidget* owner, const QString& homePage, const QString& ema
 }
 
 void TAboutFrm::FormCreate() {
-    m_versionLbl.setText(m_versionLbl.text() +
-                         VersionNumberText(buildinfo::VersionMajor, buildinfo::VersionMinor));
+    m_versionLbl.setText(m_versionLbl.text() + VersionNumberText(version::Major, version::Minor));
 }
 
 void TAboutFrm::ShowModal() {

@@ -1,14 +1,13 @@
 #include "app/AddProgress.h"
 
 #include <chrono>
-#include <future>
-#include <stop_token>
-#include <thread>
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QTimer>
+
+#include "photolist/AddWorker.h"
 
 namespace kadrum {
 
@@ -24,29 +23,23 @@ QString CountText(int count) {
 }  // namespace
 
 CollectedBatch CollectWithProgress(QWidget* parent, const AddRequest& request) {
-    BatchCollector collector;
-    std::stop_source stop;
-    std::promise<CollectedBatch> promise;
-    std::future<CollectedBatch> result = promise.get_future();
     QPointer<QProgressDialog> shownDialog;
     // Lives on this thread; the worker posts it the end of the collection, so that a progress
     // dialog closes as soon as the records are ready rather than at its next refresh.
     QObject finishedNotice;
-    std::jthread worker(
-        [&collector, &request, &promise, &finishedNotice, &shownDialog, token = stop.get_token()] {
-            promise.set_value(collector.Collect(request, token));
-            QMetaObject::invokeMethod(
-                &finishedNotice,
-                [&shownDialog] {
-                    if (shownDialog) {
-                        shownDialog->accept();
-                    }
-                },
-                Qt::QueuedConnection);
-        });
+    AddWorker worker(request, [&finishedNotice, &shownDialog] {
+        QMetaObject::invokeMethod(
+            &finishedNotice,
+            [&shownDialog] {
+                if (shownDialog) {
+                    shownDialog->accept();
+                }
+            },
+            Qt::QueuedConnection);
+    });
 
-    if (result.wait_for(kQuietTime) != std::future_status::ready) {
-        QProgressDialog dialog(CountText(collector.Count()),
+    if (!worker.WaitFor(kQuietTime)) {
+        QProgressDialog dialog(CountText(worker.Count()),
                                QCoreApplication::translate("kadrum::AddProgress", "Отмена"), 0, 0,
                                parent);
         dialog.setObjectName(QStringLiteral("AddProgressDlg"));
@@ -58,17 +51,17 @@ CollectedBatch CollectWithProgress(QWidget* parent, const AddRequest& request) {
         shownDialog = &dialog;
         QTimer refresh;
         QObject::connect(&refresh, &QTimer::timeout, &dialog, [&] {
-            dialog.setLabelText(CountText(collector.Count()));
-            if (result.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            dialog.setLabelText(CountText(worker.Count()));
+            if (worker.Finished()) {
                 dialog.accept();
             }
         });
         refresh.start(kRefreshMilliseconds);
         if (dialog.exec() != QDialog::Accepted) {
-            stop.request_stop();
+            worker.Cancel();
         }
     }
-    return result.get();
+    return worker.Take();
 }
 
 }  // namespace kadrum

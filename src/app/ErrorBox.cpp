@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
-#include "datetime/Exception.h"
+#include "base/Exception.h"
 #include "qtlocale/Translations.h"
 
 namespace kadrum {

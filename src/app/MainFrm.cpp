@@ -35,6 +35,7 @@
 #include "base/Exception.h"
 #include "photolist/PathText.h"
 #include "qtlocale/QtLocaleDateSettings.h"
+#include "renamer/Defaults.h"
 #include "shell/FilesDropTarget.h"
 
 namespace kadrum {
@@ -148,7 +149,7 @@ void TMainFrm::LoadSettings() {
             LastDirectory = Utf8(*directory);
         }
         const auto masks = store.StringIfExists(QStringLiteral("FileMasks"));
-        m_fileMaskList.SetMaskText(masks ? Utf8(*masks) : std::string("*.jpg;*.jpeg;*.mov"));
+        m_fileMaskList.SetMaskText(masks ? Utf8(*masks) : std::string(defaultMasks));
         if (const auto target = store.StringIfExists(QStringLiteral("TargetDirectory"))) {
             m_targetDirectoryEdt->setText(*target);
         }
@@ -362,7 +363,7 @@ void TMainFrm::BuildTemplateBox() {
     m_templateGbx->setObjectName(QStringLiteral("GroupBox1"));
     m_templateGbx->setTitle(tr("Шаблон"));
     m_templateEdt->setObjectName(QStringLiteral("TemplateEdt"));
-    m_templateEdt->setText(QStringLiteral("yyyy-mm-dd_"));
+    m_templateEdt->setText(FromUtf8(std::string(defaultTemplate)));
     m_templateToolBar->setObjectName(QStringLiteral("ToolBar1"));
     m_templateToolBar->SetIconSize(QSize(16, 16));
     m_templateToolBar->AddButton(HelpAct);
@@ -645,7 +646,7 @@ void TMainFrm::AddFilesActExecute() {
     for (const QString& file : chosen) {
         files.push_back(Utf8(file));
     }
-    const std::string firstDirectory = DirectoryPartOf(files.front());
+    const std::string firstDirectory = DirectoryPrefix(files.front());
     AddPhotos(AddRequest::Files(std::move(files)));
     LastDirectory = firstDirectory;
 }

@@ -26,34 +26,6 @@ std::size_t expectedLength(unsigned char lead) {
     return 1;
 }
 
-// The code point at `pos` and its length; an invalid sequence gives its first byte alone.
-char32_t decode(std::string_view text, std::size_t pos, std::size_t& length) {
-    length = CharLength(text, pos);
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    if (length == 1) {
-        return lead;
-    }
-    static constexpr unsigned char kLeadMask[5] = {0, 0, 0x1F, 0x0F, 0x07};
-    char32_t codePoint = lead & kLeadMask[length];
-    for (std::size_t i = 1; i < length; ++i) {
-        codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[pos + i]) & 0x3FU);
-    }
-    return codePoint;
-}
-
-char32_t foldCase(char32_t c) {
-    if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) {
-        return c + 0x20;
-    }
-    if (c >= 0x410 && c <= 0x42F) {  // А..Я
-        return c + 0x20;
-    }
-    if (c >= 0x400 && c <= 0x40F) {  // Ѐ..Џ, Ё among them
-        return c + 0x50;
-    }
-    return c;
-}
-
 }  // namespace
 
 std::size_t CharLength(std::string_view text, std::size_t pos) {
@@ -87,9 +59,9 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix,
         }
         std::size_t textLength = 0;
         std::size_t prefixLength = 0;
-        const char32_t fromText = decode(text, textPos, textLength);
-        const char32_t fromPrefix = decode(prefix, prefixPos, prefixLength);
-        if (foldCase(fromText) != foldCase(fromPrefix)) {
+        const char32_t fromText = DecodeAt(text, textPos, textLength);
+        const char32_t fromPrefix = DecodeAt(prefix, prefixPos, prefixLength);
+        if (FoldCodePoint(fromText) != FoldCodePoint(fromPrefix)) {
             return false;
         }
         textPos += textLength;
@@ -111,8 +83,8 @@ std::string FoldCase(std::string_view text) {
             continue;
         }
         std::size_t length = 0;
-        const char32_t codePoint = decode(text, pos, length);
-        AppendCodePoint(folded, foldCase(codePoint));
+        const char32_t codePoint = DecodeAt(text, pos, length);
+        AppendCodePoint(folded, FoldCodePoint(codePoint));
         pos += length;
     }
     return folded;

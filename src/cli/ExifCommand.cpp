@@ -9,11 +9,11 @@
 #include "cli/CliText.h"
 #include "cli/ExitCodes.h"
 #include "cli/JsonText.h"
-#include "cli/OrderedParallel.h"
 #include "datetime/DateTime.h"
 #include "datetime/DateTimeFormats.h"
 #include "exif/ImgData.h"
 #include "exif/TagListing.h"
+#include "photolist/ParallelReads.h"
 #include "photolist/PhotoFacts.h"
 
 namespace kadrum {
@@ -196,7 +196,7 @@ std::string ExifReport(const std::string& path, const ExifOptions& options) {
 }
 
 int RunExifCommand(const ExifOptions& options, std::FILE* out, std::FILE* err) {
-    const unsigned jobs = options.jobs != 0 ? options.jobs : DefaultJobCount();
+    const unsigned jobs = options.jobs != 0 ? options.jobs : DefaultReadJobs();
     ForEachInOrder(
         options.files.size(), jobs,
         [&](std::size_t i) { return ExifReport(options.files[i], options); },

@@ -10,7 +10,7 @@ struct ExifOptions {
     bool tags = false;
     bool trace = false;
     bool json = false;
-    unsigned jobs = 0;  // 0: DefaultJobCount()
+    unsigned jobs = 0;  // 0: DefaultReadJobs()
     std::vector<std::string> files;
 };
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "base/Exception.h"
 #include "cli/CliText.h"
 #include "cli/ExitCodes.h"
 #include "cli/JsonText.h"
-#include "datetime/Exception.h"
 #include "datetime/LocaleDateSettings.h"
 #include "renamer/TargetNames.h"
 

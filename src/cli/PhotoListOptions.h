@@ -7,6 +7,7 @@
 
 #include "photolist/DirectoryScan.h"
 #include "photolist/FileList.h"
+#include "renamer/Defaults.h"
 #include "renamer/RunInputs.h"
 
 namespace kadrum {
@@ -14,11 +15,11 @@ namespace kadrum {
 // The inputs of the names and run commands, with the program's design values.
 struct PhotoListOptions {
     std::string target;
-    std::string templateText = "yyyy-mm-dd_";
+    std::string templateText{defaultTemplate};
     std::string start = "1";
     bool useShotTime = false;
     std::optional<SortKind> sort;
-    std::string masks = "*.jpg;*.jpeg;*.mov";
+    std::string masks{defaultMasks};
     bool onePerShot = false;  // --pairs: one number for the files of one shot
     std::vector<std::string> paths;
 };

@@ -8,11 +8,11 @@
 #include <string>
 #include <utility>
 
+#include "base/Exception.h"
 #include "cli/CliText.h"
 #include "cli/ExitCodes.h"
 #include "cli/InterruptWatch.h"
 #include "cli/RunProgress.h"
-#include "datetime/Exception.h"
 #include "datetime/LocaleDateSettings.h"
 #include "photolist/DirectoryScan.h"
 #include "renamer/CopyRun.h"

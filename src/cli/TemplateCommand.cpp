@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <exception>
 
+#include "base/DigitText.h"
 #include "cli/ExitCodes.h"
 #include "datetime/LocaleDateSettings.h"
 #include "renamer/TargetNames.h"
@@ -17,13 +19,12 @@ bool ReadDigits(std::string_view text, std::size_t pos, std::size_t count, int& 
     if (pos + count > text.size()) {
         return false;
     }
-    value = 0;
-    for (std::size_t i = pos; i < pos + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-            return false;
-        }
-        value = value * 10 + (text[i] - '0');
+    // At most four digits: the value always fits.
+    const std::optional<std::uint64_t> digits = ParseDigits(text.substr(pos, count));
+    if (!digits) {
+        return false;
     }
+    value = static_cast<int>(*digits);
     return true;
 }
 

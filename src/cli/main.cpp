@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include "base/ProjectVersion.h"
 #include "cli/CliText.h"
 #include "cli/ExifCommand.h"
 #include "cli/ExitCodes.h"
@@ -126,7 +127,7 @@ int Main(int argc, char** argv) {
     app.set_help_flag("-h,--help",
                       CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Показать эту справку и выйти")));
     app.set_version_flag(
-        "--version", "1.1.0.3",
+        "--version", version::Text,
         CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Показать версию программы и выйти")));
 
     ExifOptions exif;

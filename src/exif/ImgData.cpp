@@ -110,7 +110,7 @@ bool TimgData::ReadGuarded(const std::function<std::shared_ptr<const ByteSource>
         NoteFailure(failure);
         StatusText = statusIllegalConstruction;
         return false;
-    } catch (...) {
+    } catch (...) {  // no std::exception: there is no reason text to keep
         StatusText = statusIllegalConstruction;
         return false;
     }

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "datetime/Exception.h"
+#include "base/Exception.h"
 #include "datetime/LocaleDateSettings.h"
 #include "exif/ImageInfo.h"
 #include "exif/PrintfText.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "datetime/Exception.h"
+#include "base/Exception.h"
 #include "exif/TagValueText.h"
 #include "exif/TextBytes.h"
 

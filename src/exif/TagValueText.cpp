@@ -9,7 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "datetime/Exception.h"
+#include "base/DigitText.h"
+#include "base/Exception.h"
 #include "exif/PrintfText.h"
 #include "exif/TagEntry.h"
 #include "exif/TextBytes.h"
@@ -310,17 +311,12 @@ std::optional<int> textToIntOrNone(std::string_view text) noexcept {
     if (digits.empty()) {
         return std::nullopt;
     }
-    std::int64_t value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (c - '0');
-        if (value > std::int64_t{std::numeric_limits<int>::max()} + 1) {
-            return std::nullopt;
-        }
+    const std::optional<std::uint64_t> magnitude = ParseDigits(digits);
+    if (!magnitude || *magnitude > std::uint64_t{1} + std::numeric_limits<int>::max()) {
+        return std::nullopt;
     }
-    value = negative ? -value : value;
+    const std::int64_t value =
+        negative ? -static_cast<std::int64_t>(*magnitude) : static_cast<std::int64_t>(*magnitude);
     if (value > std::numeric_limits<int>::max()) {
         return std::nullopt;
     }

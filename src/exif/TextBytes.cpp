@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "datetime/Utf8Text.h"
+#include "base/Utf8Text.h"
 
 namespace kadrum {
 

@@ -9,7 +9,11 @@ AddWorker::AddWorker(AddRequest request, std::function<void()> onFinished)
       m_onFinished(std::move(onFinished)),
       m_thread([this](std::stop_token stop) {
           m_result = m_collector.Collect(m_request, std::move(stop));
-          m_finished.store(true, std::memory_order_release);
+          {
+              const std::lock_guard lock(m_finishedMutex);
+              m_finished.store(true, std::memory_order_release);
+          }
+          m_finishedChanged.notify_all();
           if (m_onFinished) {
               m_onFinished();
           }
@@ -20,6 +24,11 @@ AddWorker::~AddWorker() {
     if (m_thread.joinable()) {
         m_thread.join();
     }
+}
+
+bool AddWorker::WaitFor(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(m_finishedMutex);
+    return m_finishedChanged.wait_for(lock, timeout, [this] { return Finished(); });
 }
 
 CollectedBatch AddWorker::Take() {

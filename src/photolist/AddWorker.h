@@ -1,7 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "photolist/AddRequest.h"
@@ -11,8 +14,8 @@ namespace kadrum {
 
 // Runs the record making of one add command on its own thread. The window starts it, watches
 // Count() and Finished() (showing a progress dialog with a cancel button when the add takes a
-// while), and after Finished() hands Take() to HandOverBatch on its own thread. The worker never
-// touches the photo list.
+// while; app/AddProgress), and after Finished() hands Take() to HandOverBatch on its own thread.
+// The worker never touches the photo list.
 class AddWorker {
   public:
     // Starts at once. onFinished, when given, runs on the worker thread after the result is
@@ -25,6 +28,8 @@ class AddWorker {
 
     int Count() const { return m_collector.Count(); }
     bool Finished() const { return m_finished.load(std::memory_order_acquire); }
+    // Waits at most `timeout` for the result; tells whether it is ready.
+    bool WaitFor(std::chrono::milliseconds timeout);
     // Asks the worker to stop; the result then holds AddCancelled unless it was already done.
     void Cancel() { m_thread.request_stop(); }
     // Waits for the worker and gives its result; call once.
@@ -36,6 +41,8 @@ class AddWorker {
     BatchCollector m_collector;
     CollectedBatch m_result;
     std::atomic<bool> m_finished{false};
+    std::mutex m_finishedMutex;
+    std::condition_variable m_finishedChanged;
     std::jthread m_thread;  // last: starts after the members above exist, stops before they go
 };
 

@@ -1,12 +1,11 @@
 #include "photolist/BatchCollector.h"
 
-#include <algorithm>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "photolist/FileList.h"
+#include "photolist/ParallelReads.h"
 
 namespace kadrum {
 
@@ -19,13 +18,9 @@ bool CollectedBatch::Cancelled() const {
     } catch (const AddCancelled&) {
         return true;
     } catch (...) {
+        // Only the kind is asked here; the failure itself stays in `failure`.
         return false;
     }
-}
-
-unsigned DefaultReadJobs() {
-    constexpr unsigned maxDefaultJobs = 8;
-    return std::clamp(std::thread::hardware_concurrency(), 1U, maxDefaultJobs);
 }
 
 namespace {
@@ -56,35 +51,28 @@ CollectedBatch BatchCollector::Collect(const AddRequest& request,
     }
 
     std::vector<MadeRecord> made(paths.size());
-    std::atomic<std::size_t> next{0};
     // Paths after a failure need not be read: the batch ends there.
     std::atomic<std::size_t> firstFailure{paths.size()};
     std::atomic<bool> stopped{false};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < firstFailure.load(); i = next++) {
-            if (stopRequested && stopRequested()) {
-                stopped = true;
-                return;
-            }
-            try {
-                made[i].record = TFileInfo::FromFile(paths[i]);
-                m_count.fetch_add(1, std::memory_order_relaxed);
-            } catch (...) {
-                made[i].failure = std::current_exception();
-                for (std::size_t seen = firstFailure.load();
-                     i < seen && !firstFailure.compare_exchange_weak(seen, i);) {
-                }
+    ForEachIndex(paths.size(), m_jobs, [&](std::size_t i) {
+        if (i >= firstFailure.load()) {
+            return false;
+        }
+        if (stopRequested && stopRequested()) {
+            stopped = true;
+            return false;
+        }
+        try {
+            made[i].record = TFileInfo::FromFile(paths[i]);
+            m_count.fetch_add(1, std::memory_order_relaxed);
+        } catch (...) {
+            made[i].failure = std::current_exception();
+            for (std::size_t seen = firstFailure.load();
+                 i < seen && !firstFailure.compare_exchange_weak(seen, i);) {
             }
         }
-    };
-    {
-        std::vector<std::jthread> helpers;
-        const auto extra = static_cast<std::size_t>(m_jobs) - 1;
-        for (std::size_t n = 0; n < extra && n + 1 < paths.size(); ++n) {
-            helpers.emplace_back(work);
-        }
-        work();
-    }
+        return true;
+    });
 
     const std::size_t end = firstFailure.load();
     if (stopped && end == paths.size()) {

@@ -10,6 +10,7 @@
 #include "photolist/AddRequest.h"
 #include "photolist/DirectoryScan.h"
 #include "photolist/FileInfo.h"
+#include "photolist/ParallelReads.h"
 
 namespace kadrum {
 
@@ -28,9 +29,6 @@ struct CollectedBatch {
     bool Complete() const { return !failure; }
     bool Cancelled() const;
 };
-
-// How many threads read photos by default: reading waits on the disk more than on the CPU.
-unsigned DefaultReadJobs();
 
 // Makes the records of one add command without touching the photo list, so that it can run on a
 // worker thread while the window stays responsive. One Collect at a time per collector.

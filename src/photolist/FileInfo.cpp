@@ -5,8 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/Exception.h"
 #include "datetime/DateTimeFormats.h"
-#include "datetime/Exception.h"
 #include "photolist/PhotoFacts.h"
 
 namespace kadrum {

@@ -11,7 +11,13 @@ std::string JoinPath(std::string_view directory, std::string_view name) {
     return path;
 }
 
-std::string DirectoryPartOf(std::string_view path) {
+std::string DirectoryPart(std::string_view path) {
+    const std::size_t lastSlash = path.rfind('/');
+    return lastSlash == std::string_view::npos ? std::string()
+                                               : std::string(path.substr(0, lastSlash));
+}
+
+std::string DirectoryPrefix(std::string_view path) {
     const std::size_t lastSlash = path.rfind('/');
     return lastSlash == std::string_view::npos ? std::string()
                                                : std::string(path.substr(0, lastSlash + 1));

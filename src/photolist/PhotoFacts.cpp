@@ -1,7 +1,7 @@
 #include "photolist/PhotoFacts.h"
 
+#include "base/Exception.h"
 #include "datetime/DateTimeFormats.h"
-#include "datetime/Exception.h"
 #include "exif/ImgData.h"
 #include "photolist/FileInfo.h"
 

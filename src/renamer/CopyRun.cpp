@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Exception.h"
+#include "photolist/PathText.h"
 #include "renamer/BatchPlacer.h"
 #include "renamer/ClearDirectory.h"
 #include "renamer/DurableCopyBatch.h"

@@ -11,6 +11,7 @@
 
 #include "base/Exception.h"
 #include "base/OsError.h"
+#include "photolist/PathText.h"
 #include "renamer/FileOperations.h"
 #include "renamer/TemporaryCopies.h"
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/OsError.h"
+#include "photolist/PathText.h"
 #include "renamer/DurableCopyBatch.h"
 #include "renamer/FileDescriptor.h"
 
@@ -54,11 +55,6 @@ std::vector<std::string> ForceDirectories(const std::string& path) {
         }
     }
     return created;
-}
-
-std::string DirectoryPart(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 void CopyFileExclusive(const std::string& source, const std::string& target) {

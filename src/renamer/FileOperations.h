@@ -17,9 +17,6 @@ bool EntryExists(const std::string& path);
 // into it.
 std::vector<std::string> ForceDirectories(const std::string& path);
 
-// The directory part of a path: the text before its last "/"; empty without one.
-std::string DirectoryPart(const std::string& path);
-
 // Copies `source` to a new file `target` with the source's permission bits and times where the
 // file system keeps them. Never replaces an existing target; a copy that fails leaves no target
 // behind. A source that is not a regular file (a pipe, a device) is refused without blocking.

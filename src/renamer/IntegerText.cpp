@@ -2,21 +2,11 @@
 
 #include <limits>
 
+#include "base/DigitText.h"
+
 namespace kadrum {
 
 namespace {
-
-int DigitValue(char c, int base) {
-    int value = -1;
-    if (c >= '0' && c <= '9') {
-        value = c - '0';
-    } else if (c >= 'a' && c <= 'f') {
-        value = c - 'a' + 10;
-    } else if (c >= 'A' && c <= 'F') {
-        value = c - 'A' + 10;
-    }
-    return value < base ? value : -1;
-}
 
 // Consumes the hexadecimal prefix, if any, and tells the base of the digits that follow.
 int TakeBase(std::string_view& text) {
@@ -47,21 +37,15 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
         return std::nullopt;
     }
     // The magnitude of the most negative value is one more than the largest positive one.
-    const std::int64_t limit =
-        negative ? -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min())
-                 : std::numeric_limits<std::int32_t>::max();
-    std::int64_t magnitude = 0;
-    for (const char c : text) {
-        const int digit = DigitValue(c, base);
-        if (digit < 0) {
-            return std::nullopt;
-        }
-        magnitude = magnitude * base + digit;
-        if (magnitude > limit) {
-            return std::nullopt;
-        }
+    const std::uint64_t limit = negative
+                                    ? std::uint64_t{1} + std::numeric_limits<std::int32_t>::max()
+                                    : std::uint64_t{std::numeric_limits<std::int32_t>::max()};
+    const std::optional<std::uint64_t> magnitude = ParseDigits(text, base);
+    if (!magnitude || *magnitude > limit) {
+        return std::nullopt;
     }
-    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    const auto value = static_cast<std::int64_t>(*magnitude);
+    return static_cast<std::int32_t>(negative ? -value : value);
 }
 
 }  // namespace kadrum

@@ -24,7 +24,7 @@ bool IsSidecarExtension(std::string_view extension) {
 
 // Directory and folded name without the shot extension: equal for the files of one shot.
 std::string ShotKey(std::string_view path, std::string_view extension) {
-    const std::string directory = DirectoryPartOf(path);
+    const std::string directory = DirectoryPrefix(path);
     const std::string_view withoutExtension =
         path.substr(directory.size(), path.size() - directory.size() - extension.size());
     // The directory ends in "/", and a name holds no "/": the key splits one way only.

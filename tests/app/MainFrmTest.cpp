@@ -28,6 +28,7 @@
 #include "app/MainFrm.h"
 #include "app/Mnemonics.h"
 #include "app/RunController.h"
+#include "common/Corpus.h"
 #include "common/DeepFolder.h"
 #include "common/ScopedTimeZone.h"
 #include "common/TempDir.h"
@@ -96,7 +97,7 @@ class MainFrmTest : public QObject {
     // A shoot of phones, cameras and clips in one folder, added with the masks of every kind and
     // sorted by shot time, comes out in the order the files were taken.
     void aMixedFolderSortsByTheShotTimesOfEveryKind() {
-        const char* corpus = std::getenv("KADRUM_CORPUS");
+        const char* corpus = kadrum::testing::CorpusDirectory();
         const std::filesystem::path formats =
             corpus == nullptr ? std::filesystem::path() : std::filesystem::path(corpus) / "formats";
         if (!std::filesystem::exists(formats / "mei/with-gps.mov")) {

@@ -15,6 +15,7 @@
 #include "../exif/TiffBuilder.h"
 #include "app/MainFrm.h"
 #include "app/PreviewImage.h"
+#include "common/Corpus.h"
 #include "common/TempDir.h"
 #include "photolist/AddRequest.h"
 
@@ -209,7 +210,7 @@ class RawPreviewTest : public QObject {
     // The sample raw files: RAF and RW2 previews decode; the CR2 and DNG samples hold only
     // placeholder text where their pictures would be, so they show none.
     void sampleRawFilesShowTheirPreviews() {
-        const char* corpus = std::getenv("KADRUM_CORPUS");
+        const char* corpus = kadrum::testing::CorpusDirectory();
         const std::filesystem::path formats =
             corpus == nullptr ? std::filesystem::path() : std::filesystem::path(corpus) / "formats";
         if (corpus == nullptr || !std::filesystem::is_directory(formats)) {

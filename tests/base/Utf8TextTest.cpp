@@ -47,9 +47,17 @@ TEST(Utf8TextTest, StartsWithIgnoringCaseFoldsLatinAndCyrillicLetters) {
         std::size_t matchedBytes;
     };
     const Case cases[] = {
-        {"IMG_0001", "img", true, 3}, {"КАДРУМ", "кадр", true, 8}, {"Ёлка", "ёл", true, 4},
-        {"ÄBC", "äb", true, 3},       {"×", "÷", false, 0},  // the multiplication sign is no letter
-        {"ab", "abc", false, 0},      {"abc", "", true, 0},        {"abc", "b", false, 0},
+        {"IMG_0001", "img", true, 3},
+        {"КАДРУМ", "кадр", true, 8},
+        {"Ёлка", "ёл", true, 4},
+        {"ÄBC", "äb", true, 3},
+        {"×", "÷", false, 0},  // the multiplication sign is no letter
+        {"ab", "abc", false, 0},
+        {"abc", "", true, 0},
+        {"abc", "b", false, 0},
+        // A stray byte is no letter, even where its value is a Latin-1 letter's code.
+        {"\xC1", "\xC3\xA1", false, 0},
+        {"\xC1x", "\xC1", true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + std::string(c.prefix));
@@ -59,6 +67,41 @@ TEST(Utf8TextTest, StartsWithIgnoringCaseFoldsLatinAndCyrillicLetters) {
             EXPECT_EQ(matched, c.matchedBytes);
         }
     }
+}
+
+TEST(Utf8TextTest, DecodeAtGivesCharactersAndStrayBytesApart) {
+    struct Case {
+        std::string_view text;
+        char32_t code;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {"a", U'a', 1},
+        {"\xD0\x9A", U'\u041A', 2},
+        {"\xE6\x97\xA5", U'\u65E5', 3},
+        {"\xF0\x9F\x93\xB7", U'\U0001F4F7', 4},
+        {"\xC3", utf8::strayByteBase + 0xC3, 1},      // cut short
+        {"\xC3x", utf8::strayByteBase + 0xC3, 1},     // no continuation byte
+        {"\xC0\x80", utf8::strayByteBase + 0xC0, 1},  // no lead of a shortest form
+        {"\xF5\x80\x80\x80", utf8::strayByteBase + 0xF5, 1},
+        {"\x80", utf8::strayByteBase + 0x80, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text));
+        std::size_t length = 0;
+        EXPECT_EQ(utf8::DecodeAt(c.text, 0, length), c.code);
+        EXPECT_EQ(length, c.length);
+    }
+}
+
+TEST(Utf8TextTest, FoldCodePointLowersLatinAndCyrillicCapitalsOnly) {
+    EXPECT_EQ(utf8::FoldCodePoint(U'A'), U'a');
+    EXPECT_EQ(utf8::FoldCodePoint(U'\u00C4'), U'\u00E4');
+    EXPECT_EQ(utf8::FoldCodePoint(U'\u00D7'), U'\u00D7');  // the multiplication sign
+    EXPECT_EQ(utf8::FoldCodePoint(U'\u0401'), U'\u0451');  // Ё
+    EXPECT_EQ(utf8::FoldCodePoint(U'\u042F'), U'\u044F');  // Я
+    EXPECT_EQ(utf8::FoldCodePoint(U'\u044F'), U'\u044F');
+    EXPECT_EQ(utf8::FoldCodePoint(utf8::strayByteBase + 0xC1), utf8::strayByteBase + 0xC1);
 }
 
 TEST(Utf8TextTest, FoldCaseMakesTextsThatDifferOnlyInCaseEqual) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CorpusTable.h"
+#include "common/Corpus.h"
 #include "exif/FileKind.h"
 #include "exif/ImgData.h"
 
@@ -53,7 +54,7 @@ std::vector<CorpusRow> readRows(const std::string& tsvPath) {
 }
 
 TEST(CorpusDates, FilesGiveTheirDateTexts) {
-    const char* corpus = std::getenv("KADRUM_CORPUS");
+    const char* corpus = kadrum::testing::CorpusDirectory();
     if (corpus == nullptr || !std::ifstream(std::string(corpus) + "/dates.tsv")) {
         GTEST_SKIP() << "no corpus of camera files (KADRUM_CORPUS)";
     }
@@ -91,7 +92,7 @@ std::string makeKey(const std::string& make) {
 }
 
 TEST(CorpusDates, MakerNotesOfTheKnownMakesDecode) {
-    const char* corpus = std::getenv("KADRUM_CORPUS");
+    const char* corpus = kadrum::testing::CorpusDirectory();
     if (corpus == nullptr || !std::ifstream(std::string(corpus) + "/dates.tsv")) {
         GTEST_SKIP() << "no corpus of camera files (KADRUM_CORPUS)";
     }
@@ -129,7 +130,7 @@ TEST(CorpusDates, MakerNotesOfTheKnownMakesDecode) {
 // The same bytes read from memory (as the fuzz targets read them) give what the file gives:
 // every tag with its value, the traces and the failure, hostile files too.
 TEST(CorpusDates, BytesInMemoryReadAsTheirFile) {
-    const char* corpus = std::getenv("KADRUM_CORPUS");
+    const char* corpus = kadrum::testing::CorpusDirectory();
     if (corpus == nullptr || !std::ifstream(std::string(corpus) + "/dates.tsv")) {
         GTEST_SKIP() << "no corpus of camera files (KADRUM_CORPUS)";
     }

@@ -11,6 +11,7 @@
 
 #include "CorpusTable.h"
 #include "TempDir.h"
+#include "common/Corpus.h"
 #include "common/ScopedTimeZone.h"
 #include "exif/ImgData.h"
 
@@ -35,7 +36,7 @@ std::vector<FormatRow> readRows(const std::string& tsvPath) {
 
 // The corpus folder, or empty when it is absent.
 std::string corpusWithFormats() {
-    const char* corpus = std::getenv("KADRUM_CORPUS");
+    const char* corpus = kadrum::testing::CorpusDirectory();
     if (corpus == nullptr || !std::ifstream(std::string(corpus) + "/formats.tsv")) {
         return {};
     }

@@ -11,6 +11,7 @@
 
 #include "TempDir.h"
 #include "TiffBuilder.h"
+#include "common/Corpus.h"
 #include "exif/ByteSource.h"
 #include "exif/EmbeddedPreview.h"
 #include "exif/FileByteSource.h"
@@ -465,7 +466,7 @@ TEST(EmbeddedPreview, AFileIsReadByItsPath) {
 // The sample raw files: RAF and RW2 carry real previews; the CR2, DNG and CR3 samples hold
 // placeholder text where their pictures would be. Every file of the folders ends cleanly.
 TEST(EmbeddedPreviewCorpus, SampleRawFilesGiveTheirPreviews) {
-    const char* corpus = std::getenv("KADRUM_CORPUS");
+    const char* corpus = kadrum::testing::CorpusDirectory();
     const std::filesystem::path formats =
         corpus == nullptr ? std::filesystem::path() : std::filesystem::path(corpus) / "formats";
     if (corpus == nullptr || !std::filesystem::is_directory(formats)) {

@@ -13,8 +13,8 @@
 #include "JpegReading.h"
 #include "TempDir.h"
 #include "TiffBuilder.h"
+#include "base/Exception.h"
 #include "datetime/DateTimeFormats.h"
-#include "datetime/Exception.h"
 
 namespace kadrum {
 namespace {

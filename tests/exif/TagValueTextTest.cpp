@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "datetime/Exception.h"
+#include "base/Exception.h"
 #include "exif/PrintfText.h"
 #include "exif/TagTranslations.h"
 

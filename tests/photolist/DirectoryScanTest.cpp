@@ -81,7 +81,7 @@ TEST(DirectoryScanTest, EachSubdirectoryTreeIsDoneBeforeTheNext) {
     ASSERT_EQ(added.size(), 6U);
     for (std::size_t i = 0; i < added.size(); i += 2) {
         SCOPED_TRACE(added[i]);
-        EXPECT_EQ(DirectoryPartOf(added[i]) + "inner/b.jpg", added[i + 1]);
+        EXPECT_EQ(DirectoryPrefix(added[i]) + "inner/b.jpg", added[i + 1]);
     }
 }
 

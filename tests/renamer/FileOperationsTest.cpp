@@ -218,10 +218,5 @@ TEST(SyncDirectory, NamesTheDirectoryItCouldNotPutOnTheDisk) {
     }
 }
 
-TEST(DirectoryPart, IsTheTextBeforeTheLastSlash) {
-    EXPECT_EQ(DirectoryPart("/tmp/Фото/2006/001.jpg"), "/tmp/Фото/2006");
-    EXPECT_EQ(DirectoryPart("001.jpg"), "");
-}
-
 }  // namespace
 }  // namespace kadrum

@@ -1,4 +1,4 @@
-#include "datetime/Exception.h"
+#include "base/Exception.h"
 
 #include <gtest/gtest.h>
 

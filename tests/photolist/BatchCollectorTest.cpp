@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,6 @@
 #include "photolist/AddWorker.h"
 #include "photolist/BatchCollector.h"
 #include "photolist/FileList.h"
-#include "photolist/PathText.h"
 
 namespace kadrum::testing {
 namespace {
@@ -205,6 +205,15 @@ TEST_F(AddPhotosTest, ACancelledWorkerAddsNothing) {
     EXPECT_THAT(FileNames(m_list), ElementsAre(m_earlier));
 }
 
+TEST_F(AddPhotosTest, AWorkerTellsWhenItsResultIsReady) {
+    const std::string file = m_tree.write("ready/a.jpg");
+    AddWorker worker(AddRequest::Files({file}));
+    EXPECT_TRUE(worker.WaitFor(std::chrono::minutes(1)));
+    EXPECT_TRUE(worker.Finished());
+    EXPECT_TRUE(worker.WaitFor(std::chrono::milliseconds(0)));
+    EXPECT_TRUE(worker.Take().Complete());
+}
+
 TEST_F(AddPhotosTest, AWorkerGivesTheSameRowsAsTheDirectAdd) {
     // Equal file times, so that the add order decides the row order.
     for (const char* name : {"t/a.jpg", "t/b.mov", "t/c.jpeg", "t/.d.jpg", "t/s/e.JPG", "t/s/f.jpg",
@@ -276,25 +285,6 @@ TEST_F(AddPhotosTest, ACollectedBatchCarriesWhatCouldNotBeReadBesideTheRecords) 
         TFileList list;
         HandOverBatch(list, std::move(batch));
         EXPECT_THAT(FileNames(list), ::testing::UnorderedElementsAre(a, b));
-    }
-}
-
-TEST(AddPhotosPathTest, DirectoryPartOfKeepsTheLastSlash) {
-    struct Case {
-        std::string path;
-        std::string directory;
-    };
-    const Case cases[] = {
-        {"/photos/a.jpg", "/photos/"},
-        {"/a.jpg", "/"},
-        {"/photos/", "/photos/"},
-        {"/home/u/Фото/кадр.jpg", "/home/u/Фото/"},
-        {"a.jpg", ""},
-        {"", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        EXPECT_EQ(DirectoryPartOf(c.path), c.directory);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "cli/OrderedParallel.h"
+#include "photolist/ParallelReads.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,13 +9,30 @@ namespace kadrum {
 
 namespace {
 
-constexpr std::size_t filesPerJobAndBlock = 64;
 constexpr unsigned maxDefaultJobs = 8;
+constexpr std::size_t filesPerJobAndBlock = 64;
 
 }  // namespace
 
-unsigned DefaultJobCount() {
+unsigned DefaultReadJobs() {
     return std::clamp(std::thread::hardware_concurrency(), 1U, maxDefaultJobs);
+}
+
+void ForEachIndex(std::size_t count, unsigned jobs, const std::function<bool(std::size_t)>& work) {
+    std::atomic<std::size_t> next{0};
+    const auto take = [&] {
+        for (std::size_t i = next.fetch_add(1); i < count && work(i); i = next.fetch_add(1)) {
+        }
+    };
+    const std::size_t helpers =
+        count < 2 ? 0 : std::min<std::size_t>(std::max(jobs, 1U) - 1, count - 1);
+    std::vector<std::jthread> threads;
+    threads.reserve(helpers);
+    for (std::size_t t = 0; t < helpers; ++t) {
+        threads.emplace_back(take);
+    }
+    take();
+    // The helpers are joined as `threads` goes.
 }
 
 void ForEachInOrder(std::size_t count, unsigned jobs,
@@ -33,21 +50,10 @@ void ForEachInOrder(std::size_t count, unsigned jobs,
     for (std::size_t blockStart = 0; blockStart < count; blockStart += blockSize) {
         const std::size_t blockEnd = std::min(count, blockStart + blockSize);
         results.assign(blockEnd - blockStart, std::string());
-        std::atomic<std::size_t> next{blockStart};
-        const auto work = [&] {
-            for (std::size_t i = next.fetch_add(1); i < blockEnd; i = next.fetch_add(1)) {
-                results[i - blockStart] = produce(i);
-            }
-        };
-        {
-            const std::size_t helpers = std::min<std::size_t>(jobs - 1, blockEnd - blockStart - 1);
-            std::vector<std::jthread> threads;
-            threads.reserve(helpers);
-            for (std::size_t t = 0; t < helpers; ++t) {
-                threads.emplace_back(work);
-            }
-            work();
-        }  // the helpers are joined here
+        ForEachIndex(results.size(), jobs, [&](std::size_t i) {
+            results[i] = produce(blockStart + i);
+            return true;
+        });
         for (const std::string& result : results) {
             consume(result);
         }

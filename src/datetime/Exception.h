@@ -1,4 +1,0 @@
-#pragma once
-
-// Moved to the base library; this name stays for code that still includes it.
-#include "base/Exception.h"
