@@ -4,7 +4,7 @@
 #include "FuzzBodies.h"
 #include "base/Utf8Text.h"
 #include "exif/ImgData.h"
-#include "exif/IptcData.h"
+#include "exif/iptc/IptcData.h"
 #include "photolist/PhotoFacts.h"
 
 namespace kadrum::fuzz {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "FuzzBodies.h"
-#include "exif/ByteBlock.h"
-#include "exif/ByteSource.h"
-#include "exif/EmbeddedPreview.h"
+#include "exif/bytes/ByteBlock.h"
+#include "exif/bytes/ByteSource.h"
+#include "exif/preview/EmbeddedPreview.h"
 
 namespace kadrum::fuzz {
 

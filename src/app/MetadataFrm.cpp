@@ -17,7 +17,7 @@
 
 #include "exif/ImgData.h"
 #include "exif/TagListing.h"
-#include "exif/TextBytes.h"
+#include "exif/text/TextBytes.h"
 #include "photolist/PhotoFacts.h"
 
 namespace kadrum {

@@ -9,8 +9,8 @@
 #include <QPainter>
 #include <QTransform>
 
-#include "exif/EmbeddedPreview.h"
-#include "exif/FileByteSource.h"
+#include "exif/bytes/FileByteSource.h"
+#include "exif/preview/EmbeddedPreview.h"
 
 namespace kadrum {
 

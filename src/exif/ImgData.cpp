@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "datetime/DateTimeFormats.h"
-#include "exif/ByteSource.h"
-#include "exif/ContainerFiles.h"
-#include "exif/ExifSegment.h"
-#include "exif/FileByteSource.h"
-#include "exif/FileKind.h"
-#include "exif/JpegSections.h"
-#include "exif/TiffSections.h"
+#include "exif/bytes/ByteSource.h"
+#include "exif/bytes/FileByteSource.h"
+#include "exif/containers/ContainerFileReader.h"
+#include "exif/containers/FileKind.h"
+#include "exif/jpeg/JpegSectionScanner.h"
+#include "exif/tiff/ExifSegmentReader.h"
+#include "exif/tiff/TiffFileReader.h"
 
 namespace kadrum {
 

@@ -12,12 +12,12 @@
 #include <string_view>
 
 #include "datetime/DateTime.h"
-#include "exif/EndInd.h"
-#include "exif/FileKind.h"
-#include "exif/ImageInfo.h"
-#include "exif/IptcData.h"
-#include "exif/Section.h"
-#include "exif/WalkLimits.h"
+#include "exif/bytes/EndInd.h"
+#include "exif/bytes/WalkLimits.h"
+#include "exif/containers/FileKind.h"
+#include "exif/iptc/IptcData.h"
+#include "exif/jpeg/Section.h"
+#include "exif/tiff/ImageInfo.h"
 
 struct stat;
 

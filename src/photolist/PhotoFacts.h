@@ -6,7 +6,7 @@
 #include <string>
 
 #include "datetime/DateTime.h"
-#include "exif/FileKind.h"
+#include "exif/containers/FileKind.h"
 #include "photolist/FileIdentity.h"
 
 namespace kadrum {

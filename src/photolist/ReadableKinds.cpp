@@ -1,6 +1,6 @@
 #include "photolist/ReadableKinds.h"
 
-#include "exif/FileKind.h"
+#include "exif/containers/FileKind.h"
 
 namespace kadrum {
 

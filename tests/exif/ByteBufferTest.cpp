@@ -1,4 +1,4 @@
-#include "exif/ByteBuffer.h"
+#include "exif/bytes/ByteBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "exif/ByteReader.h"
+#include "exif/bytes/ByteReader.h"
 
 #include <gtest/gtest.h>
 

@@ -16,8 +16,8 @@
 
 #include "CorpusTable.h"
 #include "common/Corpus.h"
-#include "exif/FileKind.h"
 #include "exif/ImgData.h"
+#include "exif/containers/FileKind.h"
 
 namespace kadrum {
 namespace {

@@ -9,8 +9,8 @@
 #include "JpegReading.h"
 #include "TempDir.h"
 #include "TiffBuilder.h"
-#include "exif/ImageInfo.h"
 #include "exif/ImgData.h"
+#include "exif/tiff/ImageInfo.h"
 
 namespace kadrum {
 namespace {

@@ -12,9 +12,9 @@
 #include "TempDir.h"
 #include "TiffBuilder.h"
 #include "common/Corpus.h"
-#include "exif/ByteSource.h"
-#include "exif/EmbeddedPreview.h"
-#include "exif/FileByteSource.h"
+#include "exif/bytes/ByteSource.h"
+#include "exif/bytes/FileByteSource.h"
+#include "exif/preview/EmbeddedPreview.h"
 
 namespace kadrum {
 namespace {

@@ -1,4 +1,4 @@
-#include "exif/EndInd.h"
+#include "exif/bytes/EndInd.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <memory>
 
-#include "exif/ByteSource.h"
+#include "exif/bytes/ByteSource.h"
 
 namespace kadrum {
 namespace {

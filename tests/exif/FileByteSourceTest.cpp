@@ -1,4 +1,4 @@
-#include "exif/FileByteSource.h"
+#include "exif/bytes/FileByteSource.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "exif/ByteWindow.h"
-#include "exif/SourceCursor.h"
+#include "exif/bytes/ByteWindow.h"
+#include "exif/bytes/SourceCursor.h"
 
 namespace kadrum {
 namespace {

@@ -1,4 +1,4 @@
-#include "exif/FileKind.h"
+#include "exif/containers/FileKind.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "TempDir.h"
 #include "TiffBuilder.h"
 #include "exif/ImgData.h"
-#include "exif/IptcData.h"
+#include "exif/iptc/IptcData.h"
 
 namespace kadrum {
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "datetime/LocaleDateSettings.h"
-#include "exif/ImageInfo.h"
 #include "exif/ImgData.h"
-#include "exif/MakerTranslations.h"
+#include "exif/makernote/MakerTranslations.h"
+#include "exif/tiff/ImageInfo.h"
 
 namespace kadrum {
 namespace {

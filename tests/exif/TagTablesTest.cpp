@@ -1,4 +1,4 @@
-#include "exif/TagTables.h"
+#include "exif/tags/TagTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "exif/TagValueText.h"
+#include "exif/tags/TagValueText.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "base/Exception.h"
-#include "exif/PrintfText.h"
-#include "exif/TagTranslations.h"
+#include "exif/tags/TagTranslations.h"
+#include "exif/text/PrintfText.h"
 
 namespace kadrum {
 namespace {

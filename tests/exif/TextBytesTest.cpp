@@ -1,4 +1,4 @@
-#include "exif/TextBytes.h"
+#include "exif/text/TextBytes.h"
 
 #include <cstdint>
 #include <string>

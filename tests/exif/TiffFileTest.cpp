@@ -21,8 +21,8 @@
 #include "ChildProcess.h"
 #include "TempDir.h"
 #include "TiffBuilder.h"
-#include "exif/FileByteSource.h"
 #include "exif/ImgData.h"
+#include "exif/bytes/FileByteSource.h"
 
 namespace kadrum {
 namespace {

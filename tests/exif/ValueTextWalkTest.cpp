@@ -7,7 +7,7 @@
 
 #include "JpegReading.h"
 #include "TiffBuilder.h"
-#include "exif/ImageInfo.h"
+#include "exif/tiff/ImageInfo.h"
 
 namespace kadrum {
 namespace {

@@ -1,5 +1,7 @@
 # Checks that every #include under a source tree runs down the layers: each folder of src/ may
-# include only the folders below it and only the Qt modules it is allowed. Run as
+# include only the folders below it and only the Qt modules it is allowed. A folder with rules for
+# its sub-folders (exif) is layered inside too: each sub-folder may include only the sub-folders
+# below it, while the files at the folder's top may include all of them. Run as
 #   cmake -DSOURCE_DIR=<src> -DQT_HEADERS=<Qt's include root> -P CheckIncludes.cmake
 # Prints one line per wrong include and fails when there is one.
 cmake_minimum_required(VERSION 3.25)
@@ -9,9 +11,19 @@ if(NOT IS_DIRECTORY "${SOURCE_DIR}" OR NOT IS_DIRECTORY "${QT_HEADERS}/QtCore")
 endif()
 
 # Folder: the folders of ours it may include besides itself | the Qt modules it may include.
+# Naming a folder lets a file include any of its sub-folders.
 set(rules
     "base:|"
     "datetime:base|"
+    "exif/bytes:base|"
+    "exif/text:base,exif/bytes|"
+    "exif/tags:base,datetime,exif/bytes,exif/text|"
+    "exif/tiff:base,datetime,exif/bytes,exif/text,exif/tags|"
+    "exif/makernote:base,datetime,exif/bytes,exif/text,exif/tags,exif/tiff|"
+    "exif/iptc:base,datetime,exif/bytes,exif/text,exif/tags|"
+    "exif/jpeg:base,datetime,exif/bytes,exif/text,exif/tags,exif/tiff|"
+    "exif/containers:base,datetime,exif/bytes,exif/text,exif/tags,exif/tiff|"
+    "exif/preview:base,datetime,exif/bytes,exif/text,exif/tags,exif/tiff,exif/jpeg,exif/containers|"
     "exif:base,datetime|"
     "photolist:base,datetime,exif|"
     "renamer:base,datetime,exif,photolist|"
@@ -21,12 +33,46 @@ set(rules
     "app:base,datetime,exif,photolist,renamer,qtlocale,shell|QtCore,QtGui,QtWidgets"
 )
 foreach(rule IN LISTS rules)
-    string(REGEX MATCH "^([a-z]+):([^|]*)\\|(.*)$" ignored "${rule}")
-    set(folder ${CMAKE_MATCH_1})
-    string(REPLACE "," ";" ours_${folder} "${folder},${CMAKE_MATCH_2}")
-    string(REPLACE "," ";" qt_${folder} "${CMAKE_MATCH_3}")
+    string(REGEX MATCH "^([a-z]+)(/[a-z]+)?:([^|]*)\\|(.*)$" ignored "${rule}")
+    set(folder ${CMAKE_MATCH_1}${CMAKE_MATCH_2})
+    if(CMAKE_MATCH_2)
+        list(APPEND layered_folders ${CMAKE_MATCH_1})
+    endif()
+    string(REPLACE "," ";" ours_${folder} "${folder},${CMAKE_MATCH_3}")
+    string(REPLACE "," ";" qt_${folder} "${CMAKE_MATCH_4}")
     list(APPEND known_folders ${folder})
 endforeach()
+
+# Includes that still go up inside exif, each by the including file and the header: the stages
+# that reach the front (TimgData) and the TIFF walk that starts the maker-note walk. Only these
+# exact includes pass; the list shrinks as the stages stop reaching up.
+set(known_upward_includes
+    "exif/containers/ContainerFileReader.cpp>exif/ImgData.h"
+    "exif/iptc/IptcData.cpp>exif/ImgData.h"
+    "exif/jpeg/JpegSectionScanner.cpp>exif/ImgData.h"
+    "exif/makernote/MakerNoteWalker.cpp>exif/ImgData.h"
+    "exif/tiff/DirectoryWalker.cpp>exif/ImgData.h"
+    "exif/tiff/DirectoryWalker.cpp>exif/makernote/TmsInfo.h"
+    "exif/tiff/ExifSegmentReader.cpp>exif/ImgData.h"
+    "exif/tiff/ImageInfo.cpp>exif/makernote/MakerNoteWalker.h"
+    "exif/tiff/TiffFileReader.cpp>exif/ImgData.h"
+)
+
+# The layer of a path under src/: its first folder, or its first two when the first is layered
+# inside and the path lies in a sub-folder. "" for a file beside the folders.
+function(layer_of path out)
+    string(REPLACE "/" ";" parts "${path}")
+    list(LENGTH parts count)
+    set(layer "")
+    if(count GREATER 1)
+        list(GET parts 0 layer)
+        if(count GREATER 2 AND layer IN_LIST layered_folders)
+            list(GET parts 1 sub)
+            set(layer "${layer}/${sub}")
+        endif()
+    endif()
+    set(${out} "${layer}" PARENT_SCOPE)
+endfunction()
 
 # The Qt module that holds an angle-bracket header, or "" when the header is not Qt's.
 function(qt_module_of header out)
@@ -49,8 +95,8 @@ file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" LIST_DIRECTORIES false
 list(SORT sources)
 set(wrong 0)
 foreach(source IN LISTS sources)
-    string(REGEX MATCH "^[^/]+" folder "${source}")
-    if(folder STREQUAL source)
+    layer_of("${source}" folder)
+    if(folder STREQUAL "")
         continue()  # files beside the folders, not part of any layer
     endif()
     if(NOT folder IN_LIST known_folders)
@@ -74,11 +120,16 @@ foreach(source IN LISTS sources)
             else()
                 set(target "${header}")
             endif()
-            string(REGEX MATCH "^[^/]+" target_folder "${target}")
-            if(target_folder STREQUAL target OR target_folder STREQUAL "..")
+            layer_of("${target}" target_folder)
+            if(target_folder STREQUAL "" OR target_folder MATCHES "^\\.\\.")
                 continue()  # not one of our folders
             endif()
-            if(NOT target_folder IN_LIST ours_${folder})
+            # A folder named in the rule stands for its sub-folders too.
+            string(REGEX MATCH "^[^/]+" target_top "${target_folder}")
+            if(target_folder IN_LIST ours_${folder} OR target_top IN_LIST ours_${folder})
+                continue()
+            endif()
+            if(NOT "${source}>${target}" IN_LIST known_upward_includes)
                 message(NOTICE "${source}: ${folder} may not include \"${header}\"")
                 math(EXPR wrong "${wrong} + 1")
             endif()

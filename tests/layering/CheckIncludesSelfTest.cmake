@@ -1,5 +1,7 @@
 # Runs CheckIncludes.cmake over a made-up tree with one wrong include of each kind and a few
-# right ones, and expects it to fail naming exactly the wrong ones. Run as
+# right ones, and expects it to fail naming exactly the wrong ones. Inside exif, a lower sub-folder
+# including a higher one or the front is wrong, and a known upward include passes only from its
+# own file. Run as
 #   cmake -DWORK_DIR=<scratch dir> -DQT_HEADERS=<Qt include root> -P CheckIncludesSelfTest.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -14,6 +16,14 @@ set(files
     "datetime/Qt.cpp:<QString>|<vector>"
     "datetime/Up.cpp:\"photolist/FileList.h\"|\"base/Text.h\""
     "exif/Up.cpp:\"renamer/CopyRun.h\"|\"datetime/DateTime.h\""
+    "exif/Front.cpp:\"exif/preview/Shot.h\"|\"exif/bytes/Block.h\"|\"photolist/FileList.h\""
+    "exif/bytes/Up.h:\"exif/bytes/Block.h\"|\"exif/tags/TagEntry.h\"|\"base/Text.h\""
+    "exif/tags/Up.cpp:\"../makernote/Walker.h\"|\"exif/text/Words.h\""
+    "exif/makernote/Walker.h:\"exif/tiff/Walk.h\"|\"exif/tags/TagEntry.h\""
+    "exif/tiff/Walk.h:\"exif/ImgData.h\"|\"exif/makernote/TmsInfo.h\""
+    "exif/tiff/DirectoryWalker.cpp:\"exif/makernote/TmsInfo.h\"|\"exif/preview/Shot.h\""
+    "exif/extra/New.cpp:<string>"
+    "photolist/Deep.cpp:\"exif/tiff/Walk.h\"|\"exif/ImgData.h\""
     "photolist/Up.cpp:\"renamer/TargetNames.h\"|\"app/MainFrm.h\"|\"exif/ImgData.h\""
     "renamer/Ui.cpp:\"app/Worker.h\"|<QtWidgets/QWidget>|\"photolist/FileList.h\""
     "cli/Widgets.cpp:<QWidget>|<QLocale>|\"qtlocale/QtLocaleDateSettings.h\""
@@ -41,7 +51,14 @@ set(expected
     "cli/Widgets.cpp: cli may not include <QWidget> (QtWidgets)"
     "datetime/Qt.cpp: datetime may not include <QString> (QtCore)"
     "datetime/Up.cpp: datetime may not include \"photolist/FileList.h\""
+    "exif/Front.cpp: exif may not include \"photolist/FileList.h\""
     "exif/Up.cpp: exif may not include \"renamer/CopyRun.h\""
+    "exif/bytes/Up.h: exif/bytes may not include \"exif/tags/TagEntry.h\""
+    "exif/extra/New.cpp: the folder exif/extra has no rule"
+    "exif/tags/Up.cpp: exif/tags may not include \"../makernote/Walker.h\""
+    "exif/tiff/DirectoryWalker.cpp: exif/tiff may not include \"exif/preview/Shot.h\""
+    "exif/tiff/Walk.h: exif/tiff may not include \"exif/ImgData.h\""
+    "exif/tiff/Walk.h: exif/tiff may not include \"exif/makernote/TmsInfo.h\""
     "extra/New.cpp: the folder extra has no rule"
     "photolist/Up.cpp: photolist may not include \"renamer/TargetNames.h\""
     "photolist/Up.cpp: photolist may not include \"app/MainFrm.h\""
@@ -62,7 +79,7 @@ endif()
 string(REPLACE "\n" ";" lines "${output}")
 set(reported "")
 foreach(line IN LISTS lines)
-    if(line MATCHES "^[a-z]+/[A-Za-z]+\\.(cpp|h): ")
+    if(line MATCHES "^[a-z]+(/[a-z]+)?/[A-Za-z]+\\.(cpp|h): ")
         string(REGEX REPLACE " in [^ ]*CheckIncludes.cmake$" "" line "${line}")
         list(APPEND reported "${line}")
     endif()

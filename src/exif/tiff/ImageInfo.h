@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exif/bytes/EndInd.h"
+#include "exif/tags/TagEntry.h"
+#include "exif/tiff/VisitedDirectories.h"
+
+namespace kadrum {
+
+class TimgData;
+
+// The directory holder of one EXIF block or TIFF-family file: walks its directories and keeps
+// what they say. Made and owned by a TimgData, which it refers back to: it takes value bytes
+// from the owner's EXIF section and writes the owner's StatusText.
+//
+// The walks themselves are DirectoryWalker's and MakerNoteWalker's. The positions this class
+// takes and states count from 1 in DataBlock; a TIFF offset o lies at position o + offsetBase.
+class TImageInfo : public tEndInd {
+  public:
+    TImageInfo(TimgData& owner, int buildCode);
+    virtual ~TImageInfo();
+
+    TImageInfo(const TImageInfo&) = delete;
+    TImageInfo& operator=(const TImageInfo&) = delete;
+
+    // Walks the directory at `dirStart` and, through its pointer tags, the directories below it,
+    // depth first. A failure inside a sub-directory ends that sub-directory only; a failure in
+    // this directory's own entries leaves the function.
+    void WalkDirectory(std::int64_t dirStart, std::int64_t offsetBase, std::int64_t blockLength,
+                       DirectoryKind kind);
+    // Walks a maker note's own directory, which starts at the 0-based `dirStart` inside
+    // `makerBlock`; values beyond the maker note come from the owner's block at `fallbackBase`.
+    void WalkMakerDirectory(const std::vector<std::uint8_t>& makerBlock,
+                            std::span<const TTagEntry> table, std::int64_t dirStart,
+                            std::int64_t makerOffset, std::int64_t fallbackBase);
+
+    // Appends a copy of the entry unless its Tag is 0; gives the index of the last entry.
+    int AddTag(const TTagEntry& entry);
+    // A tag whose value the maker-note reader worked out itself. It has no tag number; it is
+    // kept in TagList all the same (Source 1), so that tag listings show it.
+    void AddMakerTag(const std::string& name, const std::string& value, std::uint16_t format);
+
+    // The first entry of TagList with this name, letter case ignored; -1 if none.
+    virtual int IndexOfTag(std::string_view name) const;
+    // The Text of that entry; empty if none.
+    virtual std::string TagText(std::string_view name) const;
+    // A copy of that entry, or an empty one (Tag 0).
+    TTagEntry TagByName(std::string_view name) const;
+    // The number of that entry's value; 0 if none.
+    double TagNumber(std::string_view name) const;
+    // TagNumber rounded to the nearest integer, halves to even.
+    int TagInteger(std::string_view name) const;
+
+    // Adds the 35 mm equivalent focal length unless the camera wrote one itself.
+    void Compute35mmEquivalent();
+
+    int TagCount() const noexcept { return static_cast<int>(TagList.size()); }
+
+    std::vector<TTagEntry> TagList;
+    TimgData& Owner;
+    std::string ExifVersion;  // at most 6 characters
+    std::string CameraMake;   // at most 32 characters
+    std::string CameraModel;  // at most 40 characters
+    // The text of the last DateTime or DateTimeOriginal tag met, at most 20 characters; empty
+    // when the block has neither.
+    std::string ExifDateText;
+    int Height = 0;
+    int Width = 0;
+    std::int64_t HeightPos = 0;
+    std::int64_t WidthPos = 0;
+    int FlashValue = 0;
+    int BuildCode = 0;
+    std::vector<std::uint8_t> MakerNote;
+    bool TiffFormat = false;
+    std::string CommentText;
+    std::int64_t CommentPos = 0;
+    std::int64_t CommentSize = 0;
+    std::int64_t ModifyDatePos = 0;
+    std::int64_t ShotDatePos = 0;
+    std::int64_t DigitizedDatePos = 0;
+    std::string TraceText;       // one line per tag met
+    std::string MakerTraceText;  // one line per maker-note tag met
+    bool MakerNoteRead = false;
+    std::int64_t MakerNotePos = 0;
+
+    // Appends to a trace text unless it would grow beyond its limit.
+    void appendTrace(std::string& trace, std::string_view lines);
+    // The same with the lines given in pieces, put together only in the trace.
+    void appendTrace(std::string& trace, std::initializer_list<std::string_view> pieces);
+
+  private:
+    friend class DirectoryWalker;
+    friend class MakerNoteWalker;
+
+    // Adds a tag of the definition row with `raw` as its value unless the tag list would hold
+    // too many value bytes (the value is `valueSize` long; `raw` is all of it whenever it fits);
+    // bytes lent for the walk only are copied, and only when they fit. Gives the added entry,
+    // made in place, for the caller to fill in; none for a row of no tag or a value beyond the
+    // budget, which still counts against it.
+    TTagEntry* addWithinBudget(const TTagEntry& definition, const ByteBlock& raw,
+                               std::uint64_t valueSize);
+
+    // What the value translations of this walk share.
+    TranslationContext m_translation{*this};
+    // The directories this walk has entered, maker notes' included; a pointer to one of them
+    // is ignored.
+    VisitedDirectories m_visited;
+    // How many directories are being walked, the outermost one included.
+    std::size_t m_depth = 0;
+    std::size_t m_entriesWalked = 0;
+    std::size_t m_rawBytesKept = 0;
+};
+
+}  // namespace kadrum
