@@ -1,23 +1,9 @@
 #include "base/OsError.h"
 
 #include <cerrno>
-#include <system_error>
 #include <utility>
 
 namespace kadrum {
-
-std::string OsErrorMessage(int code) {
-    if (code == 0) {
-        return "A call to an OS function failed";
-    }
-    // The category's text is the thread-safe strerror.
-    return "System Error.  Code: " + std::to_string(code) + ".\n" +
-           std::system_category().message(code);
-}
-
-void RaiseOsError(int code) {
-    throw Exception(OsErrorMessage(code));
-}
 
 std::string OsErrorReason(int code) {
     // The texts are translated where they are shown; the list of them in qtlocale keeps them

@@ -7,13 +7,6 @@
 
 namespace kadrum {
 
-// "System Error.  Code: <code>." and a line break with the system's text for the code;
-// "A call to an OS function failed" for code 0.
-std::string OsErrorMessage(int code);
-
-// Throws kadrum::Exception with OsErrorMessage(code).
-[[noreturn]] void RaiseOsError(int code);
-
 // What a system error code means, in Russian, short and without a full stop ("нет места на
 // устройстве"), for the end of a message that names the file. Codes without a text of their own
 // give "системная ошибка <code>".

@@ -34,12 +34,6 @@ std::string CopyFailure(const std::string& source, const std::string& target) {
     }
 }
 
-TEST(OsErrorMessage, NamesTheCodeAndTheSystemText) {
-    EXPECT_EQ(OsErrorMessage(2), "System Error.  Code: 2.\nNo such file or directory");
-    EXPECT_EQ(OsErrorMessage(17), "System Error.  Code: 17.\nFile exists");
-    EXPECT_EQ(OsErrorMessage(0), "A call to an OS function failed");
-}
-
 TEST(CopyFileExclusive, CopiesContentPermissionsAndTimes) {
     const TempDir dir;
     const std::string source = dir / "IMG_0001.JPG";
