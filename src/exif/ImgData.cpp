@@ -67,7 +67,7 @@ void TimgData::Reset() {
     ExifInfo.reset();
     IptcInfo.reset();
     BigEndian = false;
-    DataBlock = {};  // a mapped file is let go with the results of its read
+    DataBlock = {};  // the bytes read from the file go with the results of the read
 }
 
 void TimgData::ReadFileInfo(const std::string& fileName, const struct ::stat& info) {

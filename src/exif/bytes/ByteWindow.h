@@ -91,4 +91,9 @@ class ByteWindow {
     const Page* pageHolding(std::uint64_t at, std::uint64_t length) const;
 };
 
+// `position` as a place in a window; ReadPastEnd for one in front of it.
+std::uint64_t windowPosition(std::int64_t position, std::size_t length);
+// The failure windowPosition throws for a position in front of the window.
+ReadPastEnd beforeStart(std::int64_t position, std::size_t length);
+
 }  // namespace kadrum

@@ -21,9 +21,4 @@ inline ByteBlock cutValue(const ByteWindow& window, std::int64_t position, std::
                         : window.sliceClamped(static_cast<std::uint64_t>(position), length);
 }
 
-// `position` as a place in a window; ReadPastEnd for one in front of it.
-std::uint64_t windowPosition(std::int64_t position, std::size_t length);
-// The failure windowPosition throws for a position in front of the window.
-ReadPastEnd beforeStart(std::int64_t position, std::size_t length);
-
 }  // namespace kadrum

@@ -12,9 +12,6 @@ class TImageInfo;
 class TmsInfo {
   public:
     TmsInfo(bool fromTiff, TImageInfo& imageInfo) noexcept;
-    static TmsInfo Create(bool fromTiff, TImageInfo& imageInfo) noexcept {
-        return TmsInfo(fromTiff, imageInfo);
-    }
 
     // Walks the maker note of `imageInfo` (the one given at creation); true when its make is one
     // of the eight known ones (Nikon, Olympus, Casio, Fuji, Canon, Epson, Sanyo, Minolta). A

@@ -8,7 +8,6 @@
 #include "exif/tags/TagTables.h"
 #include "exif/tags/TagValueText.h"
 #include "exif/text/PrintfText.h"
-#include "exif/tiff/DirectoryWalker.h"
 
 namespace kadrum {
 
@@ -25,11 +24,6 @@ TImageInfo::TImageInfo(TimgData& owner, int buildCode) : Owner(owner), BuildCode
 }
 
 TImageInfo::~TImageInfo() = default;
-
-void TImageInfo::WalkDirectory(std::int64_t dirStart, std::int64_t offsetBase,
-                               std::int64_t blockLength, DirectoryKind kind) {
-    DirectoryWalker(*this).walk(dirStart - 1, offsetBase - 1, blockLength, kind);
-}
 
 void TImageInfo::WalkMakerDirectory(const std::vector<std::uint8_t>& makerBlock,
                                     std::span<const TTagEntry> table, std::int64_t dirStart,

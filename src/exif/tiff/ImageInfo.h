@@ -30,11 +30,6 @@ class TImageInfo : public tEndInd {
     TImageInfo(const TImageInfo&) = delete;
     TImageInfo& operator=(const TImageInfo&) = delete;
 
-    // Walks the directory at `dirStart` and, through its pointer tags, the directories below it,
-    // depth first. A failure inside a sub-directory ends that sub-directory only; a failure in
-    // this directory's own entries leaves the function.
-    void WalkDirectory(std::int64_t dirStart, std::int64_t offsetBase, std::int64_t blockLength,
-                       DirectoryKind kind);
     // Walks a maker note's own directory, which starts at the 0-based `dirStart` inside
     // `makerBlock`; values beyond the maker note come from the owner's block at `fallbackBase`.
     void WalkMakerDirectory(const std::vector<std::uint8_t>& makerBlock,
