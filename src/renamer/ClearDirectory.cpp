@@ -19,6 +19,7 @@
 
 #include "base/Exception.h"
 #include "base/OsError.h"
+#include "photolist/PathText.h"
 #include "renamer/FileDescriptor.h"
 #include "renamer/MountTable.h"
 #include "renamer/TrashCan.h"
@@ -51,10 +52,6 @@ void SyncDirectory(int fd, const std::string& path) {
     if (::fsync(fd) != 0) {
         RaiseFileError("Не удалось записать %1: %2", {path}, errno);
     }
-}
-
-std::string ChildPath(const std::string& directory, const std::string& name) {
-    return directory == "/" ? "/" + name : directory + "/" + name;
 }
 
 // `path` made absolute and normal, without a trailing '/' unless it is the root.
@@ -168,7 +165,7 @@ bool WalkTree(int root, const std::string& rootPath, Visit&& visit) {
         }
         Level& level = levels.back();
         const std::string name = level.names[level.next++];
-        const std::string path = ChildPath(level.path, name);
+        const std::string path = JoinPath(level.path, name);
         const bool moved = level.moved;
         struct stat status {};
         if (::fstatat(current, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -526,7 +523,7 @@ bool ClearDirectory(const ClearPlan& plan, const std::function<bool()>& stopRequ
     const Layout layout =
         LayoutOf(directory, status.st_dev, mounts, plan.kept, {plan.trashDirectory});
 
-    const std::string mark = ChildPath(directory, markName);
+    const std::string mark = JoinPath(directory, markName);
     {
         FileDescriptor markFile(
             ::openat(root.get(), markName, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
@@ -571,7 +568,7 @@ bool ClearingWasCutShort(const std::string& directory) {
         return false;
     }
     struct stat status {};
-    return ::lstat(ChildPath(NormalPath(directory), markName).c_str(), &status) == 0;
+    return ::lstat(JoinPath(NormalPath(directory), markName).c_str(), &status) == 0;
 }
 
 bool IsClearingMarkName(const std::string& name) {

@@ -92,8 +92,8 @@ void TCopyRun::Run() {
         for (const TFileInfo& record : m_inputs.rows) {
             sources.push_back(record.FileName);
         }
-        ClearPlan plan = PlanClear(targetDirectory, sources);
-        plan.cutShort = cutShort;
+        // The plan reads the mark of a clearing cut short itself.
+        const ClearPlan plan = PlanClear(targetDirectory, sources);
         if (!m_observer.ConfirmClear(plan)) {
             RequestStop();
             return;
