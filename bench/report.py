@@ -261,10 +261,11 @@ def build_table(results, files, exiftool_files):
     fig4 = os.path.join(results, "fig4.json")
     f4, s4 = hyperfine_medians(fig4), hyperfine_spreads(fig4)
     peer4 = "cp --preserve=timestamps + sync"
-    run, cp = f4["kadrum-cli run"], f4[peer4]
-    table.add("4", f"copy {files} files: kadrum-cli run vs {peer4}",
-              with_spread(run, s4["kadrum-cli run"]), with_spread(cp, s4[peer4]), run / cp, 1.05,
-              "≤ 1.05")
+    for mine in ("kadrum-cli run", "window run"):
+        if mine in f4:
+            table.add("4", f"copy {files} files: {mine} vs {peer4}",
+                      with_spread(f4[mine], s4[mine]), with_spread(f4[peer4], s4[peer4]),
+                      f4[mine] / f4[peer4], 1.05, "≤ 1.05")
 
     big = os.path.join(results, "fig4-big.json")
     if os.path.exists(big):
