@@ -193,12 +193,11 @@ std::optional<std::chrono::milliseconds> DurationOfClip(const QString& path) {
 
 PreviewContent LoadPreviewContent(const QString& path, QSize boxSize) {
     using Kind = PreviewContent::Kind;
-    const std::string name = path.toStdString();
     // A link that leads nowhere is as gone as its file.
     if (!QFileInfo::exists(path)) {
         return {.kind = Kind::missing};
     }
-    const std::optional<MediaKind> kind = ReadableKindOf(name);
+    const std::optional<MediaKind> kind = ReadableKindOf(path.toStdString());
     if (kind == MediaKind::video) {
         return {.kind = Kind::clip, .duration = DurationOfClip(path)};
     }
@@ -240,6 +239,7 @@ void PreviewBox::SetImage(QImage image) {
     m_image = std::move(image);
     m_note.clear();
     m_noteIcon = QIcon();
+    setToolTip(QString());
     update();
 }
 
