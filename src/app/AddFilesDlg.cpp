@@ -35,12 +35,8 @@ void TAddFilesDlg::ShowPicture(const QString& path) {
         m_picture->ClearImage();
         return;
     }
-    try {
-        m_picture->SetImage(LoadPreview(path, m_picture->size() * m_picture->devicePixelRatioF()));
-    } catch (const Exception&) {
-        // A film, a damaged picture, a file gone meanwhile: nothing to show, nothing to say.
-        m_picture->ClearImage();
-    }
+    m_picture->SetContent(
+        LoadPreviewContent(path, m_picture->size() * m_picture->devicePixelRatioF()));
 }
 
 }  // namespace kadrum

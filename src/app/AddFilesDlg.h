@@ -14,7 +14,8 @@ class TAddFilesDlg : public QFileDialog {
   public:
     TAddFilesDlg(QWidget* parent, const QString& directory);
 
-    // The picture of `path` in the pane; a file without one (a film, a folder) empties it.
+    // The picture of `path` in the pane, or what the file is instead (a clip and its length);
+    // a folder empties it.
     void ShowPicture(const QString& path);
     PreviewBox& PicturePane() { return *m_picture; }
 

@@ -1,23 +1,44 @@
 #include "app/AddFilesFilters.h"
 
+#include <string>
+#include <vector>
+
 #include <QCoreApplication>
 
 #include "photolist/ReadableKinds.h"
 
 namespace kadrum {
 
-QStringList AddFilesFilters() {
-    QStringList readable;
-    for (const std::string& mask : ReadableFileMasks()) {
-        readable.append(QString::fromStdString(mask));
+namespace {
+
+// The texts belong to the dialog that shows them.
+QString DialogText(const char* text) {
+    return QCoreApplication::translate("kadrum::TAddFilesDlg", text);
+}
+
+QString Filter(const QString& caption, const std::vector<std::string>& masks) {
+    QStringList patterns;
+    for (const std::string& mask : masks) {
+        patterns.append(QString::fromStdString(mask));
     }
-    // The texts belong to the dialog that shows them.
+    return QStringLiteral("%1 (%2)").arg(caption, patterns.join(QLatin1Char(' ')));
+}
+
+}  // namespace
+
+QStringList AddFilesFilters() {
     return {
-        QCoreApplication::translate("kadrum::TAddFilesDlg", "Все картинки (%1)")
-            .arg(readable.join(QLatin1Char(' '))),
-        QStringLiteral("JPEG (*.jpg *.jpeg)"),
-        QStringLiteral("Quicktime (*.mov)"),
-        QCoreApplication::translate("kadrum::TAddFilesDlg", "Все файлы (*)"),
+        Filter(DialogText(QT_TRANSLATE_NOOP("kadrum::TAddFilesDlg", "Все поддерживаемые")),
+               ReadableFileMasks()),
+        Filter(DialogText(QT_TRANSLATE_NOOP("kadrum::TAddFilesDlg", "Фото")),
+               FileMasksOf(MediaKind::photo)),
+        Filter(DialogText(QT_TRANSLATE_NOOP("kadrum::TAddFilesDlg", "Raw")),
+               FileMasksOf(MediaKind::raw)),
+        Filter(DialogText(QT_TRANSLATE_NOOP("kadrum::TAddFilesDlg", "HEIC/HEIF/AVIF")),
+               FileMasksOf(MediaKind::heif)),
+        Filter(DialogText(QT_TRANSLATE_NOOP("kadrum::TAddFilesDlg", "Видео")),
+               FileMasksOf(MediaKind::video)),
+        DialogText(QT_TRANSLATE_NOOP("kadrum::TAddFilesDlg", "Все файлы (*)")),
     };
 }
 

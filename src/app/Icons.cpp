@@ -166,4 +166,40 @@ QIcon ProgramIcon() {
     });
 }
 
+QIcon ClipIcon() {
+    return Drawn([](QPainter& painter) {
+        painter.setPen(QPen(QColor(0x30, 0x30, 0x30), 0.8));
+        painter.setBrush(QColor(0x44, 0x44, 0x44));
+        painter.drawRoundedRect(QRectF(1, 2.5, 14, 11), 1.5, 1.5);
+        // The sprocket holes along both edges.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xdd, 0xdd, 0xdd));
+        for (double x = 2.2; x < 14; x += 2.6) {
+            painter.drawRect(QRectF(x, 3.4, 1.3, 1.1));
+            painter.drawRect(QRectF(x, 11.5, 1.3, 1.1));
+        }
+        QPainterPath play;
+        play.moveTo(6.3, 5.6);
+        play.lineTo(10.6, 8);
+        play.lineTo(6.3, 10.4);
+        play.closeSubpath();
+        painter.setBrush(QColor(0xe8, 0xb4, 0x3a));
+        painter.drawPath(play);
+    });
+}
+
+QIcon NoShotTimeIcon() {
+    return Drawn([](QPainter& painter) {
+        painter.setPen(QPen(QColor(0x8c, 0x5a, 0x1f), 0.9));
+        painter.setBrush(QColor(0xf6, 0xd3, 0x8a));
+        painter.drawEllipse(QRectF(1, 1, 14, 14));
+        // The hands at ten past ten, and a slash across: the time is not known.
+        painter.setPen(QPen(QColor(0x4a, 0x30, 0x10), 1.3, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(8, 8), QPointF(5.2, 5.6));
+        painter.drawLine(QPointF(8, 8), QPointF(11.2, 5.2));
+        painter.setPen(QPen(QColor(0xc0, 0x30, 0x20), 1.6, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(3.2, 12.8), QPointF(12.8, 3.2));
+    });
+}
+
 }  // namespace kadrum

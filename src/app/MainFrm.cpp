@@ -20,6 +20,7 @@
 #include "app/AboutFrm.h"
 #include "app/AddFilesDlg.h"
 #include "app/AddProgress.h"
+#include "app/AddSummaryBox.h"
 #include "app/ChildObjects.h"
 #include "app/ErrorBox.h"
 #include "app/Icons.h"
@@ -30,7 +31,6 @@
 #include "app/SettingsStore.h"
 #include "app/TemplateHelpFrm.h"
 #include "app/TimeShiftFrm.h"
-#include "app/UnreadableBox.h"
 #include "app/WindowPlacement.h"
 #include "base/Exception.h"
 #include "photolist/PathText.h"
@@ -91,7 +91,14 @@ void TMainFrm::FormCreate() {
     dropTarget->SetOnDrop([this](IFilesDropTarget& target) { FilesDropped(target); });
     m_runs = std::make_unique<RunController>(*this, [this] { return TakeRunInputs(); });
     connect(m_runs.get(), &RunController::finished, m_startNumberEdt, &QLineEdit::setText);
+    FollowShotTimeUse();
     LoadSettings();
+}
+
+void TMainFrm::FollowShotTimeUse() {
+    // The list marks the rows without a shot time while shot times name the files.
+    connect(m_shotTimeRbt, &QRadioButton::toggled, &m_model, &PhotoListModel::SetNamedByShotTime);
+    m_model.SetNamedByShotTime(m_shotTimeRbt->isChecked());
 }
 
 void TMainFrm::FormClose() {
@@ -631,10 +638,20 @@ void TMainFrm::AddPhotos(const AddRequest& request) {
     if (batch.Cancelled()) {
         return;
     }
-    const std::vector<MessageText> unreadable = std::move(batch.unreadable);
+    AddSummary summary{
+        .added = 0, .skipped = std::move(batch.skipped), .unreadable = std::move(batch.unreadable)};
+    const int rowsBefore = m_fileList.Count();
     HandOverBatch(m_fileList, std::move(batch), [this] { m_model.EndBatch(); });
-    // Told once the rows are in, so that the list behind the warning shows what was added.
-    ShowUnreadableBox(this, unreadable);
+    summary.added = m_fileList.Count() - rowsBefore;
+    // Told once the rows are in, so that the list behind the box shows what was added.
+    if (ShowAddSummaryBox(this, summary)) {
+        AddSkippedFiles(std::move(summary.skipped));
+    }
+}
+
+void TMainFrm::AddSkippedFiles(std::vector<std::string> skipped) {
+    // The files themselves, as if the masks had taken them: the masks stay as they are.
+    AddPhotos(AddRequest::Files(std::move(skipped)));
 }
 
 void TMainFrm::AddFilesActExecute() {
@@ -753,11 +770,7 @@ void TMainFrm::FilesLvwSelectItem() {
         ClearPreview();
         return;
     }
-    try {
-        ShowPreview();
-    } catch (const EInvalidGraphic&) {
-        ClearPreview();
-    }
+    ShowPreview();
 }
 
 void TMainFrm::ShowPreview() {
@@ -765,8 +778,10 @@ void TMainFrm::ShowPreview() {
     if (fileName == m_previewFileName) {
         return;
     }
+    // A file without a picture, or gone since it was added, is told in the preview area itself:
+    // a box at every selection would stop the walk through the list.
     const QSize box = m_previewImg->size() * m_previewImg->devicePixelRatioF();
-    m_previewImg->SetImage(LoadPreview(fileName, box));
+    m_previewImg->SetContent(LoadPreviewContent(fileName, box));
     m_previewFileName = fileName;
 }
 

@@ -80,7 +80,8 @@ class TMainFrm : public QMainWindow {
     TOptionsFrm& OptionsFrm();
     TTemplateHelpFrm& TemplateHelpFrm();
 
-    // The add commands' paths in, rows out; the first failure leaves the list as it was.
+    // The add commands' paths in, rows out; the first failure leaves the list as it was. What
+    // the add left out is told after it, in one box.
     void AddPhotos(const AddRequest& request);
     void FilesDropped(IFilesDropTarget& dropTarget);
 
@@ -132,6 +133,7 @@ class TMainFrm : public QMainWindow {
     };
 
     void FormCreate();
+    void FollowShotTimeUse();
     void FormClose();
     void LoadSettings();
     void SaveSettings();
@@ -154,6 +156,8 @@ class TMainFrm : public QMainWindow {
 
     void AddFilesActExecute();
     void AddDirectoryActExecute();
+    // The summary's answer: the files the masks left out, added without a walk.
+    void AddSkippedFiles(std::vector<std::string> skipped);
     void UpActExecute();
     void DownActExecute();
     void OpenActExecute();

@@ -151,6 +151,11 @@ TNamesPreviewFrm::TNamesPreviewFrm(TMainFrm& mainFrm)
     m_messageLbl.setTextFormat(Qt::PlainText);
     m_pages.addWidget(&m_namesLvw);
     m_pages.addWidget(&m_messageLbl);
+    m_noShotTimeLbl.setObjectName(QStringLiteral("NoShotTimeLbl"));
+    m_noShotTimeLbl.setTextFormat(Qt::PlainText);
+    m_noShotTimeLbl.setWordWrap(true);
+    m_noShotTimeLbl.hide();
+    m_layout.addWidget(&m_noShotTimeLbl);
     m_layout.addWidget(&m_pages);
 
     m_refreshTimer.setSingleShot(true);
@@ -185,6 +190,7 @@ void TNamesPreviewFrm::Refresh() {
     m_refreshTimer.stop();
     RunInputs inputs = m_mainFrm.TakeRunInputs();
     const LocaleSnapshot locale = CurrentLocaleDateSettings();
+    ShowNoShotTimeCount(inputs);
     // The start number and the target directory fail for every row alike, so the first name
     // tells whether there is a list to show.
     if (!inputs.rows.empty()) {
@@ -200,6 +206,17 @@ void TNamesPreviewFrm::Refresh() {
     m_model.SetInputs(std::move(inputs), locale);
     m_messageLbl.clear();
     m_pages.setCurrentWidget(&m_namesLvw);
+}
+
+void TNamesPreviewFrm::ShowNoShotTimeCount(const RunInputs& inputs) {
+    const auto count = std::ranges::count_if(
+        inputs.rows, [](const TFileInfo& record) { return record.ShotTime == 0; });
+    const bool shotTimesMatter = inputs.useShotTime || m_mainFrm.Model().SortedByShotTime();
+    m_noShotTimeLbl.setVisible(shotTimesMatter && count > 0);
+    m_noShotTimeLbl.setText(
+        shotTimesMatter && count > 0
+            ? tr("Файлов без времени съёмки: %1, для них используется время файла").arg(count)
+            : QString());
 }
 
 }  // namespace kadrum

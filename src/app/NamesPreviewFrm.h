@@ -72,12 +72,17 @@ class TNamesPreviewFrm : public QWidget {
     // Whether the window shows a failure of the names in place of the list, and its text.
     bool ShowsFailure() const { return m_pages.currentWidget() == &m_messageLbl; }
     QString FailureText() const { return m_messageLbl.text(); }
+    // How many files have no shot time, while shot times name or sort the list; hidden otherwise.
+    const QLabel& NoShotTimeLbl() const { return m_noShotTimeLbl; }
 
   private:
+    void ShowNoShotTimeCount(const RunInputs& inputs);
+
     TMainFrm& m_mainFrm;
     NamesPreviewModel m_model;
     QTimer m_refreshTimer;
     QVBoxLayout m_layout;
+    QLabel m_noShotTimeLbl;
     QStackedWidget m_pages;
     QTableView m_namesLvw;
     QLabel m_messageLbl;

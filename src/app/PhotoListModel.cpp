@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "app/Icons.h"
+
 namespace kadrum {
 
 namespace {
@@ -24,7 +26,14 @@ int PhotoListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant PhotoListModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
+        return {};
+    }
+    if (role == Qt::DecorationRole || role == Qt::ToolTipRole) {
+        return index.column() == ShotTimeColumn ? NoShotTimeMark(m_list.Row(index.row()), role)
+                                                : QVariant();
+    }
+    if (role != Qt::DisplayRole) {
         return {};
     }
     // The texts are made only for the cells that are shown.
@@ -92,6 +101,32 @@ void PhotoListModel::Clear() {
 
 void PhotoListModel::SortList(SortKind kind) {
     Reorder([&] { m_list.SortList(kind); });
+    const bool marksBefore = MarksRowsWithoutShotTime();
+    m_sortedByShotTime = kind == SortKind::ByShotTime;
+    MarksChanged(marksBefore);
+}
+
+void PhotoListModel::SetNamedByShotTime(bool named) {
+    const bool marksBefore = MarksRowsWithoutShotTime();
+    m_namedByShotTime = named;
+    MarksChanged(marksBefore);
+}
+
+QVariant PhotoListModel::NoShotTimeMark(const TFileRow& row, int role) const {
+    if (!MarksRowsWithoutShotTime() || row.Record->ShotTime != 0) {
+        return {};
+    }
+    if (role == Qt::DecorationRole) {
+        return NoShotTimeIcon();
+    }
+    return tr("Нет времени съёмки, используется время файла");
+}
+
+void PhotoListModel::MarksChanged(bool marksBefore) {
+    if (MarksRowsWithoutShotTime() != marksBefore && rowCount() > 0) {
+        Q_EMIT dataChanged(index(0, ShotTimeColumn), index(rowCount() - 1, ShotTimeColumn),
+                           {Qt::DecorationRole, Qt::ToolTipRole});
+    }
 }
 
 std::vector<int> PhotoListModel::MoveSelected(int position, const std::vector<int>& selectedRows) {

@@ -37,11 +37,25 @@ class PhotoListModel : public QAbstractTableModel {
     // Sets the clock offset of the rows' photos; their texts change, the order stays.
     void SetTimeOffset(const std::vector<int>& rows, TDateTime offset);
 
+    // Whether the last sort was by shot time; a sort by anything else ends it.
+    bool SortedByShotTime() const { return m_sortedByShotTime; }
+    // Whether a run would name the files by their shot times.
+    void SetNamedByShotTime(bool named);
+    // While shot times sort or name the list, a row without one is marked: it goes by its file
+    // time instead.
+    bool MarksRowsWithoutShotTime() const { return m_sortedByShotTime || m_namedByShotTime; }
+
   private:
     // Runs a reordering of the rows and moves the persistent indexes with their records.
     void Reorder(const std::function<void()>& reorder);
+    // The mark of a row without a shot time, in its shot time cell, for `role`; none otherwise.
+    QVariant NoShotTimeMark(const TFileRow& row, int role) const;
+    // Redraws every row's mark after the rule for it changed.
+    void MarksChanged(bool marksBefore);
 
     TFileList& m_list;
+    bool m_sortedByShotTime = false;
+    bool m_namedByShotTime = false;
 };
 
 }  // namespace kadrum

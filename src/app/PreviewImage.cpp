@@ -1,16 +1,23 @@
 #include "app/PreviewImage.h"
 
+#include <algorithm>
 #include <optional>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QStyle>
 #include <QTransform>
 
+#include "app/HeifPicture.h"
+#include "app/Icons.h"
 #include "exif/bytes/FileByteSource.h"
+#include "exif/containers/ClipDuration.h"
 #include "exif/preview/EmbeddedPreview.h"
+#include "photolist/ReadableKinds.h"
 
 namespace kadrum {
 
@@ -140,6 +147,13 @@ QImage LoadPreview(const QString& path, QSize boxSize) {
     if (const std::optional<QByteArray> format = DecoderByName(path)) {
         return LoadByName(path, *format, boxSize);
     }
+    if (ReadableKindOf(path.toStdString()) == MediaKind::heif) {
+        // Opened here too, so that a file that cannot be opened says why as the others do.
+        if (QFile file(path); !file.open(QIODevice::ReadOnly)) {
+            throw CannotOpen(path, file.errorString());
+        }
+        return LoadHeifPicture(path, boxSize);
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         throw CannotOpen(path, file.errorString());
@@ -164,17 +178,115 @@ QImage LoadPreview(const QString& path, QSize boxSize) {
     throw UnknownKind(path);
 }
 
+namespace {
+
+std::optional<std::chrono::milliseconds> DurationOfClip(const QString& path) {
+    try {
+        return clipDuration(FileByteSource(path.toStdString()));
+    } catch (const Exception&) {
+        // A clip that cannot be read is still a clip; its length is then unknown.
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+PreviewContent LoadPreviewContent(const QString& path, QSize boxSize) {
+    using Kind = PreviewContent::Kind;
+    // A link that leads nowhere is as gone as its file.
+    if (!QFileInfo::exists(path)) {
+        return {.kind = Kind::missing};
+    }
+    const std::optional<MediaKind> kind = ReadableKindOf(path.toStdString());
+    if (kind == MediaKind::video) {
+        return {.kind = Kind::clip, .duration = DurationOfClip(path)};
+    }
+    try {
+        return {.kind = Kind::picture, .picture = LoadPreview(path, boxSize)};
+    } catch (const EInvalidGraphic&) {
+        return {.kind = kind == MediaKind::raw ? Kind::rawWithoutPreview : Kind::nothing};
+    } catch (const Exception& failure) {
+        // Gone between the test above and the read.
+        if (!QFileInfo::exists(path)) {
+            return {.kind = Kind::missing};
+        }
+        QFile file(path);
+        QString reason = file.open(QIODevice::ReadOnly) ? QString::fromStdString(failure.what())
+                                                        : file.errorString();
+        return {.kind = Kind::unreadable, .reason = std::move(reason)};
+    }
+}
+
+QString DurationText(std::chrono::milliseconds duration) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration).count();
+    const auto twoDigits = [](long long value) {
+        return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    };
+    if (seconds < 3600) {
+        return QString::number(seconds / 60) + QLatin1Char(':') + twoDigits(seconds % 60);
+    }
+    return QString::number(seconds / 3600) + QLatin1Char(':') + twoDigits(seconds / 60 % 60) +
+           QLatin1Char(':') + twoDigits(seconds % 60);
+}
+
 PreviewBox::PreviewBox(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PreviewImg"));
     setMinimumSize(32, 32);
 }
 
 void PreviewBox::SetImage(QImage image) {
+    m_kind = image.isNull() ? PreviewContent::Kind::nothing : PreviewContent::Kind::picture;
     m_image = std::move(image);
+    m_note.clear();
+    m_noteIcon = QIcon();
+    setToolTip(QString());
+    update();
+}
+
+void PreviewBox::SetContent(const PreviewContent& content) {
+    using Kind = PreviewContent::Kind;
+    SetImage(content.kind == Kind::picture ? content.picture : QImage());
+    m_kind = content.kind;
+    const QStyle& style = *QApplication::style();
+    switch (content.kind) {
+        case Kind::picture:
+        case Kind::nothing:
+            break;
+        case Kind::clip:
+            m_noteIcon = ClipIcon();
+            m_note = content.duration ? tr("Видео, %1").arg(DurationText(*content.duration))
+                                      : tr("Видео");
+            break;
+        case Kind::rawWithoutPreview:
+            m_noteIcon = style.standardIcon(QStyle::SP_FileIcon);
+            m_note = tr("В raw-файле нет встроенного превью");
+            break;
+        case Kind::missing:
+            m_noteIcon = style.standardIcon(QStyle::SP_MessageBoxWarning);
+            m_note = tr("Файл не найден: он удалён или перемещён после добавления");
+            break;
+        case Kind::unreadable:
+            m_noteIcon = style.standardIcon(QStyle::SP_MessageBoxWarning);
+            m_note = tr("Не удалось открыть файл: %1").arg(content.reason);
+            break;
+    }
+    setToolTip(m_note);
     update();
 }
 
 void PreviewBox::paintEvent(QPaintEvent*) {
+    if (!m_note.isEmpty()) {
+        // The icon in the middle, the line under it, wrapped to the box.
+        QPainter painter(this);
+        const int side = std::min({48, width() / 2, height() / 2});
+        const QRect iconRect((width() - side) / 2, height() / 2 - side, side, side);
+        m_noteIcon.paint(&painter, iconRect);
+        const QRect textRect(4, iconRect.bottom() + 8, width() - 8,
+                             height() - iconRect.bottom() - 12);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_note);
+        return;
+    }
     if (m_image.isNull()) {
         return;
     }

@@ -58,6 +58,7 @@ void RunController::GoActExecute() {
     TWaitFrm& waitFrm = WaitFrm();
     connect(worker, &TWorker::statusChanged, &waitFrm, &TWaitFrm::SetMessage);
     connect(worker, &TWorker::progressChanged, &waitFrm, &TWaitFrm::SetProgress);
+    connect(worker, &TWorker::copyStarted, &waitFrm, &TWaitFrm::SetCurrentFile);
     connect(worker, &TWorker::clearConfirmationRequested, this,
             [this, worker](const ClearPlan& plan) { worker->SetClearConfirmed(AskToClear(plan)); });
     connect(&waitFrm, &TWaitFrm::stopRequested, worker, &TWorker::RequestStop);
@@ -81,6 +82,8 @@ void RunController::WorkerDone() {
                                 ? TranslateMessage(m_worker->RunSummary())
                                 : QString();
     const std::optional<std::string> nextStartNumber = m_worker->NextStartNumber();
+    const int copied = m_worker->CopiesInPlace();
+    const QString targetDirectory = QString::fromStdString(m_worker->TargetDirectoryPath());
     // A stop command from now on belongs to no run.
     disconnect(m_waitFrm.get(), nullptr, m_worker.get(), nullptr);
     // This handler runs on the worker's own signal; free the worker after it.
@@ -93,7 +96,7 @@ void RunController::WorkerDone() {
         WaitFrm().hide();
         ShowError(summary.isEmpty() ? errorMessage : errorMessage + u"\n\n"_s + summary);
     } else if (!stopped) {
-        WaitFrm().Finish();
+        WaitFrm().Finish(copied, targetDirectory);
         if (nextStartNumber) {
             Q_EMIT finished(QString::fromStdString(*nextStartNumber));
         }

@@ -105,6 +105,24 @@ void TWorker::DeliverProgress() {
     Q_EMIT progressChanged(PositionOf(progress), MaxOf(progress));
 }
 
+void TWorker::CopyStarting(int row, int rowCount) {
+    m_copyStarted.store(PackProgress(row, rowCount));
+    if (!m_copyStartedPosted.exchange(true)) {
+        handOver(&m_copyStartedPosted);
+        QMetaObject::invokeMethod(this, &TWorker::DeliverCopyStarted, Qt::QueuedConnection);
+    }
+}
+
+void TWorker::DeliverCopyStarted() {
+    takeOver(&m_copyStartedPosted);
+    m_copyStartedPosted.store(false);
+    const std::uint64_t started = m_copyStarted.load();
+    const int row = PositionOf(started);
+    // The rows are not changed while the run reads them.
+    const std::string& fileName = m_run.Inputs().rows.at(static_cast<std::size_t>(row)).FileName;
+    Q_EMIT copyStarted(row, MaxOf(started), QString::fromStdString(fileName));
+}
+
 bool TWorker::ConfirmClear(const ClearPlan& plan) {
     m_clearConfirmed = false;
     EmitOnOwnThread([this, &plan] { Q_EMIT clearConfirmationRequested(plan); });

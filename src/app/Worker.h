@@ -35,6 +35,8 @@ class TWorker : public QThread, private IRunObserver {
     bool ReachedCopying() const { return m_run.ReachedCopying(); }
     MessageText RunSummary() const { return m_run.RunSummary(); }
     const std::optional<std::string>& NextStartNumber() const { return m_run.NextStartNumber(); }
+    int CopiesInPlace() const { return m_run.CopiesInPlace(); }
+    const std::string& TargetDirectoryPath() const { return m_run.TargetDirectoryPath(); }
     const RunInputs& Inputs() const { return m_run.Inputs(); }
 
   Q_SIGNALS:
@@ -46,6 +48,9 @@ class TWorker : public QThread, private IRunObserver {
     // The same step on the run's own thread, at once: a receiver connected with
     // Qt::DirectConnection runs there before the run goes on to the next row.
     void progressMade(int position, int max);
+    // The copy of row `row` of `max` has begun, `fileName` its source: the latest such row when
+    // the main thread gets to it, posted as progress is.
+    void copyStarted(int row, int max, const QString& fileName);
     // Whether the target directory may be emptied into the Trash as `plan` says. Unanswered, it
     // stays.
     void clearConfirmationRequested(const kadrum::ClearPlan& plan);
@@ -57,6 +62,9 @@ class TWorker : public QThread, private IRunObserver {
     void SetStatus(const std::string& text) override;
     void SetProgress(int position, int max) override;
     bool ConfirmClear(const ClearPlan& plan) override;
+    void CopyStarting(int row, int rowCount) override;
+    // On the main thread: emits the latest copy begun.
+    void DeliverCopyStarted();
     template <typename Emit>
     void EmitOnOwnThread(Emit emit);
     // On the main thread: emits the latest progress and lets the run post the next one.
@@ -68,6 +76,9 @@ class TWorker : public QThread, private IRunObserver {
     std::atomic<std::uint64_t> m_progress{0};
     // Whether a DeliverProgress call is on its way, which reads m_progress when it runs.
     std::atomic<bool> m_progressPosted{false};
+    // The same pair for the row whose copy began last.
+    std::atomic<std::uint64_t> m_copyStarted{0};
+    std::atomic<bool> m_copyStartedPosted{false};
 };
 
 }  // namespace kadrum

@@ -20,7 +20,8 @@ AddRequest AddRequest::Dropped(std::vector<std::string> paths, FileMaskList mask
 
 void WalkRequest(const AddRequest& request, const AddFileFunction& addFile,
                  const StopRequestedFunction& stopRequested,
-                 const ReportUnreadableFunction& reportUnreadable) {
+                 const ReportUnreadableFunction& reportUnreadable,
+                 const ReportSkippedFunction& reportSkipped) {
     switch (request.kind) {
         case AddRequest::Kind::Files:
             for (const std::string& path : request.paths) {
@@ -32,11 +33,13 @@ void WalkRequest(const AddRequest& request, const AddFileFunction& addFile,
             break;
         case AddRequest::Kind::Directory:
             for (const std::string& directory : request.paths) {
-                ScanDirectory(directory, request.masks, addFile, stopRequested, reportUnreadable);
+                ScanDirectory(directory, request.masks, addFile, stopRequested, reportUnreadable,
+                              reportSkipped);
             }
             break;
         case AddRequest::Kind::Dropped:
-            AddPaths(request.paths, request.masks, addFile, stopRequested, reportUnreadable);
+            AddPaths(request.paths, request.masks, addFile, stopRequested, reportUnreadable,
+                     reportSkipped);
             break;
     }
 }

@@ -26,10 +26,11 @@ struct AddRequest {
 
 // Hands addFile every path of the request in add order: picked files as they are, a directory
 // through ScanDirectory, dropped paths through AddPaths; what the walk could not read goes to
-// reportUnreadable.
+// reportUnreadable, the files of known kinds that no mask took to reportSkipped.
 void WalkRequest(const AddRequest& request, const AddFileFunction& addFile,
                  const StopRequestedFunction& stopRequested = {},
-                 const ReportUnreadableFunction& reportUnreadable = {});
+                 const ReportUnreadableFunction& reportUnreadable = {},
+                 const ReportSkippedFunction& reportSkipped = {});
 
 // The whole command on the calling thread: BeginBatch, AddToBatch per path, EndBatch. The first
 // failure leaves at once, so EndBatch does not run and the rows stay as they were.

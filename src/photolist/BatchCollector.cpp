@@ -44,7 +44,8 @@ CollectedBatch BatchCollector::Collect(const AddRequest& request,
     try {
         WalkRequest(
             request, [&paths](const std::string& path) { paths.push_back(path); }, stopRequested,
-            [&batch](MessageText message) { batch.unreadable.push_back(std::move(message)); });
+            [&batch](MessageText message) { batch.unreadable.push_back(std::move(message)); },
+            [&batch](const std::string& path) { batch.skipped.push_back(path); });
     } catch (...) {
         batch.failure = std::current_exception();
         return batch;

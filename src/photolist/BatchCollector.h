@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <stop_token>
+#include <string>
 #include <vector>
 
 #include "base/Exception.h"
@@ -25,6 +26,8 @@ struct CollectedBatch {
     // The folders and entries the walk could not read, in walk order; the records are of what
     // it could. Complete and partial batches alike carry them.
     std::vector<MessageText> unreadable;
+    // The files of kinds Kadrum reads that the walk saw and no mask took, in walk order.
+    std::vector<std::string> skipped;
 
     bool Complete() const { return !failure; }
     bool Cancelled() const;

@@ -12,6 +12,7 @@
 #include "base/OsError.h"
 #include "photolist/MaskMatch.h"
 #include "photolist/PathText.h"
+#include "photolist/ReadableKinds.h"
 
 namespace kadrum {
 
@@ -76,11 +77,13 @@ class TreeScan {
   public:
     TreeScan(const FileMaskList& masks, const AddFileFunction& addFile,
              const StopRequestedFunction& stopRequested,
-             const ReportUnreadableFunction& reportUnreadable)
+             const ReportUnreadableFunction& reportUnreadable,
+             const ReportSkippedFunction& reportSkipped)
         : m_masks(masks),
           m_addFile(addFile),
           m_stopRequested(stopRequested),
-          m_reportUnreadable(reportUnreadable) {}
+          m_reportUnreadable(reportUnreadable),
+          m_reportSkipped(reportSkipped) {}
 
     void Scan(const std::string& directory) {
         DirHandle dir(::opendir(directory.c_str()));
@@ -115,8 +118,15 @@ class TreeScan {
             }
         }
         for (std::size_t at = 0; at < entries.size(); ++at) {
-            if (entries[at].kind == EntryKind::Unknown && !matched[at]) {
-                Report(unreadableEntryText, entries[at].path, entries[at].error);
+            const ListedEntry& entry = entries[at];
+            if (matched[at]) {
+                continue;
+            }
+            if (entry.kind == EntryKind::Unknown) {
+                Report(unreadableEntryText, entry.path, entry.error);
+            } else if (entry.kind == EntryKind::File && m_reportSkipped &&
+                       ReadableKindOf(entry.name)) {
+                m_reportSkipped(entry.path);
             }
         }
 
@@ -166,6 +176,7 @@ class TreeScan {
     const AddFileFunction& m_addFile;
     const StopRequestedFunction& m_stopRequested;
     const ReportUnreadableFunction& m_reportUnreadable;
+    const ReportSkippedFunction& m_reportSkipped;
     std::vector<DirectoryId> m_walkPath;  // the directories from the start down to this one
 };
 
@@ -173,17 +184,19 @@ class TreeScan {
 
 void ScanDirectory(const std::string& directory, const FileMaskList& masks,
                    const AddFileFunction& addFile, const StopRequestedFunction& stopRequested,
-                   const ReportUnreadableFunction& reportUnreadable) {
-    TreeScan(masks, addFile, stopRequested, reportUnreadable).Scan(directory);
+                   const ReportUnreadableFunction& reportUnreadable,
+                   const ReportSkippedFunction& reportSkipped) {
+    TreeScan(masks, addFile, stopRequested, reportUnreadable, reportSkipped).Scan(directory);
 }
 
 void AddPaths(std::span<const std::string> paths, const FileMaskList& masks,
               const AddFileFunction& addFile, const StopRequestedFunction& stopRequested,
-              const ReportUnreadableFunction& reportUnreadable) {
+              const ReportUnreadableFunction& reportUnreadable,
+              const ReportSkippedFunction& reportSkipped) {
     for (const std::string& path : paths) {
         ThrowIfStopped(stopRequested);
         if (IsExistingDirectory(path)) {
-            ScanDirectory(path, masks, addFile, stopRequested, reportUnreadable);
+            ScanDirectory(path, masks, addFile, stopRequested, reportUnreadable, reportSkipped);
         } else {
             addFile(path);
         }

@@ -20,6 +20,11 @@ using StopRequestedFunction = std::function<bool()>;
 // message for the user. The add goes on with the rest.
 using ReportUnreadableFunction = std::function<void(MessageText message)>;
 
+// Receives each file of a scanned folder that no mask took although Kadrum reads its kind (a
+// CR3 beside the JPEGs the masks asked for), in walk order; by-products and unknown extensions
+// are not told.
+using ReportSkippedFunction = std::function<void(const std::string& path)>;
+
 // An add that the user cancelled; none of its photos may enter the list. Deliberately not a
 // kadrum::Exception: it is no failure to report.
 class AddCancelled : public std::exception {
@@ -35,16 +40,19 @@ class AddCancelled : public std::exception {
 // Hidden entries count. A directory that cannot be opened or listed (no access, a path longer
 // than the system takes, a read error) goes to reportUnreadable, and so does an entry whose
 // kind cannot be learned and that no mask takes (it may be a folder); a link that leads nowhere
-// is handed out as a file where a mask takes it. What could be read is still handed out.
+// is handed out as a file where a mask takes it. What could be read is still handed out. A file
+// of a kind Kadrum reads that no mask takes goes to reportSkipped.
 // Throws AddCancelled when stopRequested says so, and lets every failure of addFile through.
 void ScanDirectory(const std::string& directory, const FileMaskList& masks,
                    const AddFileFunction& addFile, const StopRequestedFunction& stopRequested = {},
-                   const ReportUnreadableFunction& reportUnreadable = {});
+                   const ReportUnreadableFunction& reportUnreadable = {},
+                   const ReportSkippedFunction& reportSkipped = {});
 
 // The dropped-paths walk: each path in order, an existing directory (links followed) scanned
 // with ScanDirectory, anything else handed to addFile as it is.
 void AddPaths(std::span<const std::string> paths, const FileMaskList& masks,
               const AddFileFunction& addFile, const StopRequestedFunction& stopRequested = {},
-              const ReportUnreadableFunction& reportUnreadable = {});
+              const ReportUnreadableFunction& reportUnreadable = {},
+              const ReportSkippedFunction& reportSkipped = {});
 
 }  // namespace kadrum

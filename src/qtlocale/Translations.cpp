@@ -56,6 +56,8 @@ constexpr char coreTextContext[] = "kadrum::CoreText";
     QT_TRANSLATE_NOOP("kadrum::CoreText", "владелец — другой пользователь"),
     // What adding photos could not read (photolist/DirectoryScan.cpp).
     QT_TRANSLATE_NOOP("kadrum::CoreText", "Не удалось прочитать папку %1: %2"),
+    // What the masks left out of an add (photolist/ReadableKinds.cpp).
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "Добавлено %1, пропущено масками %2 (%3)"),
     // The reasons of system errors (base/OsError.cpp).
     QT_TRANSLATE_NOOP("kadrum::CoreText", "нет места на устройстве"),
     QT_TRANSLATE_NOOP("kadrum::CoreText", "превышена дисковая квота"),

@@ -39,6 +39,7 @@ void TCopyRun::Execute() {
     m_copiesInPlace = 0;
     m_reachedCopying = false;
     m_nextStartNumber.reset();
+    m_targetDirectory.clear();
     try {
         Run();
     } catch (const Exception& failure) {
@@ -80,6 +81,7 @@ void TCopyRun::Run() {
     // anything on the disk changes.
     m_targetNames = TargetFileNames(m_inputs, *m_locale);
     const std::string targetDirectory = TargetDirectory(m_inputs);
+    m_targetDirectory = targetDirectory;
     std::string nextStartNumber = NextStartNumberText(m_inputs);
     // Held until the run ends: a second run into this directory is refused before it starts.
     const TargetLock lock(targetDirectory);
@@ -146,6 +148,7 @@ void TCopyRun::CopyAll() {
                     // What an interrupted run into this directory may have left.
                     RemoveLeftoverCopies(directory);
                 }
+                m_observer.CopyStarting(n, RowCount());
                 // The disk reads the next photo while this one is copied.
                 if (n + 1 < RowCount()) {
                     StartReading(m_inputs.rows[static_cast<std::size_t>(n) + 1].FileName);

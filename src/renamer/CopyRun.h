@@ -20,6 +20,8 @@ class IRunObserver {
     virtual ~IRunObserver() = default;
     virtual void SetStatus(const std::string& text) = 0;
     virtual void SetProgress(int position, int max) = 0;
+    // The copy of row `row` (from 0) of `rowCount` begins; a window names the file it copies.
+    virtual void CopyStarting([[maybe_unused]] int row, [[maybe_unused]] int rowCount) {}
     // Whether the target directory, which already holds some target names (or whose last
     // clearing was cut short), may be emptied into the Trash as `plan` says.
     virtual bool ConfirmClear(const ClearPlan& plan) = 0;
@@ -57,6 +59,9 @@ class TCopyRun {
     const std::optional<std::string>& NextStartNumber() const { return m_nextStartNumber; }
 
     const RunInputs& Inputs() const { return m_inputs; }
+    // The target directory the run copied into, absolute; empty when the inputs name none that is
+    // valid. Read after Execute has returned.
+    const std::string& TargetDirectoryPath() const { return m_targetDirectory; }
 
     // From any thread, when the program is about to end at once: removes the temporary copies
     // this run has made and not yet put in place, so that nothing partial stays behind.
@@ -70,6 +75,7 @@ class TCopyRun {
 
     RunInputs m_inputs;
     std::vector<std::string> m_targetNames;  // one per row, in row order
+    std::string m_targetDirectory;
     std::optional<std::string> m_nextStartNumber;
     MessageText m_failure;
     TemporaryCopies m_temporaries;

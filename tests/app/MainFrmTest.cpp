@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSet>
 #include <QStyle>
 #include <QTest>
@@ -389,13 +390,17 @@ class MainFrmTest : public QObject {
         Select({0});
         QCOMPARE(m_frm->PreviewFileName(), jpeg);
         QVERIFY(!m_frm->PreviewImg().image().isNull());
+        QVERIFY(m_frm->PreviewImg().Note().isEmpty());
+        // A clip shows what it is instead of a picture.
         Select({1});
-        QVERIFY(m_frm->PreviewFileName().isEmpty());
+        QCOMPARE(m_frm->PreviewFileName(), clip);
         QVERIFY(m_frm->PreviewImg().image().isNull());
+        QCOMPARE(m_frm->PreviewImg().Note(), QStringLiteral("Видео"));
         Select({0});
         QVERIFY(!m_frm->PreviewImg().image().isNull());
         Select({0, 1});
         QVERIFY(m_frm->PreviewImg().image().isNull());
+        QVERIFY(m_frm->PreviewImg().Note().isEmpty());
     }
 
     void removingTheShownRowEmptiesThePreview() {
@@ -426,8 +431,8 @@ class MainFrmTest : public QObject {
         QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFiles);
         QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
         QCOMPARE(dialog.nameFilters(), AddFilesFilters());
-        QVERIFY(
-            dialog.selectedNameFilter().startsWith(QStringLiteral("Все картинки (*.jpg *.jpeg")));
+        QVERIFY(dialog.selectedNameFilter().startsWith(
+            QStringLiteral("Все поддерживаемые (*.jpg *.jpeg")));
         QVERIFY(dialog.selectedNameFilter().contains(QStringLiteral(" *.cr3 ")));
         QVERIFY(dialog.isAncestorOf(&dialog.PicturePane()));
         dialog.show();
@@ -466,25 +471,28 @@ class MainFrmTest : public QObject {
         QVERIFY(dialog.PicturePane().image().isNull());
     }
 
-    void aMissingPictureKeepsThePreviewAndShowsTheError() {
+    // A file that vanished since it was added is told in the preview area, not in a box at
+    // every selection.
+    void aVanishedFileIsToldInThePreviewArea() {
         const QString shown = WriteJpeg(QStringLiteral("a.jpg"));
         const QString gone = WriteJpeg(QStringLiteral("b.jpg"), 1);
         m_frm->AddPhotos(AddRequest::Files({shown.toStdString(), gone.toStdString()}));
+        m_frm->resize(800, 600);
         Select({0});
         QFile::remove(gone);
-        QString message;
-        QTimer::singleShot(0, [&message] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                message = box->text();
-                box->accept();
-            }
-        });
-        Select({1});
-        QVERIFY2(message.startsWith(QStringLiteral("Cannot open file \"") + gone +
-                                    QStringLiteral("\". ")),
-                 qPrintable(message));
-        QCOMPARE(m_frm->PreviewFileName(), shown);
-        QVERIFY(!m_frm->PreviewImg().image().isNull());
+        const ModalAnswer noBox([](QWidget& modal) { modal.close(); });
+        for (int pass = 0; pass < 2; ++pass) {
+            Select({1});
+            QCOMPARE(m_frm->PreviewFileName(), gone);
+            QVERIFY(m_frm->PreviewImg().image().isNull());
+            QCOMPARE(m_frm->PreviewImg().Note(),
+                     QStringLiteral("Файл не найден: он удалён или перемещён после добавления"));
+            Select({0});
+            QCOMPARE(m_frm->PreviewFileName(), shown);
+            QVERIFY(!m_frm->PreviewImg().image().isNull());
+            QVERIFY(m_frm->PreviewImg().Note().isEmpty());
+        }
+        QVERIFY(!noBox.Answered());
     }
 
     void aFailedAddLeavesTheList() {
@@ -519,7 +527,7 @@ class MainFrmTest : public QObject {
         m_frm->AddPhotos(AddRequest::Directory(Path(QStringLiteral("in")).toStdString(),
                                                FileMaskList::FromText("*.jpg")));
         QVERIFY(answer.Answered());
-        QCOMPARE(shownName, QStringLiteral("UnreadableBox"));
+        QCOMPARE(shownName, QStringLiteral("AddSummaryBox"));
         QCOMPARE(text, QStringLiteral(
                            "Не удалось прочитать папок и файлов: 2. Остальные файлы добавлены."));
         QCOMPARE(details.split(QLatin1Char('\n')).size(), 2);
@@ -533,6 +541,89 @@ class MainFrmTest : public QObject {
         QCOMPARE(m_frm->FileList().Count(), 3);
         QVERIFY(m_frm->FileList().Contains(a.toStdString()));
         QVERIFY(m_frm->FileList().Contains(b.toStdString()));
+    }
+
+    // A card of a camera that writes JPEG and raw, added with the default masks: the box says
+    // what the masks left out, and its button adds exactly those files, the masks unchanged.
+    void theMasksLeaveNothingOutInSilence() {
+        m_frm->FileMasks() = FileMaskList::FromText("*.jpg;*.jpeg;*.mov");
+        for (const char* name :
+             {"card/IMG_1.JPG", "card/IMG_2.JPG", "card/MVI_3.MOV", "card/MVI_3.THM",
+              "card/IMG_1.CR2", "card/sub/IMG_2.CR2", "card/sub/IMG_4.CR3", "card/sub/notes.txt"}) {
+            WriteFile(QLatin1String(name));
+        }
+        QString shownName;
+        QString text;
+        bool hasDetails = true;
+        const ModalAnswer answer([&](QWidget& modal) {
+            shownName = modal.objectName();
+            auto* const box = qobject_cast<QMessageBox*>(&modal);
+            QVERIFY(box != nullptr);
+            text = box->text();
+            hasDetails = !box->detailedText().isEmpty();
+            QCOMPARE(m_frm->FileList().Count(), 3);
+            auto* const addSkipped =
+                box->findChild<QPushButton*>(QStringLiteral("AddSkippedButton"));
+            QVERIFY(addSkipped != nullptr);
+            QCOMPARE(addSkipped->text(), QStringLiteral("Добавить пропущенные"));
+            QVERIFY(box->defaultButton() != addSkipped);
+            addSkipped->click();
+        });
+        m_frm->AddPhotos(
+            AddRequest::Directory(Path(QStringLiteral("card")).toStdString(), m_frm->FileMasks()));
+        QVERIFY(answer.Answered());
+        QCOMPARE(shownName, QStringLiteral("AddSummaryBox"));
+        QCOMPARE(text, QStringLiteral("Добавлено 3, пропущено масками 3 (CR2: 2, CR3: 1)"));
+        QVERIFY(!hasDetails);
+        QCOMPARE(m_frm->FileList().Count(), 6);
+        for (const char* name : {"card/IMG_1.CR2", "card/sub/IMG_2.CR2", "card/sub/IMG_4.CR3"}) {
+            QVERIFY2(m_frm->FileList().Contains(Path(QLatin1String(name)).toStdString()), name);
+        }
+        QVERIFY(!m_frm->FileList().Contains(Path(QStringLiteral("card/MVI_3.THM")).toStdString()));
+        QCOMPARE(m_frm->FileMasks().GetMaskText(), std::string("*.jpg;*.jpeg;*.mov"));
+
+        // Closing the box keeps the list as the masks made it; masks that take every kind
+        // leave nothing out and show no box at all.
+        m_frm->RunAction(m_frm->ClearAct);
+        const ModalAnswer close([](QWidget& modal) { modal.close(); });
+        m_frm->AddPhotos(
+            AddRequest::Directory(Path(QStringLiteral("card")).toStdString(), m_frm->FileMasks()));
+        QVERIFY(close.Answered());
+        QCOMPARE(m_frm->FileList().Count(), 3);
+        m_frm->RunAction(m_frm->ClearAct);
+        const ModalAnswer none([](QWidget& modal) { modal.close(); });
+        m_frm->AddPhotos(AddRequest::Directory(Path(QStringLiteral("card")).toStdString(),
+                                               ReadableFileMaskList()));
+        QVERIFY(!none.Answered());
+        QCOMPARE(m_frm->FileList().Count(), 6);
+    }
+
+    // One box tells both what the masks left out and what could not be read.
+    void oneBoxTellsTheSkippedAndTheUnreadable() {
+        WriteFile(QStringLiteral("in/a.jpg"));
+        WriteFile(QStringLiteral("in/a.dng"));
+        std::filesystem::create_symlink("loop", Path(QStringLiteral("in/loop")).toStdString());
+        QString text;
+        QString details;
+        int boxes = 0;
+        const ModalAnswer answer([&](QWidget& modal) {
+            ++boxes;
+            auto* const box = qobject_cast<QMessageBox*>(&modal);
+            QVERIFY(box != nullptr);
+            text = box->text();
+            details = box->detailedText();
+            QCOMPARE(box->icon(), QMessageBox::Warning);
+            modal.close();
+        });
+        m_frm->AddPhotos(AddRequest::Directory(Path(QStringLiteral("in")).toStdString(),
+                                               FileMaskList::FromText("*.jpg")));
+        QCOMPARE(boxes, 1);
+        QCOMPARE(text, QStringLiteral("Добавлено 1, пропущено масками 1 (DNG: 1)\n"
+                                      "Не удалось прочитать папок и файлов: 1. Остальные файлы "
+                                      "добавлены."));
+        QVERIFY2(details.startsWith(QStringLiteral("Не удалось прочитать ") +
+                                    Path(QStringLiteral("in/loop"))),
+                 qPrintable(details));
     }
 
     void aDropOfAFileAndItsFolderAddsTheFileOnce() {

@@ -201,6 +201,36 @@ class NamesPreviewFrmTest : public QObject {
         QCOMPARE(preview.FailureText(), QStringLiteral("Целевая директория не указана"));
     }
 
+    // c.jpg has no shot time: the preview counts it while shot times name or sort the list.
+    void thePreviewCountsTheFilesWithoutShotTime() {
+        AddThreePhotos();
+        m_frm->TargetDirectoryEdt().setText(QString::fromStdString(*m_dir / "out"));
+        m_frm->FileTimeRbt().setChecked(true);
+        TNamesPreviewFrm& preview = OpenPreview();
+        const QLabel& count = preview.NoShotTimeLbl();
+        QVERIFY(count.isHidden());
+        m_frm->ShotTimeRbt().setChecked(true);
+        QTRY_VERIFY(!count.isHidden());
+        QCOMPARE(count.text(),
+                 QStringLiteral("Файлов без времени съёмки: 1, для них используется время файла"));
+        // The list marks the same row.
+        int row = 0;
+        while (row < m_frm->FileList().Count() && m_frm->FileList().Row(row).Caption() != "c.jpg") {
+            ++row;
+        }
+        QCOMPARE(m_frm->Model()
+                     .index(row, PhotoListModel::ShotTimeColumn)
+                     .data(Qt::ToolTipRole)
+                     .toString(),
+                 QStringLiteral("Нет времени съёмки, используется время файла"));
+        m_frm->FileTimeRbt().setChecked(true);
+        QTRY_VERIFY(count.isHidden());
+        m_frm->RunAction(m_frm->ShotTimeSortAct);
+        QTRY_VERIFY(!count.isHidden());
+        m_frm->RunAction(m_frm->NameSortAct);
+        QTRY_VERIFY(count.isHidden());
+    }
+
     // The raw file has no shot time the list can read, so it sorts first and is dated by its
     // file time; the JPEG of its shot still gets its number and its date.
     void oneNumberPerShotReachesThePreviewAndTheRun() {

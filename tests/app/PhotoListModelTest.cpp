@@ -1,7 +1,9 @@
 #include <vector>
 
 #include <QAbstractItemModelTester>
+#include <QIcon>
 #include <QItemSelectionModel>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "app/PhotoListModel.h"
@@ -70,6 +72,58 @@ class PhotoListModelTest : public QObject {
 
         model.Clear();
         QCOMPARE(model.rowCount(), 0);
+    }
+
+    // A photo without a shot time goes by its file time; while shot times sort or name the
+    // list, its row says so.
+    void rowsWithoutShotTimeAreMarkedWhileShotTimesMatter() {
+        TFileList list;
+        PhotoListModel model(list);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        list.BeginBatch();
+        TFileInfo shot = Photo("A", 0);
+        shot.ShotTime = EncodeDate(2006, 1, 1);
+        list.AddRecordToBatch(shot);
+        list.AddRecordToBatch(Photo("B", 1));
+        model.EndBatch();
+        // Per photo, A then B: "-" without the mark, "!" with its icon and its tooltip.
+        const auto marks = [&model] {
+            QString shown = QStringLiteral("??");
+            for (int row = 0; row < model.rowCount(); ++row) {
+                const QModelIndex cell = model.index(row, PhotoListModel::ShotTimeColumn);
+                const bool icon = !cell.data(Qt::DecorationRole).value<QIcon>().isNull();
+                const QString tip = cell.data(Qt::ToolTipRole).toString();
+                const bool photoB =
+                    model.index(row, PhotoListModel::FileColumn).data().toString() == u"B";
+                shown[photoB ? 1 : 0] =
+                    !icon && tip.isEmpty() ? u'-'
+                    : icon && tip == QStringLiteral("Нет времени съёмки, используется время файла")
+                        ? u'!'
+                        : u'?';
+            }
+            return shown;
+        };
+        QCOMPARE(marks(), QStringLiteral("--"));
+        // No other cell is marked.
+        QVERIFY(!model.index(1, PhotoListModel::FileColumn).data(Qt::DecorationRole).isValid());
+
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.SortList(SortKind::ByShotTime);
+        QVERIFY(model.SortedByShotTime());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(marks(), QStringLiteral("-!"));
+        model.SortList(SortKind::ByName);
+        QCOMPARE(marks(), QStringLiteral("--"));
+        QCOMPARE(changed.count(), 2);
+
+        model.SetNamedByShotTime(true);
+        QCOMPARE(marks(), QStringLiteral("-!"));
+        model.SortList(SortKind::ByFileTime);
+        QCOMPARE(marks(), QStringLiteral("-!"));
+        model.SetNamedByShotTime(false);
+        QCOMPARE(marks(), QStringLiteral("--"));
+        QCOMPARE(changed.count(), 4);
     }
 };
 

@@ -145,7 +145,7 @@ class RawPreviewTest : public QObject {
         QVERIFY(Bluish(shown.pixel(shown.width() / 2, shown.height() * 7 / 8)));
     }
 
-    void aClipAndAHeicPictureShowNoPreviewAndNoError() {
+    void aClipAndAHeicWithoutPictureShowNoPictureAndNoError() {
         const QString raw = Write(QStringLiteral("a.cr2"), RawFile(TwoColourJpeg(), 1));
         const Bytes heicBox = {0, 0, 0, 0x18, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c',
                                0, 0, 0, 0,    'm', 'i', 'f', '1', 'h', 'e', 'i', 'c'};
@@ -167,12 +167,15 @@ class RawPreviewTest : public QObject {
             }
         });
         watcher.start(10);
-        for (const char* name : {"b.heic", "c.mov"}) {
+        // The clip says what it is; the HEIC box without a picture shows nothing.
+        for (const auto& [name, note] :
+             {std::pair{"b.heic", QString()}, std::pair{"c.mov", QStringLiteral("Видео")}}) {
             frm.SelectRows({RowOf(frm, "a.cr2")});
             QVERIFY(!frm.PreviewImg().image().isNull());
             frm.SelectRows({RowOf(frm, name)});
             QVERIFY(frm.PreviewImg().image().isNull());
-            QVERIFY(frm.PreviewFileName().isEmpty());
+            QVERIFY(frm.PreviewFileName().endsWith(QLatin1String(name)));
+            QCOMPARE(frm.PreviewImg().Note(), note);
         }
         watcher.stop();
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
@@ -208,7 +211,8 @@ class RawPreviewTest : public QObject {
     }
 
     // The sample raw files: RAF and RW2 previews decode; the CR2 and DNG samples hold only
-    // placeholder text where their pictures would be, so they show none.
+    // placeholder text where their pictures would be, so they show none and say so. A phone's
+    // HEIC and clips show their picture and their length.
     void sampleRawFilesShowTheirPreviews() {
         const char* corpus = kadrum::testing::CorpusDirectory();
         const std::filesystem::path formats =
@@ -225,6 +229,22 @@ class RawPreviewTest : public QObject {
             QVERIFY_THROWS_EXCEPTION(
                 EInvalidGraphic,
                 LoadPreview(QString::fromStdString((formats / name).string()), QSize(300, 300)));
+            // The preview area says so.
+            QCOMPARE(LoadPreviewContent(QString::fromStdString((formats / name).string()),
+                                        QSize(300, 300))
+                         .kind,
+                     PreviewContent::Kind::rawWithoutPreview);
+        }
+        // A phone's HEIC decodes through libheif; a phone's clip gives its length.
+        const PreviewContent heic = LoadPreviewContent(
+            QString::fromStdString((formats / "mei/IMG_2927.HEIC").string()), QSize(300, 300));
+        QCOMPARE(heic.kind, PreviewContent::Kind::picture);
+        QVERIFY(heic.picture.width() == 300 || heic.picture.height() == 300);
+        for (const char* name : {"mei/with-gps.mov", "mei/sample_mpeg4.mp4"}) {
+            const PreviewContent clip =
+                LoadPreviewContent(QString::fromStdString((formats / name).string()), {});
+            QCOMPARE(clip.kind, PreviewContent::Kind::clip);
+            QVERIFY2(clip.duration && clip.duration->count() > 0, name);
         }
     }
 };

@@ -160,16 +160,48 @@ void RunWindowsTest::waitFrmResetsAndFinishes() {
     QVERIFY(frm.findChild<QAction*>(u"StopAct"_s));
     QVERIFY(frm.findChild<QAction*>(u"OkAct"_s));
 
-    frm.SetProgress(2, 3);
+    auto* const count = frm.findChild<QLabel*>(u"CountLbl"_s);
+    auto* const file = frm.findChild<QLabel*>(u"FileLbl"_s);
+    auto* const openFolder = frm.findChild<QPushButton*>(u"OpenFolderButton"_s);
+    QVERIFY(count && file && openFolder);
+    QStringList opened;
+    frm.OpenFolder = [&opened](const QString& directory) { opened << directory; };
+
+    frm.Start();
+    QVERIFY(frm.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(openFolder->isHidden());
     frm.SetMessage(u"Переименование..."_s);
-    frm.Finish();
+    frm.SetCurrentFile(1, 3, u"/card/DCIM/IMG_0002.JPG"_s);
+    frm.SetProgress(1, 3);
+    // The status stays; the count and the file's name come under it.
+    QCOMPARE(label->text(), u"Переименование..."_s);
+    QCOMPARE(count->text(), u"2 из 3"_s);
+    QCOMPARE(file->text(), u"IMG_0002.JPG"_s);
+    QCOMPARE(file->toolTip(), u"/card/DCIM/IMG_0002.JPG"_s);
+    frm.SetProgress(2, 3);
+    frm.Finish(3, u"/home/user/Фото"_s);
     QCOMPARE(label->text(), u"Готово"_s);
+    QCOMPARE(count->text(), u"Скопировано файлов: 3 в /home/user/Фото"_s);
+    QVERIFY(file->isHidden());
     QCOMPARE(bar->value(), 3);
     QCOMPARE(WaitButton()->text(), u"Закрыть"_s);
+    QVERIFY(frm.isVisible());
+    QVERIFY(!openFolder->isHidden());
+    QCOMPARE(openFolder->text(), u"Открыть папку"_s);
+    // The run is over: the window no longer stays above the others.
+    QVERIFY(!frm.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QTest::mouseClick(openFolder, Qt::LeftButton);
+    QCOMPARE(opened, QStringList{u"/home/user/Фото"_s});
+    QVERIFY(frm.isVisible());
 
-    frm.show();
     QTest::mouseClick(WaitButton(), Qt::LeftButton);
     QVERIFY(!frm.isVisible());
+    // A run over no rows names no folder and offers none to open.
+    frm.Start();
+    frm.Finish(0, QString());
+    QCOMPARE(count->text(), u"Скопировано файлов: 0"_s);
+    QVERIFY(openFolder->isHidden());
+    frm.hide();
     // The layouts keep at least the designed client areas, 355 x 118 and 404 x 114 (narrower with a
     // narrow font).
     QVERIFY(frm.width() >= 355 && frm.height() >= 100);
@@ -194,7 +226,7 @@ void RunWindowsTest::waitFrmStopCommandOnlyAsksForTheStop() {
     QCOMPARE(m_waitFrm->findChild<QLabel*>(u"MessageLbl"_s)->text(), u"Переименование..."_s);
 
     // The finished window's button closes it and asks for nothing.
-    m_waitFrm->Finish();
+    m_waitFrm->Finish(0, QString());
     QTest::mouseClick(WaitButton(), Qt::LeftButton);
     QCOMPARE(stopRequested.count(), 1);
     QVERIFY(!m_waitFrm->isVisible());
@@ -242,7 +274,24 @@ void RunWindowsTest::confirmClearFrmAcceptsOnlyWithItsFirstButton() {
 }
 
 void RunWindowsTest::successfulRunLeavesTheFinishedWindowOpen() {
+    // What the window showed each time a copy began; the last copy's start always arrives.
+    QStringList shown;
+    connect(m_controller.get(), &RunController::workerStarting, this, [&](TWorker* worker) {
+        connect(worker, &TWorker::copyStarted, this, [&] {
+            shown << m_waitFrm->findChild<QLabel*>(u"CountLbl"_s)->text() + u' ' +
+                         m_waitFrm->findChild<QLabel*>(u"FileLbl"_s)->text();
+        });
+    });
+    QStringList opened;
+    m_waitFrm->OpenFolder = [&opened](const QString& directory) { opened << directory; };
     startRunAndWait();
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.back(), u"3 из 3 clip.mov"_s);
+    QCOMPARE(m_waitFrm->findChild<QLabel*>(u"CountLbl"_s)->text(),
+             u"Скопировано файлов: 3 в "_s + Target());
+    QVERIFY(!m_waitFrm->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    m_waitFrm->findChild<QPushButton*>(u"OpenFolderButton"_s)->click();
+    QCOMPARE(opened, QStringList{Target()});
 
     QCOMPARE(Entries(Target()), (QStringList{u"001.JPG"_s, u"002.JPG"_s, u"003.mov"_s}));
     QCOMPARE(m_finished, QStringList{u"4"_s});
@@ -302,6 +351,12 @@ void RunWindowsTest::confirmedQuestionClearsAndCopies() {
         progressOnTop = m_waitFrm->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         QTest::mouseClick(ConfirmButton("Button1"), Qt::LeftButton);
     });
+    bool onTopWhileCopying = false;
+    connect(m_controller.get(), &RunController::workerStarting, this, [&](TWorker* worker) {
+        connect(worker, &TWorker::copyStarted, this, [&] {
+            onTopWhileCopying = m_waitFrm->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        });
+    });
 
     startRunAndWait();
     QCOMPARE(question, u"В целевой директории уже есть файлы с заданными именами."_s);
@@ -311,7 +366,9 @@ void RunWindowsTest::confirmedQuestionClearsAndCopies() {
              u"освободится, когда корзину очистят."_s);
     QCOMPARE(parent, static_cast<QWidget*>(m_waitFrm));
     QVERIFY(!progressOnTop);
-    QVERIFY(m_waitFrm->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // Back on top for the copying after the question, and no longer once the run is over.
+    QVERIFY(onTopWhileCopying);
+    QVERIFY(!m_waitFrm->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
     QCOMPARE(Entries(Target()), (QStringList{u"001.JPG"_s, u"002.JPG"_s, u"003.mov"_s}));
     const QString trash = QString::fromStdString(m_home->Trash() + "/files");

@@ -125,11 +125,24 @@ class SecondaryWindowsTest : public QObject {
         }
         QCOMPARE(m_frm->FileMasks().size(), 37u);
 
+        // The dialog's filters: every kind, then each kind with its rows of the one table.
         const QStringList filters = AddFilesFilters();
-        QCOMPARE(filters.size(), 4);
+        QCOMPARE(filters.size(), 6);
         QCOMPARE(filters.front(),
-                 u"Все картинки ("_s + QString(allKinds).replace(u';', u' ') + u")"_s);
+                 u"Все поддерживаемые ("_s + QString(allKinds).replace(u';', u' ') + u")"_s);
+        QCOMPARE(filters[1], u"Фото (*.jpg *.jpeg *.jpe *.tif *.tiff *.png *.webp)"_s);
+        QVERIFY(filters[2].startsWith(u"Raw (*.nef *.cr2 "_s));
+        QVERIFY(filters[2].contains(u" *.cr3 *.raf *.mrw)"_s));
+        QCOMPARE(filters[3], u"HEIC/HEIF/AVIF (*.heic *.heif *.hif *.avif)"_s);
+        QCOMPARE(filters[4], u"Видео (*.mov *.mp4 *.m4v *.3gp *.3g2 *.qt)"_s);
         QCOMPARE(filters.back(), u"Все файлы (*)"_s);
+        // Each readable extension in exactly one kind's filter, and no by-product in any.
+        int kindPatterns = 0;
+        for (qsizetype kind = 1; kind <= 4; ++kind) {
+            kindPatterns += int(filters[kind].count(u"*."_s));
+        }
+        QCOMPARE(kindPatterns, 37);
+        QVERIFY(!filters.join(u' ').contains(u"*.thm"_s));
     }
 
     void theHelpTextIsMadeOfItsRuns() {

@@ -288,5 +288,21 @@ TEST_F(AddPhotosTest, ACollectedBatchCarriesWhatCouldNotBeReadBesideTheRecords) 
     }
 }
 
+// The count of the add's summary comes from the walk that added the rest.
+TEST_F(AddPhotosTest, ACollectedBatchCarriesTheFilesTheMasksLeftOut) {
+    const std::string jpeg = m_tree.write("card/a.jpg");
+    const std::string raw = m_tree.write("card/a.CR2");
+    m_tree.write("card/a.THM");
+    for (const AddRequest& request : {AddRequest::Directory(m_tree.path("card"), kPhotoMasks),
+                                      AddRequest::Dropped({m_tree.path("card")}, kPhotoMasks)}) {
+        const CollectedBatch batch = BatchCollector().Collect(request);
+        EXPECT_TRUE(batch.Complete());
+        EXPECT_THAT(batch.skipped, ElementsAre(raw));
+        ASSERT_EQ(batch.records.size(), 1U);
+        EXPECT_EQ(batch.records[0].FileName, jpeg);
+    }
+    EXPECT_THAT(BatchCollector().Collect(AddRequest::Files({raw})).skipped, IsEmpty());
+}
+
 }  // namespace
 }  // namespace kadrum::testing

@@ -248,6 +248,74 @@ TEST(AddPathsTest, DirectoriesAreScannedAndAnythingElseIsAddedAsItIs) {
     EXPECT_THAT(added, ElementsAre(other, file, tree.path("gone.jpg"), file));
 }
 
+// The card of a camera that writes JPEG and raw, added with masks that ask for JPEG alone: every
+// raw is told, in walk order, and nothing else is.
+TEST(DirectoryScanTest, FilesOfKnownKindsThatNoMaskTookAreToldInWalkOrder) {
+    struct Case {
+        const char* maskText;
+        std::vector<std::string> added;
+        std::vector<std::string> skipped;
+    };
+    TempDir card;
+    for (const char* name : {"IMG_1.JPG", "IMG_1.CR2", "clip.MOV", "clip.THM", "clip.LRV",
+                             "MISC/index.CTG", "notes.txt", "noext", "sub/IMG_2.cr3",
+                             "sub/IMG_2.JPG", "sub/IMG_2.xml", "sub/fw.BIN", "sub/x.Heic"}) {
+        card.write(name);
+    }
+    const auto paths = [&card](std::vector<std::string> names) {
+        for (std::string& name : names) {
+            name = card.path(name);
+        }
+        return names;
+    };
+    const Case cases[] = {
+        {"*.jpg",
+         {"IMG_1.JPG", "sub/IMG_2.JPG"},
+         {"IMG_1.CR2", "clip.MOV", "sub/IMG_2.cr3", "sub/x.Heic"}},
+        {"*.jpg;*.cr?;*.mov;*.heic",
+         {"IMG_1.CR2", "IMG_1.JPG", "clip.MOV", "sub/IMG_2.JPG", "sub/IMG_2.cr3", "sub/x.Heic"},
+         {}},
+        {"",
+         {},
+         {"IMG_1.CR2", "IMG_1.JPG", "clip.MOV", "sub/IMG_2.JPG", "sub/IMG_2.cr3", "sub/x.Heic"}},
+        // A by-product the masks ask for is added as any file is.
+        {"*.thm",
+         {"clip.THM"},
+         {"IMG_1.CR2", "IMG_1.JPG", "clip.MOV", "sub/IMG_2.JPG", "sub/IMG_2.cr3", "sub/x.Heic"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maskText);
+        std::vector<std::string> added;
+        std::vector<std::string> skipped;
+        ScanDirectory(
+            card.path(), FileMaskList::FromText(c.maskText),
+            [&added](const std::string& path) { added.push_back(path); }, {}, {},
+            [&skipped](const std::string& path) { skipped.push_back(path); });
+        EXPECT_THAT(Sorted(added), ::testing::ElementsAreArray(paths(c.added)));
+        EXPECT_THAT(Sorted(skipped), ::testing::ElementsAreArray(paths(c.skipped)));
+        // The folder's own files are told before the subfolder's.
+        EXPECT_TRUE(std::ranges::is_partitioned(skipped, [&card](const std::string& path) {
+            return !path.starts_with(card.path("sub"));
+        }));
+    }
+}
+
+TEST(AddPathsTest, ADroppedFolderTellsWhatTheMasksLeftOutAndADroppedFileIsTaken) {
+    TempDir tree;
+    const std::string raw = tree.write("dir/a.NEF");
+    tree.write("dir/a.jpg");
+    const std::string droppedRaw = tree.write("b.dng");
+    std::vector<std::string> added;
+    std::vector<std::string> skipped;
+    const std::vector<std::string> paths = {tree.path("dir"), droppedRaw};
+    AddPaths(
+        paths, FileMaskList::FromText("*.jpg"),
+        [&added](const std::string& path) { added.push_back(path); }, {}, {},
+        [&skipped](const std::string& path) { skipped.push_back(path); });
+    EXPECT_THAT(added, ElementsAre(tree.path("dir/a.jpg"), droppedRaw));
+    EXPECT_THAT(skipped, ElementsAre(raw));
+}
+
 class ScanIntoListTest : public PhotoListTest {
   protected:
     // Gives the number of paths handed to the batch.

@@ -47,6 +47,10 @@ class ScriptedObserver : public IRunObserver {
             onProgress(position);
         }
     }
+    // Each copy's start, with how many progress steps had come before it.
+    void CopyStarting(int row, int rowCount) override {
+        started.push_back({row, rowCount, static_cast<int>(progress.size())});
+    }
     bool ConfirmClear(const ClearPlan& plan) override {
         ++questions;
         lastPlan = plan;
@@ -58,6 +62,13 @@ class ScriptedObserver : public IRunObserver {
     ClearPlan lastPlan;
     std::vector<std::string> statuses;
     std::vector<std::pair<int, int>> progress;
+    struct Start {
+        int row;
+        int rowCount;
+        int progressBefore;
+        bool operator==(const Start&) const = default;
+    };
+    std::vector<Start> started;
     std::function<void(const std::string&)> onStatus;
     std::function<void(int)> onProgress;
 };
@@ -137,6 +148,23 @@ TEST_F(CopyRunTest, CreatesAFreshDirectoryAndNumbersTheCopies) {
     EXPECT_EQ(ModificationTime(Target() + "/003.mov"), ModificationTime(c));
     EXPECT_NE(ModificationTime(b), ModificationTime(c));
     EXPECT_EQ(m_next, "4");
+}
+
+// The progress window names each file as its copy begins, before that copy's progress step, and
+// says at the end how many copies went where.
+TEST_F(CopyRunTest, EachCopyIsAnnouncedBeforeItsProgressAndTheTargetIsKept) {
+    AddPhoto("a.jpg");
+    AddPhoto("b.jpg");
+    AddPhoto("c.mov");
+    m_inputs.templateText = "yyyy\\";
+    TCopyRun run(m_inputs, std::make_shared<const LocaleDateSettings>(), m_observer);
+    EXPECT_EQ(run.TargetDirectoryPath(), "");
+    run.Execute();
+    EXPECT_EQ(run.ErrorMessage(), "");
+    EXPECT_EQ(m_observer.started,
+              (std::vector<ScriptedObserver::Start>{{0, 3, 0}, {1, 3, 1}, {2, 3, 2}}));
+    EXPECT_EQ(run.TargetDirectoryPath(), Target());
+    EXPECT_EQ(run.CopiesInPlace(), 3);
 }
 
 TEST_F(CopyRunTest, ASecondRunContinuesTheNumbering) {

@@ -1,4 +1,5 @@
-// Takes the README's picture of the main window with a few photos in it.
+// Takes the README's pictures: the main window with a few photos in it, the progress window at the
+// end of a run, and the summary of an add whose masks left files out.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QFile>
+
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -14,9 +16,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "app/AddSummaryBox.h"
 #include "app/MainFrm.h"
+#include "app/RunController.h"
+#include "app/WaitFrm.h"
 #include "photolist/AddRequest.h"
 #include "qtlocale/QtLocaleDateSettings.h"
+#include "qtlocale/Translations.h"
 
 namespace {
 
@@ -77,14 +83,46 @@ QString WritePhoto(const QString& path, const QColor& sky, const QColor& ground,
     return path;
 }
 
+// The progress window as a run of the five photos leaves it.
+void SaveRunFinished(kadrum::TMainFrm& mainFrm, const QString& path) {
+    kadrum::TWaitFrm& waitFrm = mainFrm.Runs().WaitFrm();
+    waitFrm.Start();
+    waitFrm.SetProgress(5, 5);
+    waitFrm.Finish(5, mainFrm.TargetDirectoryEdt().text());
+    waitFrm.adjustSize();
+    waitFrm.grab().save(path);
+    waitFrm.hide();
+}
+
+// The box after adding a card whose raws the masks left out.
+void SaveAddSummary(QWidget* parent, const QString& path) {
+    const kadrum::AddSummary summary{.added = 6,
+                                     .skipped = {"/media/card/DCIM/100CANON/IMG_0412.CR2",
+                                                 "/media/card/DCIM/100CANON/IMG_0413.CR2",
+                                                 "/media/card/DCIM/100CANON/IMG_0414.CR2",
+                                                 "/media/card/DCIM/100CANON/IMG_0415.CR2",
+                                                 "/media/card/DCIM/100CANON/IMG_0416.CR3"},
+                                     .unreadable = {}};
+    // Taken from inside the box's own event loop, then closed.
+    QTimer::singleShot(300, [path] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            box->grab().save(path);
+            box->close();
+        }
+    });
+    kadrum::ShowAddSummaryBox(parent, summary);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    if (argc != 2) {
+    if (argc != 2 && argc != 4) {
         return 2;
     }
-    // The picture shows the program as Russian users see it, whatever this machine's locale.
+    // The picture shows the program as Russian users see it, whatever this machine's locale, Qt's
+    // own buttons included.
+    const kadrum::TTranslations translations(QLocale(QLocale::Russian, QLocale::Russia));
     kadrum::SetCurrentLocaleDateSettings(std::make_shared<const kadrum::LocaleDateSettings>(
         kadrum::LocaleDateSettingsFromQLocale(QLocale(QLocale::Russian, QLocale::Russia))));
     QTemporaryDir photos;
@@ -127,6 +165,10 @@ int main(int argc, char* argv[]) {
     mainFrm.SelectRows({1});
     QTimer::singleShot(800, [&] {
         mainFrm.grab().save(QString::fromLocal8Bit(argv[1]));
+        if (argc == 4) {
+            SaveRunFinished(mainFrm, QString::fromLocal8Bit(argv[2]));
+            SaveAddSummary(&mainFrm, QString::fromLocal8Bit(argv[3]));
+        }
         QApplication::quit();
     });
     return QApplication::exec();

@@ -3,26 +3,70 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <iterator>
 
 namespace kadrum {
 
 namespace {
 
-constexpr std::array<ExtensionKind, 37> extensionKinds{{
-    {".jpg", FileKind::jpeg},     {".jpeg", FileKind::jpeg},     {".jpe", FileKind::jpeg},
-    {".tif", FileKind::tiff},     {".tiff", FileKind::tiff},     {".nef", FileKind::tiff},
-    {".cr2", FileKind::tiff},     {".nrw", FileKind::tiff},      {".arw", FileKind::tiff},
-    {".sr2", FileKind::tiff},     {".srf", FileKind::tiff},      {".dng", FileKind::tiff},
-    {".orf", FileKind::tiff},     {".rw2", FileKind::tiff},      {".pef", FileKind::tiff},
-    {".srw", FileKind::tiff},     {".3fr", FileKind::tiff},      {".erf", FileKind::tiff},
-    {".kdc", FileKind::tiff},     {".mef", FileKind::tiff},      {".mos", FileKind::tiff},
-    {".iiq", FileKind::tiff},     {".heic", FileKind::isoMedia}, {".heif", FileKind::isoMedia},
-    {".hif", FileKind::isoMedia}, {".avif", FileKind::isoMedia}, {".cr3", FileKind::isoMedia},
-    {".mov", FileKind::isoMedia}, {".mp4", FileKind::isoMedia},  {".m4v", FileKind::isoMedia},
-    {".3gp", FileKind::isoMedia}, {".3g2", FileKind::isoMedia},  {".raf", FileKind::raf},
-    {".mrw", FileKind::mrw},      {".png", FileKind::png},       {".webp", FileKind::webp},
-    {".qt", FileKind::isoMedia},
-}};
+constexpr FileKind jpeg = FileKind::jpeg;
+constexpr FileKind tiff = FileKind::tiff;
+constexpr FileKind iso = FileKind::isoMedia;
+constexpr FileKind notRead = FileKind::other;
+constexpr MediaKind photo = MediaKind::photo;
+constexpr MediaKind raw = MediaKind::raw;
+constexpr MediaKind heif = MediaKind::heif;
+constexpr MediaKind video = MediaKind::video;
+constexpr MediaKind byProduct = MediaKind::byProduct;
+
+// clang-format off
+constexpr ExtensionKind extensionKinds[] = {
+    {".jpg", jpeg, photo},
+    {".jpeg", jpeg, photo},
+    {".jpe", jpeg, photo},
+    {".tif", tiff, photo},
+    {".tiff", tiff, photo},
+    {".nef", tiff, raw},
+    {".cr2", tiff, raw},
+    {".nrw", tiff, raw},
+    {".arw", tiff, raw},
+    {".sr2", tiff, raw},
+    {".srf", tiff, raw},
+    {".dng", tiff, raw},
+    {".orf", tiff, raw},
+    {".rw2", tiff, raw},
+    {".pef", tiff, raw},
+    {".srw", tiff, raw},
+    {".3fr", tiff, raw},
+    {".erf", tiff, raw},
+    {".kdc", tiff, raw},
+    {".mef", tiff, raw},
+    {".mos", tiff, raw},
+    {".iiq", tiff, raw},
+    {".heic", iso, heif},
+    {".heif", iso, heif},
+    {".hif", iso, heif},
+    {".avif", iso, heif},
+    {".cr3", iso, raw},
+    {".mov", iso, video},
+    {".mp4", iso, video},
+    {".m4v", iso, video},
+    {".3gp", iso, video},
+    {".3g2", iso, video},
+    {".raf", FileKind::raf, raw},
+    {".mrw", FileKind::mrw, raw},
+    {".png", FileKind::png, photo},
+    {".webp", FileKind::webp, photo},
+    {".qt", iso, video},
+    // Written beside the shots: a clip's thumbnail and low-resolution proxy, a card's catalogue,
+    // a clip's sidecar, a camera's settings or firmware.
+    {".thm", notRead, byProduct},
+    {".lrv", notRead, byProduct},
+    {".ctg", notRead, byProduct},
+    {".xml", notRead, byProduct},
+    {".bin", notRead, byProduct},
+};
+// clang-format on
 
 // Box types a QuickTime file may start with instead of `ftyp`.
 constexpr std::array<std::string_view, 7> firstBoxTypes{"ftyp", "wide", "free", "skip",
@@ -50,14 +94,15 @@ std::span<const ExtensionKind> knownExtensions() noexcept {
     return extensionKinds;
 }
 
-FileKind fileKindOf(std::string_view path) {
+const ExtensionKind* knownExtensionOf(std::string_view path) {
     const std::string extension = lowerCaseExtension(path);
-    for (const ExtensionKind& known : extensionKinds) {
-        if (known.extension == extension) {
-            return known.kind;
-        }
-    }
-    return FileKind::other;
+    const auto known = std::ranges::find(extensionKinds, extension, &ExtensionKind::extension);
+    return known == std::end(extensionKinds) ? nullptr : &*known;
+}
+
+FileKind fileKindOf(std::string_view path) {
+    const ExtensionKind* const known = knownExtensionOf(path);
+    return known == nullptr ? FileKind::other : known->kind;
 }
 
 FileKind fileKindOf(std::span<const std::uint8_t> firstBytes, std::string_view path) {

@@ -11,14 +11,24 @@ namespace kadrum {
 // QuickTime or MP4 clips); raf: Fujifilm raw; mrw: Minolta raw.
 enum class FileKind { other, jpeg, tiff, isoMedia, raf, mrw, png, webp };
 
-// An extension the readers know, dot included, and the reader it goes to.
+// What a file is to the photographer: the groups of the add dialog's filters and of the add's
+// summary. byProduct: what cameras write beside the shots (thumbnails, proxies, catalogues), which
+// Kadrum knows of but does not take.
+enum class MediaKind { photo, raw, heif, video, byProduct };
+
+// An extension Kadrum knows, dot included, lower-case: the reader it goes to and what it is.
 struct ExtensionKind {
     std::string_view extension;
     FileKind kind;
+    MediaKind media;
 };
 
-// Every extension the readers know, JPEG first, then the TIFF family and the containers.
+// Every extension Kadrum knows, JPEG first, then the TIFF family, the containers and the
+// by-products. A new kind of file is one more row of this table.
 std::span<const ExtensionKind> knownExtensions() noexcept;
+
+// The row of the file's extension (case ignored); null when Kadrum does not know it.
+const ExtensionKind* knownExtensionOf(std::string_view path);
 
 // The extension of the name part of `path` (after its last '/'), from its last '.' on, dot
 // included, with ASCII letters lower-cased; empty when the name part has no dot.
