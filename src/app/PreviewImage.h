@@ -10,7 +10,8 @@
 
 namespace kadrum {
 
-// The picture could not be decoded: no decoder for the extension, or data it cannot read.
+// The picture could not be decoded: no decoder for the extension, or data it cannot read. The
+// window catches it apart from the failures it reports: a picture without a preview is no error.
 class EInvalidGraphic : public Exception {
   public:
     using Exception::Exception;
@@ -20,7 +21,7 @@ class EInvalidGraphic : public Exception {
 // its EXIF orientation: JPEG, BMP and ICO files by their extension; a raw file by the largest
 // JPEG preview it carries, turned by the raw's orientation; any other file by whatever decoder
 // Qt has for its bytes. Throws EInvalidGraphic (no decoder, or data it cannot read), or
-// Exception "Cannot open file "<path>". <why>".
+// kadrum::Exception MessageCode::FileNotOpened with the path and the reason.
 QImage LoadPreview(const QString& path, QSize boxSize);
 
 // How a picture of EXIF orientation 1 to 8 is turned upright; none for any other value.

@@ -23,8 +23,8 @@ struct DirectoryId {
     bool operator==(const DirectoryId&) const = default;
 };
 
-constexpr char unreadableFolderText[] = "Не удалось прочитать папку %1: %2";
-constexpr char unreadableEntryText[] = "Не удалось прочитать %1: %2";
+constexpr MessageCode unreadableFolderText = MessageCode::FolderNotRead;
+constexpr MessageCode unreadableEntryText = MessageCode::ReadFailed;
 
 enum class EntryKind { File, Directory, Unknown };
 
@@ -156,9 +156,9 @@ class TreeScan {
         return entries;
     }
 
-    void Report(const char* pattern, const std::string& path, int error) const {
+    void Report(MessageCode code, const std::string& path, int error) const {
         if (m_reportUnreadable) {
-            m_reportUnreadable(FileFailure(pattern, {path}, error));
+            m_reportUnreadable(FileFailure(code, {path}, error));
         }
     }
 

@@ -20,11 +20,11 @@ using StopRequestedFunction = std::function<bool()>;
 // message for the user. The add goes on with the rest.
 using ReportUnreadableFunction = std::function<void(MessageText message)>;
 
-// An add that the user cancelled; none of its photos may enter the list. Deliberately not a
-// kadrum::Exception: it is no failure to report.
-class AddCancelled : public std::exception {
+// An add that the user cancelled; none of its photos may enter the list. Callers catch it apart
+// from the failures: it is no failure to report.
+class AddCancelled : public Exception {
   public:
-    const char* what() const noexcept override { return "adding photos was cancelled"; }
+    AddCancelled() : Exception(MessageCode::AddCancelled) {}
 };
 
 // Hands addFile every entry of the tree under `directory` that matches a mask: first the

@@ -19,10 +19,8 @@ namespace kadrum {
 
 namespace {
 
-constexpr const char* copyFailed = "Не удалось скопировать %1 в %2: %3";
-constexpr const char* readFailed = "Не удалось прочитать %1: %2";
-constexpr const char* notRegular = "Не удалось скопировать %1: это не обычный файл";
-constexpr const char* sourceChanged = "Файл %1 изменился во время копирования; копия не сохранена";
+constexpr MessageCode copyFailed = MessageCode::CopyFailed;
+constexpr MessageCode readFailed = MessageCode::ReadFailed;
 
 // The read and write steps, where the kernel cannot copy between the two files, use at most
 // this much memory.
@@ -195,7 +193,7 @@ DurableCopyBatch::AddResult DurableCopyBatch::Add(const std::string& source,
     }
     // A pipe or a device has no end to copy up to.
     if (!S_ISREG(sourceStat.st_mode)) {
-        throw Exception(MessageText{notRegular, {source}});
+        throw Exception(MessageCode::SourceNotRegular, {source});
     }
     // An existing name is refused before anything is written, as is one this batch will give.
     if (EntryExists(target) ||
@@ -245,7 +243,7 @@ DurableCopyBatch::AddResult DurableCopyBatch::Add(const std::string& source,
             RaiseFileError(copyFailed, {source, target}, error);
         }
         if (changed) {
-            throw Exception(MessageText{sourceChanged, {source}});
+            throw Exception(MessageCode::SourceChanged, {source});
         }
         return AddResult::stopped;
     }

@@ -480,9 +480,8 @@ class MainFrmTest : public QObject {
             }
         });
         Select({1});
-        QVERIFY2(message.startsWith(QStringLiteral("Cannot open file \"") + gone +
-                                    QStringLiteral("\". ")),
-                 qPrintable(message));
+        QCOMPARE(message, QStringLiteral("Не удалось открыть файл \"") + gone +
+                              QStringLiteral("\": нет такого файла или каталога."));
         QCOMPARE(m_frm->PreviewFileName(), shown);
         QVERIFY(!m_frm->PreviewImg().image().isNull());
     }
@@ -491,7 +490,7 @@ class MainFrmTest : public QObject {
         AddRows(QStringLiteral("A"));
         const std::string missing = Path(QStringLiteral("gone.jpg")).toStdString();
         const std::string present = WriteFile(QStringLiteral("b.mov")).toStdString();
-        QVERIFY_THROWS_EXCEPTION(EConvertError,
+        QVERIFY_THROWS_EXCEPTION(Exception,
                                  m_frm->AddPhotos(AddRequest::Files({present, missing})));
         QCOMPARE(m_frm->FileList().Count(), 1);
     }

@@ -75,10 +75,10 @@ class TranslationsTest : public QObject {
         QCOMPARE(list->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
                  firstColumn);
         // A fixed status of the copy run, translated where the window shows it.
-        QCOMPARE(TranslateCoreText(QStringLiteral("Переименование...")), coreStatus);
-        // A text the translation does not know stays as it is.
-        QCOMPARE(TranslateCoreText(QStringLiteral("Не удалось открыть \"a.jpg\"")),
-                 QStringLiteral("Не удалось открыть \"a.jpg\""));
+        QCOMPARE(TranslateMessage(MessageCode::Renaming), coreStatus);
+        // A text shown as it is (a path) stays as it is.
+        QCOMPARE(TranslateMessage(std::string("/фото/Переименование...")),
+                 QStringLiteral("/фото/Переименование..."));
     }
 
     void TheTranslationLeavesWithItsObject() {
