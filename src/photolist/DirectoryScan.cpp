@@ -23,9 +23,6 @@ struct DirectoryId {
     bool operator==(const DirectoryId&) const = default;
 };
 
-constexpr MessageCode unreadableFolderText = MessageCode::FolderNotRead;
-constexpr MessageCode unreadableEntryText = MessageCode::ReadFailed;
-
 enum class EntryKind { File, Directory, Unknown };
 
 struct ListedEntry {
@@ -85,12 +82,12 @@ class TreeScan {
     void Scan(const std::string& directory) {
         DirHandle dir(::opendir(directory.c_str()));
         if (!dir) {
-            Report(unreadableFolderText, directory, errno);
+            Report(MessageCode::FolderNotRead, directory, errno);
             return;
         }
         struct stat status {};
         if (::fstat(::dirfd(dir.get()), &status) != 0) {
-            Report(unreadableFolderText, directory, errno);
+            Report(MessageCode::FolderNotRead, directory, errno);
             return;
         }
         const DirectoryId id{status.st_dev, status.st_ino};
@@ -116,7 +113,7 @@ class TreeScan {
         }
         for (std::size_t at = 0; at < entries.size(); ++at) {
             if (entries[at].kind == EntryKind::Unknown && !matched[at]) {
-                Report(unreadableEntryText, entries[at].path, entries[at].error);
+                Report(MessageCode::ReadFailed, entries[at].path, entries[at].error);
             }
         }
 
@@ -141,7 +138,7 @@ class TreeScan {
             const dirent* entry = ::readdir(dir);
             if (entry == nullptr) {
                 if (errno != 0) {
-                    Report(unreadableFolderText, directory, errno);
+                    Report(MessageCode::FolderNotRead, directory, errno);
                 }
                 break;
             }
