@@ -43,14 +43,14 @@ Finding ParseShotTimeText(Bytes bytes) {
         if (!std::isfinite(value) || value <= kEarliest || value >= kAfterLatest) {
             return "ParseShotTime gave a value outside the years 1 to 9999";
         }
-    } catch (const EConvertError& failure) {
-        // what() ends at the first zero byte that the text may hold.
-        const std::string expected = "'" + text + "' is not a valid date and time";
-        if (std::string(failure.what()) != expected.c_str()) {
-            return std::string("unexpected EConvertError message: ") + failure.what();
+    } catch (const Exception& failure) {
+        // The message names the whole text, zero bytes included.
+        if (failure.Message() != MessageText(MessageCode::NotDateTime, {text})) {
+            return std::string("unexpected ParseShotTime failure: ") + failure.what();
         }
     } catch (const std::exception& failure) {
-        return std::string("ParseShotTime failed otherwise than EConvertError: ") + failure.what();
+        return std::string("ParseShotTime failed otherwise than with its message: ") +
+               failure.what();
     }
     return {};
 }

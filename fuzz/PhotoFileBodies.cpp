@@ -33,7 +33,7 @@ Finding ReadPhoto(Bytes input, FileKind kindByName) {
     }
     // Bytes have no file time to fail, and no date text refuses a photo.
     if (facts.Failure) {
-        return "a photo in memory was refused: " + *facts.Failure;
+        return "a photo in memory was refused: " + facts.Failure->Filled();
     }
     if (!facts.Read || !facts.HasExif) {
         return {};

@@ -387,6 +387,75 @@
         <source>В %1 сейчас пишет другой запуск Кадрума; дождитесь его окончания</source>
         <translation>Another Kadrum run is writing into %1 now; wait until it has finished</translation>
     </message>
+    <message>
+        <source>ru_RU.UTF-8</source>
+        <extracomment>The C library locale for the texts of system errors; &quot;C&quot; for English.</extracomment>
+        <translation>C</translation>
+    </message>
+    <message>
+        <source>Дата в имени файла содержит &quot;/&quot;: &quot;%1&quot;. Подкаталоги задаются только знаком &quot;\&quot;</source>
+        <translation>The date in the file name contains "/": "%1". Subdirectories are made only by "\"</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Добавление фотографий отменено</source>
+        <translation>Adding photos was cancelled</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать время файла</source>
+        <translation>Invalid argument to date encode</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; не является датой и временем</source>
+        <translation>'%1' is not a valid date and time</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл &quot;%1&quot;: %2</source>
+        <translation>Cannot open file "%1": %2</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл &quot;%1&quot;: это не обычный файл</source>
+        <translation>Cannot open file "%1": it is not a regular file</translation>
+    </message>
+    <message>
+        <source>Файл повреждён</source>
+        <translation>The file is damaged</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; не является целым числом</source>
+        <translation>'%1' is not a valid integer value</translation>
+    </message>
+    <message>
+        <source>Неизвестное расширение файла изображения (.%1)</source>
+        <translation>Unknown picture file extension (.%1)</translation>
+    </message>
+    <message>
+        <source>Не удалось разобрать изображение: %1</source>
+        <translation>Cannot decode the picture: %1</translation>
+    </message>
+    <message>
+        <source>Недопустимый индекс</source>
+        <translation>Invalid index</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать значение &apos;%1&apos;</source>
+        <translation>Failed to get data for '%1'</translation>
+    </message>
+    <message>
+        <source>Неверный тип значения &apos;%1&apos;</source>
+        <translation>Invalid data type for '%1'</translation>
+    </message>
+    <message>
+        <source>Не удалось записать значение &apos;%1&apos;</source>
+        <translation>Failed to set data for '%1'</translation>
+    </message>
+    <message>
+        <source>Непредвиденная ошибка: %1</source>
+        <translation>Unexpected error: %1</translation>
+    </message>
 </context>
 <context>
     <name>kadrum::ErrorBox</name>
@@ -455,16 +524,16 @@
 <context>
     <name>kadrum::RunController</name>
     <message>
-        <source>Error</source>
-        <translation>Error</translation>
-    </message>
-    <message>
         <source>Копирование остановлено</source>
         <translation>Copying stopped</translation>
     </message>
     <message>
         <source>Копирование остановлено.</source>
         <translation>Copying stopped.</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
     </message>
 </context>
 <context>
@@ -476,10 +545,6 @@
     <message>
         <source>Кадрум</source>
         <translation>Kadrum</translation>
-    </message>
-    <message>
-        <source>Version </source>
-        <translation>Version </translation>
     </message>
     <message>
         <source>Кадрум переименовывает серии фотографий для удобной каталогизации.</source>
@@ -502,16 +567,20 @@
         <translation>and keeps them with care.</translation>
     </message>
     <message>
-        <source>Home Page:</source>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Версия </source>
+        <translation>Version </translation>
+    </message>
+    <message>
+        <source>Домашняя страница:</source>
         <translation>Home Page:</translation>
     </message>
     <message>
-        <source>EMail:</source>
+        <source>Эл. почта:</source>
         <translation>EMail:</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -705,6 +774,10 @@
     <message>
         <source>С&amp;правка</source>
         <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Копия файла настроек сохранена в &apos;%1&apos;</source>
+        <translation>A copy of the settings file is kept in '%1'</translation>
     </message>
 </context>
 <context>

@@ -50,7 +50,7 @@ TAboutFrm::TAboutFrm(QWidget* owner, const QString& homePage, const QString& ema
     m_image1.setFixedSize(33, 33);
     m_image1.setAlignment(Qt::AlignCenter);
     m_versionLbl.setObjectName(QStringLiteral("VersionLbl"));
-    m_versionLbl.setText(tr("Version "));
+    m_versionLbl.setText(tr("Версия "));
 
     m_label2.setObjectName(QStringLiteral("Label2"));
     m_label2.setText(tr("Кадрум переименовывает серии фотографий для удобной каталогизации."));
@@ -76,12 +76,12 @@ TAboutFrm::TAboutFrm(QWidget* owner, const QString& homePage, const QString& ema
     }
 
     m_label3.setObjectName(QStringLiteral("Label3"));
-    m_label3.setText(tr("Home Page:"));
+    m_label3.setText(tr("Домашняя страница:"));
     m_label4.setObjectName(QStringLiteral("Label4"));
     m_label4.setText(homePage);
     MakeLink(m_label4);
     m_label5.setObjectName(QStringLiteral("Label5"));
-    m_label5.setText(tr("EMail:"));
+    m_label5.setText(tr("Эл. почта:"));
     m_label6.setObjectName(QStringLiteral("Label6"));
     m_label6.setText(email);
     MakeLink(m_label6);

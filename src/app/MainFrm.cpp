@@ -35,6 +35,7 @@
 #include "base/Exception.h"
 #include "photolist/PathText.h"
 #include "qtlocale/QtLocaleDateSettings.h"
+#include "qtlocale/Translations.h"
 #include "renamer/Defaults.h"
 #include "shell/FilesDropTarget.h"
 
@@ -175,9 +176,9 @@ void TMainFrm::LoadSettings() {
             KeepTitleBarInView(*this);
         }
         // The first close writes every value, the ones not loaded with their design values.
-        std::string message = error.what();
+        QString message = TranslateFailure(error);
         if (const QString copy = store.KeepCopy(); !copy.isEmpty()) {
-            message += "\nA copy of the settings file is kept in '" + Utf8(copy) + "'";
+            message += u'\n' + tr("Копия файла настроек сохранена в '%1'").arg(copy);
         }
         ShowErrorBox(nullptr, message);
     }
@@ -709,7 +710,7 @@ void TMainFrm::MoveSelected(int position) {
 void TMainFrm::UpActExecute() {
     const std::vector<int> selected = SelectedRows();
     if (selected.empty() || selected.front() == 0) {
-        throw Exception("Invalid index");
+        throw Exception(MessageCode::RowIndexInvalid);
     }
     MoveSelected(selected.front() - 1);
 }
@@ -717,7 +718,7 @@ void TMainFrm::UpActExecute() {
 void TMainFrm::DownActExecute() {
     const std::vector<int> selected = SelectedRows();
     if (selected.empty() || selected.back() == m_fileList.Count() - 1) {
-        throw Exception("Invalid index");
+        throw Exception(MessageCode::RowIndexInvalid);
     }
     MoveSelected(selected.back() + 2);
 }

@@ -1,5 +1,9 @@
 #include "app/MetadataFrm.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <exception>
 #include <span>
@@ -15,14 +19,26 @@
 #include <QHeaderView>
 #include <QKeySequence>
 
+#include "base/OsError.h"
 #include "exif/ImgData.h"
 #include "exif/TagListing.h"
 #include "exif/text/TextBytes.h"
 #include "photolist/PhotoFacts.h"
+#include "qtlocale/Translations.h"
 
 namespace kadrum {
 
 namespace {
+
+// The system error that opening the file for reading gives; 0 when it opens.
+int OpenError(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return errno;
+    }
+    ::close(fd);
+    return 0;
+}
 
 // Texts from a file that are not valid UTF-8 read in the code page their words show.
 QString Readable(const std::string& text) {
@@ -160,10 +176,10 @@ void TMetadataFrm::ShowFile(const QString& path) {
     // A file that has gone or lost its permissions since it was added is no file without
     // metadata.
     m_readFailure.clear();
-    if (QFile file(path); !file.open(QIODevice::ReadOnly)) {
-        m_readFailure = file.errorString();
+    if (const int error = OpenError(path); error != 0) {
+        m_readFailure = TranslateMessage(OsErrorReason(error));
     } else if (facts.Failure) {
-        m_readFailure = QString::fromStdString(*facts.Failure);
+        m_readFailure = TranslateMessage(*facts.Failure);
     }
     const std::vector<TagListing> tags = ListTags(reader);
     std::vector<MetadataModel::Row> rows;

@@ -12,6 +12,7 @@
 #include "app/MainFrm.h"
 #include "app/PhotoListModel.h"
 #include "app/RunController.h"
+#include "qtlocale/Translations.h"
 #include "renamer/FileOperations.h"
 #include "renamer/TargetNames.h"
 
@@ -51,7 +52,7 @@ const NamesPreviewModel::Name& NamesPreviewModel::NameOf(int row) const {
             name.text = TargetFileName(m_inputs, row, *m_locale);
             name.exists = EntryExists(name.text);
         } catch (const std::exception& failure) {
-            name.text = failure.what();
+            name.text = TranslateFailure(failure).toStdString();
         }
     }
     return name;
@@ -198,7 +199,7 @@ void TNamesPreviewFrm::Refresh() {
             TargetFileName(inputs, 0, *locale);
         } catch (const std::exception& failure) {
             m_model.SetInputs({}, locale);
-            m_messageLbl.setText(QString::fromUtf8(failure.what()));
+            m_messageLbl.setText(TranslateFailure(failure));
             m_pages.setCurrentWidget(&m_messageLbl);
             return;
         }

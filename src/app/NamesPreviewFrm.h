@@ -46,7 +46,7 @@ class NamesPreviewModel : public QAbstractTableModel {
     struct Name {
         bool made = false;
         bool exists = false;
-        std::string text;  // the name, or the failure's message
+        std::string text;  // the name, or the failure's message in the user's language
     };
     const Name& NameOf(int row) const;
 

@@ -1,6 +1,10 @@
 #include "app/PreviewImage.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 #include <QApplication>
@@ -14,10 +18,12 @@
 
 #include "app/HeifPicture.h"
 #include "app/Icons.h"
+#include "base/OsError.h"
 #include "exif/bytes/FileByteSource.h"
 #include "exif/containers/ClipDuration.h"
 #include "exif/preview/EmbeddedPreview.h"
 #include "photolist/ReadableKinds.h"
+#include "qtlocale/Translations.h"
 
 namespace kadrum {
 
@@ -35,14 +41,22 @@ std::optional<QByteArray> DecoderByName(const QString& path) {
     return std::nullopt;
 }
 
-Exception CannotOpen(const QString& path, const QString& why) {
-    return Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(path, why).toStdString());
+// Opens the file at `path` for reading into `file`; the failure names the file and the system's
+// reason, which QFile would only give as an English text.
+void OpenForReading(QFile& file, const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        RaiseFileError(MessageCode::FileNotOpened, {path.toStdString()}, errno);
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        RaiseFileError(MessageCode::FileNotOpened, {path.toStdString()}, EIO);
+    }
 }
 
 EInvalidGraphic UnknownKind(const QString& path) {
-    return EInvalidGraphic(QStringLiteral("Unknown picture file extension (.%1)")
-                               .arg(QFileInfo(path).suffix())
-                               .toStdString());
+    return EInvalidGraphic(MessageCode::PictureExtensionUnknown,
+                           {QFileInfo(path).suffix().toStdString()});
 }
 
 // Reads the picture decoded at about the box's size; `turn` is how it will be turned upright,
@@ -61,16 +75,14 @@ QImage ReadFitted(QImageReader& reader, QSize boxSize, QImageIOHandler::Transfor
     }
     QImage image = reader.read();
     if (image.isNull()) {
-        throw EInvalidGraphic(reader.errorString().toStdString());
+        throw EInvalidGraphic(MessageCode::PictureNotDecoded, {reader.errorString().toStdString()});
     }
     return image;
 }
 
 QImage LoadByName(const QString& path, const QByteArray& format, QSize boxSize) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw CannotOpen(path, file.errorString());
-    }
+    QFile file;
+    OpenForReading(file, path);
     QImageReader reader(&file, format);
     reader.setAutoTransform(true);
     return ReadFitted(reader, boxSize, reader.transformation());
@@ -147,28 +159,20 @@ QImage LoadPreview(const QString& path, QSize boxSize) {
     if (const std::optional<QByteArray> format = DecoderByName(path)) {
         return LoadByName(path, *format, boxSize);
     }
+    QFile file;
+    OpenForReading(file, path);
     if (ReadableKindOf(path.toStdString()) == MediaKind::heif) {
-        // Opened here too, so that a file that cannot be opened says why as the others do.
-        if (QFile file(path); !file.open(QIODevice::ReadOnly)) {
-            throw CannotOpen(path, file.errorString());
-        }
+        // Opened first, so that a file that cannot be opened says why as the others do.
+        file.close();
         return LoadHeifPicture(path, boxSize);
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw CannotOpen(path, file.errorString());
     }
     if (IsTiffPicture(path)) {
         if (std::optional<QImage> image = LoadByContent(file, boxSize)) {
             return *std::move(image);
         }
     }
-    std::optional<EmbeddedPreview> embedded;
-    try {
-        embedded = findEmbeddedPreview(path.toStdString());
-    } catch (const FileError& error) {
-        throw CannotOpen(path, QString::fromStdString(error.what()));
-    }
+    // A file that cannot be read fails with its name and the reason.
+    const std::optional<EmbeddedPreview> embedded = findEmbeddedPreview(path.toStdString());
     if (embedded) {
         return LoadEmbedded(*embedded, boxSize);
     }
@@ -210,10 +214,8 @@ PreviewContent LoadPreviewContent(const QString& path, QSize boxSize) {
         if (!QFileInfo::exists(path)) {
             return {.kind = Kind::missing};
         }
-        QFile file(path);
-        QString reason = file.open(QIODevice::ReadOnly) ? QString::fromStdString(failure.what())
-                                                        : file.errorString();
-        return {.kind = Kind::unreadable, .reason = std::move(reason)};
+        // The failure names the file and says why, in the window's language.
+        return {.kind = Kind::unreadable, .reason = TranslateFailure(failure)};
     }
 }
 
@@ -267,7 +269,7 @@ void PreviewBox::SetContent(const PreviewContent& content) {
             break;
         case Kind::unreadable:
             m_noteIcon = style.standardIcon(QStyle::SP_MessageBoxWarning);
-            m_note = tr("Не удалось открыть файл: %1").arg(content.reason);
+            m_note = content.reason;
             break;
     }
     setToolTip(m_note);

@@ -14,7 +14,8 @@
 
 namespace kadrum {
 
-// The picture could not be decoded: no decoder for the extension, or data it cannot read.
+// The picture could not be decoded: no decoder for the extension, or data it cannot read. The
+// window catches it apart from the failures it reports: a picture without a preview is no error.
 class EInvalidGraphic : public Exception {
   public:
     using Exception::Exception;
@@ -24,8 +25,8 @@ class EInvalidGraphic : public Exception {
 // its EXIF orientation: JPEG, BMP and ICO files by their extension; HEIC, HEIF and AVIF files
 // through libheif, turned as the file says; a raw file by the largest JPEG preview it carries,
 // turned by the raw's orientation; any other file by whatever decoder Qt has for its bytes.
-// Throws EInvalidGraphic (no decoder, or data it cannot read), or Exception "Cannot open file
-// "<path>". <why>".
+// Throws EInvalidGraphic (no decoder, or data it cannot read), or kadrum::Exception
+// MessageCode::FileNotOpened with the path and the reason.
 QImage LoadPreview(const QString& path, QSize boxSize);
 
 // What the preview area shows for a file: its picture, or what it is instead.
@@ -35,7 +36,7 @@ struct PreviewContent {
         clip,               // a clip, with its `duration` when its header tells it
         rawWithoutPreview,  // a raw file that carries no picture to show
         missing,            // the file is no longer there
-        unreadable,         // the file is there but cannot be opened; `reason` says why
+        unreadable,         // the file is there but cannot be opened; `reason` is the message
         nothing,            // no picture that Kadrum can decode
     };
     Kind kind = Kind::nothing;

@@ -119,7 +119,7 @@ void RunController::ShowStopped(const QString& summary) {
 }
 
 void RunController::ShowError(const QString& message) {
-    QMessageBox box(QMessageBox::Critical, tr("Error"), message, QMessageBox::Ok, &m_mainWindow);
+    QMessageBox box(QMessageBox::Critical, tr("Ошибка"), message, QMessageBox::Ok, &m_mainWindow);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setTextFormat(Qt::PlainText);
     box.exec();

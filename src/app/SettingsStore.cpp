@@ -20,8 +20,8 @@ namespace kadrum {
 
 namespace {
 
-[[noreturn]] void Fail(const char* what, const QString& name) {
-    throw Exception(std::string(what) + " '" + name.toStdString() + "'");
+[[noreturn]] void Fail(MessageCode code, const QString& name) {
+    throw Exception(code, {name.toStdString()});
 }
 
 bool IsInteger(const QString& text, int& value) {
@@ -113,7 +113,7 @@ int SettingsStore::ReadInteger(const QString& name) const {
         return value.toInt();
     }
     if (value.typeId() != QMetaType::QString) {
-        Fail("Invalid data type for", name);
+        Fail(MessageCode::SettingTypeWrong, name);
     }
     const QString text = value.toString();
     int integer = 0;
@@ -122,15 +122,15 @@ int SettingsStore::ReadInteger(const QString& name) const {
     }
     // A text of four characters or more would not fit where a 32-bit integer belongs.
     if (text.toUcs4().size() >= 4) {
-        Fail("Failed to get data for", name);
+        Fail(MessageCode::SettingNotRead, name);
     }
-    Fail("Invalid data type for", name);
+    Fail(MessageCode::SettingTypeWrong, name);
 }
 
 QString SettingsStore::ReadString(const QString& name) const {
     const QVariant value = m_settings ? m_settings->value(name) : QVariant();
     if (value.typeId() != QMetaType::QString) {
-        Fail("Invalid data type for", name);
+        Fail(MessageCode::SettingTypeWrong, name);
     }
     return value.toString();
 }
@@ -180,7 +180,7 @@ void SettingsStore::WriteBool(const QString& name, bool value) {
 
 void SettingsStore::Write(const QString& name, const QVariant& value) {
     if (!m_settings) {
-        Fail("Failed to set data for", name);
+        Fail(MessageCode::SettingNotWritten, name);
     }
     if (m_firstWritten.isEmpty()) {
         m_firstWritten = name;
@@ -198,7 +198,7 @@ void SettingsStore::Flush() {
     }
     values.insert(m_pending);
     if (!ReplaceFile(values)) {
-        Fail("Failed to set data for", m_firstWritten);
+        Fail(MessageCode::SettingNotWritten, m_firstWritten);
     }
     m_pending.clear();
     m_firstWritten.clear();

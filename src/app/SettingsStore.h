@@ -33,10 +33,10 @@ class SettingsStore {
 
     bool ValueExists(const QString& name) const;
 
-    // Fail with "Invalid data type for '<name>'" when the value is no integer, or with "Failed to
-    // get data for '<name>'" when its text is too long to be one (four or more characters).
+    // Fail with MessageCode::SettingTypeWrong and the name when the value is no integer, or with
+    // SettingNotRead when its text is too long to be one (four or more characters).
     int ReadInteger(const QString& name) const;
-    // Fails with "Invalid data type for '<name>'" when the value is no single text.
+    // Fails with MessageCode::SettingTypeWrong when the value is no single text.
     QString ReadString(const QString& name) const;
     // An integer; any value but 0 is true.
     bool ReadBool(const QString& name) const;
@@ -56,7 +56,7 @@ class SettingsStore {
     QString KeepCopy() const;
 
     // Writes the file with every value written since Open; when that fails, the file stays as it
-    // was, and the failure "Failed to set data for '<name>'" names the first value written.
+    // was, and the failure MessageCode::SettingNotWritten names the first value written.
     void Flush();
 
   private:

@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "app/ChildObjects.h"
-#include "qtlocale/Translations.h"
 
 namespace kadrum {
 
@@ -130,7 +129,7 @@ void TWaitFrm::OkActExecute() {
 }
 
 void TWaitFrm::SetMessage(const QString& text) {
-    m_messageLbl->setText(TranslateCoreText(text));
+    m_messageLbl->setText(text);
 }
 
 void TWaitFrm::SetProgress(int position, int max) {

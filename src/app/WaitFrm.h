@@ -29,6 +29,7 @@ class TWaitFrm : public QDialog {
     void StopActExecute();
     void OkActExecute();
 
+    // The run's status, already in the user's language.
     void SetMessage(const QString& text);
     // The maximum first, then the position.
     void SetProgress(int position, int max);

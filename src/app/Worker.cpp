@@ -15,6 +15,8 @@
 #include <sanitizer/tsan_interface.h>
 #endif
 
+#include "qtlocale/Translations.h"
+
 namespace kadrum {
 
 namespace {
@@ -81,9 +83,8 @@ void TWorker::EmitOnOwnThread(Emit emit) {
     takeOver(&token);
 }
 
-void TWorker::SetStatus(const std::string& text) {
-    EmitOnOwnThread(
-        [this, status = QString::fromStdString(text)] { Q_EMIT statusChanged(status); });
+void TWorker::SetStatus(MessageCode status) {
+    EmitOnOwnThread([this, status] { Q_EMIT statusChanged(TranslateMessage(status)); });
 }
 
 void TWorker::SetProgress(int position, int max) {

@@ -40,7 +40,8 @@ class TWorker : public QThread, private IRunObserver {
     const RunInputs& Inputs() const { return m_run.Inputs(); }
 
   Q_SIGNALS:
-    // Emitted after every progress the run made before the text, and before any it makes after.
+    // The run's status in the user's language. Emitted after every progress the run made before
+    // the status, and before any it makes after.
     void statusChanged(const QString& text);
     // Copying has reached `position` of `max`: the latest position when the main thread gets to
     // it, so positions may be skipped but never go back, and the last one always comes.
@@ -59,7 +60,7 @@ class TWorker : public QThread, private IRunObserver {
     void run() override;
 
   private:
-    void SetStatus(const std::string& text) override;
+    void SetStatus(MessageCode status) override;
     void SetProgress(int position, int max) override;
     bool ConfirmClear(const ClearPlan& plan) override;
     void CopyStarting(int row, int rowCount) override;

@@ -2,27 +2,11 @@
 
 namespace kadrum {
 
-std::string FillPattern(std::string_view pattern, const std::vector<std::string>& arguments) {
-    std::string text;
-    text.reserve(pattern.size());
-    for (std::size_t at = 0; at < pattern.size(); ++at) {
-        const char c = pattern[at];
-        if (c == '%' && at + 1 < pattern.size() && pattern[at + 1] >= '1' &&
-            pattern[at + 1] <= '9') {
-            const auto index = static_cast<std::size_t>(pattern[at + 1] - '1');
-            if (index < arguments.size()) {
-                text += arguments[index];
-                ++at;
-                continue;
-            }
-        }
-        text += c;
+MessageText MessageOf(const std::exception& failure) {
+    if (const auto* own = dynamic_cast<const Exception*>(&failure)) {
+        return own->Message();
     }
-    return text;
-}
-
-std::string MessageText::Filled() const {
-    return FillPattern(pattern, arguments);
+    return {MessageCode::UnexpectedFailure, {std::string(failure.what())}};
 }
 
 std::string WithFullStop(std::string message) {

@@ -1,53 +1,46 @@
 #pragma once
 
+#include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "base/MessageCode.h"
+#include "base/MessageText.h"
+
 namespace kadrum {
 
-// A message with the parts that change from case to case (paths, counts, a system error's
-// reason) kept apart from its fixed text, so that the window and kadrum-cli can show the fixed
-// text in the user's language and put the parts back in. The fixed text is Russian and marks
-// each part with %1 ... %9.
-struct MessageText {
-    std::string pattern;
-    std::vector<std::string> arguments;
-
-    // The Russian text with every %N replaced by its argument.
-    std::string Filled() const;
-};
-
-// The pattern with %1 ... %9 replaced by the arguments; a marker without an argument stays.
-std::string FillPattern(std::string_view pattern, const std::vector<std::string>& arguments);
-
-// A failure that carries the UTF-8 message the user is shown.
+// The one failure type of the program: a message for the user, a code of the one table
+// (MessageCode) with its parts. what() gives the message in Russian, for logs and tests; whoever
+// shows it to the user translates Message() (qtlocale's TranslateMessage). Kinds of failure that
+// a caller must catch apart from the others derive from it and still carry their code.
 class Exception : public std::runtime_error {
   public:
-    // A message that is shown as it is.
-    explicit Exception(const std::string& message)
-        : std::runtime_error(message), m_message{message, {}} {}
-    explicit Exception(const char* message) : Exception(std::string(message)) {}
-    // A fixed text with parts; what() gives the filled Russian text.
     explicit Exception(MessageText message)
         : std::runtime_error(message.Filled()), m_message(std::move(message)) {}
+    explicit Exception(MessageCode code, std::vector<MessageText> arguments = {})
+        : Exception(MessageText(code, std::move(arguments))) {}
 
+    std::optional<MessageCode> Code() const { return m_message.Code(); }
     const MessageText& Message() const { return m_message; }
+
+  protected:
+    // A failure whose what() is a diagnostic of its own, for a trace, instead of the message.
+    Exception(MessageText message, const char* diagnostic)
+        : std::runtime_error(diagnostic), m_message(std::move(message)) {}
 
   private:
     MessageText m_message;
 };
 
+// The message of any failure: a kadrum::Exception's own; for any other (std::bad_alloc and the
+// like) MessageCode::UnexpectedFailure with its what(), so that nothing is lost.
+MessageText MessageOf(const std::exception& failure);
+
 // A failure's message as the user is shown it: a full stop is added when the last character
 // sorts after ".".
 std::string WithFullStop(std::string message);
-
-// Failures of conversions between texts, file times and date-time values.
-class EConvertError : public Exception {
-  public:
-    using Exception::Exception;
-};
 
 }  // namespace kadrum

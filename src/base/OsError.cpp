@@ -1,76 +1,120 @@
 #include "base/OsError.h"
 
+#include <locale.h>
+#include <string.h>
+
 #include <cerrno>
+#include <optional>
 #include <utility>
 
 namespace kadrum {
 
-std::string OsErrorReason(int code) {
-    // The texts are translated where they are shown; the list of them in qtlocale keeps them
-    // known to the translation tools.
+namespace {
+
+std::optional<MessageCode> OwnReason(int code) {
     switch (code) {
         case ENOSPC:
-            return "нет места на устройстве";
+            return MessageCode::ReasonNoSpace;
         case EDQUOT:
-            return "превышена дисковая квота";
+            return MessageCode::ReasonDiskQuota;
         case EACCES:
-            return "нет доступа";
+            return MessageCode::ReasonNoAccess;
         case EPERM:
-            return "операция не позволена";
+            return MessageCode::ReasonNotPermitted;
         case ENOENT:
-            return "нет такого файла или каталога";
+            return MessageCode::ReasonNoSuchFile;
         case EIO:
-            return "ошибка ввода-вывода";
+            return MessageCode::ReasonInputOutput;
         case EROFS:
-            return "файловая система только для чтения";
+            return MessageCode::ReasonReadOnlyFileSystem;
         case EEXIST:
-            return "файл с таким именем уже существует";
+            return MessageCode::ReasonFileExists;
         case EISDIR:
-            return "это каталог";
+            return MessageCode::ReasonIsDirectory;
         case ENOTDIR:
-            return "часть пути не является каталогом";
+            return MessageCode::ReasonPathNotDirectory;
         case ENAMETOOLONG:
-            return "слишком длинное имя";
+            return MessageCode::ReasonNameTooLong;
         case EBUSY:
-            return "устройство или ресурс занято";
+            return MessageCode::ReasonBusy;
         case EMFILE:
         case ENFILE:
-            return "слишком много открытых файлов";
+            return MessageCode::ReasonTooManyOpenFiles;
         case EFBIG:
-            return "файл слишком велик";
+            return MessageCode::ReasonFileTooLarge;
         case ENOTSUP:
-            return "операция не поддерживается";
+            return MessageCode::ReasonNotSupported;
         case ELOOP:
-            return "слишком много уровней символьных ссылок";
+            return MessageCode::ReasonTooManyLinks;
         case EINVAL:
-            return "недопустимый аргумент";
+            return MessageCode::ReasonInvalidArgument;
         case ENOTEMPTY:
-            return "каталог не пуст";
+            return MessageCode::ReasonDirectoryNotEmpty;
         case EXDEV:
-            return "ссылка между разными устройствами";
+            return MessageCode::ReasonCrossDevice;
         case ENODEV:
         case ENXIO:
-            return "нет такого устройства";
+            return MessageCode::ReasonNoDevice;
         case ESTALE:
-            return "устаревший дескриптор файла";
+            return MessageCode::ReasonStaleHandle;
         case ETIMEDOUT:
-            return "время ожидания истекло";
+            return MessageCode::ReasonTimedOut;
         case EAGAIN:
-            return "ресурс временно недоступен";
+            return MessageCode::ReasonTryAgain;
         case ENOMEM:
-            return "недостаточно памяти";
+            return MessageCode::ReasonOutOfMemory;
         default:
-            return "системная ошибка " + std::to_string(code);
+            return std::nullopt;
     }
 }
 
-MessageText FileFailure(std::string pattern, std::vector<std::string> paths, int code) {
-    paths.push_back(OsErrorReason(code));
-    return {std::move(pattern), std::move(paths)};
+// A locale_t for the life of one look-up.
+class MessagesLocale {
+  public:
+    explicit MessagesLocale(const std::string& name)
+        : m_locale(::newlocale(LC_MESSAGES_MASK, name.c_str(), locale_t{})) {
+        if (m_locale == locale_t{}) {
+            m_locale = ::newlocale(LC_MESSAGES_MASK, "C", locale_t{});
+        }
+    }
+    ~MessagesLocale() {
+        if (m_locale != locale_t{}) {
+            ::freelocale(m_locale);
+        }
+    }
+    MessagesLocale(const MessagesLocale&) = delete;
+    MessagesLocale& operator=(const MessagesLocale&) = delete;
+
+    locale_t get() const { return m_locale; }
+
+  private:
+    locale_t m_locale;
+};
+
+}  // namespace
+
+MessageText OsErrorReason(int code) {
+    if (const std::optional<MessageCode> own = OwnReason(code)) {
+        return *own;
+    }
+    return MessageText::OfSystemError(code);
 }
 
-void RaiseFileError(std::string pattern, std::vector<std::string> paths, int code) {
-    throw Exception(FileFailure(std::move(pattern), std::move(paths), code));
+std::string SystemErrorText(int code, const std::string& localeName) {
+    const MessagesLocale locale(localeName);
+    if (locale.get() == locale_t{}) {
+        return "errno " + std::to_string(code);
+    }
+    return ::strerror_l(code, locale.get());
+}
+
+MessageText FileFailure(MessageCode code, std::vector<MessageText> paths, int error) {
+    paths.push_back(OsErrorReason(error));
+    return {code, std::move(paths)};
+}
+
+void RaiseFileError(MessageCode code, std::vector<MessageText> paths, int error) {
+    throw Exception(FileFailure(code, std::move(paths), error));
 }
 
 }  // namespace kadrum

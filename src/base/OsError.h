@@ -7,16 +7,20 @@
 
 namespace kadrum {
 
-// What a system error code means, in Russian, short and without a full stop ("нет места на
-// устройстве"), for the end of a message that names the file. Codes without a text of their own
-// give "системная ошибка <code>".
-std::string OsErrorReason(int code);
+// Why a system call failed, for the end of a message that names the file: the program's own
+// short reason for a common code ("нет места на устройстве"), translated like any other text;
+// for any other code, the C library's words for it.
+MessageText OsErrorReason(int code);
 
-// The message `pattern` (with %1 ... for `paths`) and, as its last argument, the reason for
-// `code`: FileFailure("Не удалось прочитать %1: %2", {path}, EIO).
-MessageText FileFailure(std::string pattern, std::vector<std::string> paths, int code);
+// The C library's words for the system error `code` in the locale `localeName` (its
+// LC_MESSAGES); the C locale's words where the system lacks that locale.
+std::string SystemErrorText(int code, const std::string& localeName);
 
-// Throws kadrum::Exception with FileFailure(pattern, paths, code).
-[[noreturn]] void RaiseFileError(std::string pattern, std::vector<std::string> paths, int code);
+// The message `code` with `paths` for %1 ... and, as its last part, the reason for `error`:
+// FileFailure(MessageCode::ReadFailed, {path}, EIO).
+MessageText FileFailure(MessageCode code, std::vector<MessageText> paths, int error);
+
+// Throws kadrum::Exception with FileFailure(code, paths, error).
+[[noreturn]] void RaiseFileError(MessageCode code, std::vector<MessageText> paths, int error);
 
 }  // namespace kadrum

@@ -16,14 +16,7 @@ std::string CoreMessageForCli(const MessageText& message) {
 }
 
 std::string FailureForCli(const std::exception& failure) {
-    if (const auto* message = dynamic_cast<const Exception*>(&failure)) {
-        return CoreMessageForCli(message->Message());
-    }
-    return CoreTextForCli(failure.what());
-}
-
-std::string CoreTextForCli(const std::string& text) {
-    return TranslateCoreText(QString::fromStdString(text)).toStdString();
+    return TranslateFailure(failure).toStdString();
 }
 
 }  // namespace kadrum

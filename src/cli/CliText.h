@@ -14,14 +14,11 @@ namespace kadrum {
 // CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "...")).
 std::string CliText(const char* source);
 
-// A text of the core (an error or a status) as CLI output: its fixed texts translated, every
-// other text as it is.
-std::string CoreTextForCli(const std::string& text);
-
-// A core message as CLI output: its fixed text and its fixed parts translated, paths as they are.
+// A core message (an error or a status) as CLI output, by the window's route: its fixed texts
+// translated, paths as they are.
 std::string CoreMessageForCli(const MessageText& message);
 
-// A failure's message as CLI output: a core message translated as above, any other as it is.
+// A failure's message as CLI output, translated as above.
 std::string FailureForCli(const std::exception& failure);
 
 }  // namespace kadrum

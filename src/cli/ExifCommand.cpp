@@ -46,7 +46,9 @@ FileReport ReadReport(const std::string& path, const ExifOptions& options) {
     report.hasExif = facts.HasExif;
     report.dateText = facts.DateText;
     report.shotTime = facts.ShotTime;
-    report.error = facts.Failure;
+    if (facts.Failure) {
+        report.error = CoreMessageForCli(*facts.Failure);
+    }
     if (options.tags) {
         report.tags = ListTags(reader);
     }
@@ -185,7 +187,7 @@ std::string ExifReport(const std::string& path, const ExifOptions& options) {
         // Out of memory and the like: still one line for this file.
         out.clear();
         FileReport report;
-        report.error = failure.what();
+        report.error = FailureForCli(failure);
         if (options.json) {
             AppendJsonReport(out, path, report, options);
         } else {

@@ -20,8 +20,8 @@ constexpr auto redrawInterval = std::chrono::milliseconds(100);
 RunProgress::RunProgress(std::FILE* terminal, ClearAnswer answer)
     : m_terminal(terminal), m_answer(answer) {}
 
-void RunProgress::SetStatus(const std::string& text) {
-    m_status = CoreTextForCli(text);
+void RunProgress::SetStatus(MessageCode status) {
+    m_status = CoreMessageForCli(status);
     Draw(true);
 }
 

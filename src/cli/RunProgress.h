@@ -30,7 +30,7 @@ class RunProgress : public IRunObserver {
         m_stopRequested = std::move(stopRequested);
     }
 
-    void SetStatus(const std::string& text) override;
+    void SetStatus(MessageCode status) override;
     void SetProgress(int position, int max) override;
     bool ConfirmClear(const ClearPlan& plan) override;
 

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "base/DigitText.h"
+#include "cli/CliText.h"
 #include "cli/ExitCodes.h"
 #include "datetime/LocaleDateSettings.h"
 #include "renamer/TargetNames.h"
@@ -74,7 +75,7 @@ int RunTemplateCommand(const std::string& templateText, TDateTime moment, std::F
         const std::string part = TargetDatePart(templateText, moment, *CurrentLocaleDateSettings());
         std::fprintf(out, "%s\n", part.c_str());
     } catch (const std::exception& failure) {
-        std::fprintf(err, "%s\n", failure.what());
+        std::fprintf(err, "%s\n", FailureForCli(failure).c_str());
         return exitFailure;
     }
     return std::fflush(out) == 0 ? exitSuccess : exitFailure;

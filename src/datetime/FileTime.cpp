@@ -12,7 +12,7 @@ namespace kadrum {
 namespace {
 
 [[noreturn]] void failDateEncode() {
-    throw EConvertError("Invalid argument to date encode");
+    throw Exception(MessageCode::FileTimeUnreadable);
 }
 
 }  // namespace

@@ -198,10 +198,7 @@ TDateTime ParseShotTime(std::string_view text, const LocaleDateSettings& locale,
     if (const std::optional<TDateTime> parsed = TryParseShotTime(text, locale, currentYear)) {
         return *parsed;
     }
-    std::string message;
-    message.reserve(text.size() + 30);
-    message.append("'").append(text).append("' is not a valid date and time");
-    throw EConvertError(message);
+    throw Exception(MessageCode::NotDateTime, {std::string(text)});
 }
 
 TDateTime ParseShotTime(std::string_view text) {

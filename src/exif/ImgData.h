@@ -58,7 +58,7 @@ class TimgData : public tEndInd {
     // Empties the reader; BuildCode, TiffFormat and the contents of Sections stay.
     void Reset();
     // Reads the file at `fileName`; true when it was read. A missing file gives false with an
-    // empty StatusText. Only a file time that cannot be converted fails (EConvertError).
+    // empty StatusText. Only a file time that cannot be converted fails (kadrum::Exception).
     bool ProcessFile(const std::string& fileName);
     // Reads a photo held in memory, as ProcessFile reads a file of that content: the bytes
     // decide its kind, `kindByName` only where they cannot tell. There is no file name, time

@@ -24,9 +24,6 @@ struct DirectoryId {
     bool operator==(const DirectoryId&) const = default;
 };
 
-constexpr char unreadableFolderText[] = "Не удалось прочитать папку %1: %2";
-constexpr char unreadableEntryText[] = "Не удалось прочитать %1: %2";
-
 enum class EntryKind { File, Directory, Unknown };
 
 struct ListedEntry {
@@ -88,12 +85,12 @@ class TreeScan {
     void Scan(const std::string& directory) {
         DirHandle dir(::opendir(directory.c_str()));
         if (!dir) {
-            Report(unreadableFolderText, directory, errno);
+            Report(MessageCode::FolderNotRead, directory, errno);
             return;
         }
         struct stat status {};
         if (::fstat(::dirfd(dir.get()), &status) != 0) {
-            Report(unreadableFolderText, directory, errno);
+            Report(MessageCode::FolderNotRead, directory, errno);
             return;
         }
         const DirectoryId id{status.st_dev, status.st_ino};
@@ -123,7 +120,7 @@ class TreeScan {
                 continue;
             }
             if (entry.kind == EntryKind::Unknown) {
-                Report(unreadableEntryText, entry.path, entry.error);
+                Report(MessageCode::ReadFailed, entry.path, entry.error);
             } else if (entry.kind == EntryKind::File && m_reportSkipped &&
                        ReadableKindOf(entry.name)) {
                 m_reportSkipped(entry.path);
@@ -151,7 +148,7 @@ class TreeScan {
             const dirent* entry = ::readdir(dir);
             if (entry == nullptr) {
                 if (errno != 0) {
-                    Report(unreadableFolderText, directory, errno);
+                    Report(MessageCode::FolderNotRead, directory, errno);
                 }
                 break;
             }
@@ -166,9 +163,9 @@ class TreeScan {
         return entries;
     }
 
-    void Report(const char* pattern, const std::string& path, int error) const {
+    void Report(MessageCode code, const std::string& path, int error) const {
         if (m_reportUnreadable) {
-            m_reportUnreadable(FileFailure(pattern, {path}, error));
+            m_reportUnreadable(FileFailure(code, {path}, error));
         }
     }
 

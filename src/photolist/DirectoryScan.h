@@ -25,11 +25,11 @@ using ReportUnreadableFunction = std::function<void(MessageText message)>;
 // are not told.
 using ReportSkippedFunction = std::function<void(const std::string& path)>;
 
-// An add that the user cancelled; none of its photos may enter the list. Deliberately not a
-// kadrum::Exception: it is no failure to report.
-class AddCancelled : public std::exception {
+// An add that the user cancelled; none of its photos may enter the list. Callers catch it apart
+// from the failures: it is no failure to report.
+class AddCancelled : public Exception {
   public:
-    const char* what() const noexcept override { return "adding photos was cancelled"; }
+    AddCancelled() : Exception(MessageCode::AddCancelled) {}
 };
 
 // Hands addFile every entry of the tree under `directory` that matches a mask: first the

@@ -33,18 +33,14 @@ TDateTime ShotTimeFromDateText(std::string_view text) {
     if (MeansUnknownDate(text)) {
         return 0;
     }
-    try {
-        return TryParseShotTime(text).value_or(0);
-    } catch (const EConvertError&) {
-        return 0;
-    }
+    return TryParseShotTime(text).value_or(0);
 }
 
 TFileInfo TFileInfo::FromFile(std::string path) {
     const PhotoFacts facts = ReadPhotoFacts(path);
     if (facts.Failure) {
         // One file of a whole shoot ends the add: the message must say which one.
-        throw EConvertError(path + ": " + *facts.Failure);
+        throw Exception(MessageCode::FileFailed, {path, *facts.Failure});
     }
     TFileInfo record;
     record.FileName = std::move(path);

@@ -11,7 +11,7 @@ namespace kadrum {
 // One photo of the list.
 struct TFileInfo {
     // Reads the file time and the shot time of the file at `path`; throws kadrum::Exception
-    // (EConvertError, "<path>: <reason>") when the file time cannot be read.
+    // (MessageCode::FileFailed, "<path>: <reason>") when the file time cannot be read.
     static TFileInfo FromFile(std::string path);
 
     std::string FileName;  // as it was handed to the list, not normalised

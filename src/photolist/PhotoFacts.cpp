@@ -39,7 +39,7 @@ PhotoFacts ReadPhotoFacts(TimgData& reader, const std::string& path) {
         TakeFromReader(reader, read, facts);
     } catch (const Exception& failure) {
         facts.Status = reader.StatusText;
-        facts.Failure = failure.what();
+        facts.Failure = failure.Message();
         facts.ShotTime.reset();
     }
     return facts;
@@ -57,7 +57,7 @@ PhotoFacts ReadPhotoFactsOfBytes(TimgData& reader, std::span<const std::uint8_t>
         TakeFromReader(reader, reader.ProcessBytes(bytes, kindByName), facts);
     } catch (const Exception& failure) {
         facts.Status = reader.StatusText;
-        facts.Failure = failure.what();
+        facts.Failure = failure.Message();
         facts.ShotTime.reset();
     }
     return facts;

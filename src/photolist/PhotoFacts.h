@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "base/MessageText.h"
 #include "datetime/DateTime.h"
 #include "exif/containers/FileKind.h"
 #include "photolist/FileIdentity.h"
@@ -24,9 +25,9 @@ struct PhotoFacts {
     std::optional<TDateTime> ShotTime;
     std::string Camera;     // EXIF make and model; empty when unknown
     FileIdentity Identity;  // from the look-up that gave the file time; unknown for bytes
-    // The message with which adding the file fails (an EConvertError's: its file time cannot be
-    // read); then ShotTime is none.
-    std::optional<std::string> Failure;
+    // The message with which adding the file fails (its file time cannot be read); then
+    // ShotTime is none.
+    std::optional<MessageText> Failure;
 };
 
 // Reads the file at `path` with `reader`, which keeps the tags for callers that show them. Only

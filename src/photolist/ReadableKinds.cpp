@@ -68,7 +68,7 @@ MessageText SkippedByMasksSummary(int added, const std::vector<std::string>& ski
         }
         byExtension += name + ": " + std::to_string(count->second);
     }
-    return {"Добавлено %1, пропущено масками %2 (%3)",
+    return {MessageCode::SkippedByMasks,
             {std::to_string(added), std::to_string(skipped.size()), byExtension}};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+
 #include <QLocale>
 #include <QString>
 #include <QTranslator>
@@ -35,13 +37,12 @@ class TTranslations {
     bool m_qtInstalled = false;
 };
 
-// A fixed text of the core (a status or a message without a file name in it) in the language
-// of the installed translation; any other text, and every text in Russian, comes back as it is.
-QString TranslateCoreText(const QString& text);
-
-// A core message in the language of the installed translation: its fixed text translated, each
-// of its parts too when it is a fixed text of the core (a system error's reason), paths as they
-// are.
+// A message of the core in the language of the installed translation, the one route by which
+// the window and kadrum-cli word the core's texts: every fixed text translated, paths and
+// counts as they are, a system error in the C library's words for that language.
 QString TranslateMessage(const MessageText& message);
+
+// A failure's message (MessageOf) in the language of the installed translation.
+QString TranslateFailure(const std::exception& failure);
 
 }  // namespace kadrum

@@ -41,16 +41,16 @@ struct FileIdentity {
 };
 
 [[noreturn]] void RaiseChanged(const std::string& directory) {
-    throw Exception(MessageText{"Директория %1 изменилась во время очистки", {directory}});
+    throw Exception(MessageCode::ClearedDirectoryChanged, {directory});
 }
 
 [[noreturn]] void RaiseReadError(const std::string& path, int code) {
-    RaiseFileError("Не удалось прочитать %1: %2", {path}, code);
+    RaiseFileError(MessageCode::ReadFailed, {path}, code);
 }
 
 void SyncDirectory(int fd, const std::string& path) {
     if (::fsync(fd) != 0) {
-        RaiseFileError("Не удалось записать %1: %2", {path}, errno);
+        RaiseFileError(MessageCode::WriteFailed, {path}, errno);
     }
 }
 
@@ -428,11 +428,10 @@ ClearEnvironment ClearEnvironment::FromProcess() {
 ClearPlan PlanClear(const std::string& directory, const std::vector<std::string>& sourceFiles,
                     const ClearEnvironment& environment) {
     if (directory.empty()) {
-        throw Exception("Целевая директория не указана");
+        throw Exception(MessageCode::TargetDirectoryMissing);
     }
     const std::string named = NamedPath(directory, environment.home);
-    const MessageText aboveHome{
-        "Нельзя очищать %1: это корневая или домашняя директория или директория над ней", {named}};
+    const MessageText aboveHome{MessageCode::ClearingRootOrHome, {named}};
     // By name first: a directory above the home is refused even where it cannot be resolved.
     if (named == "/" ||
         (!environment.home.empty() && PathLiesWithin(NormalPath(environment.home), named))) {
@@ -448,7 +447,7 @@ ClearPlan PlanClear(const std::string& directory, const std::vector<std::string>
         ::open(resolved.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!root.valid()) {
         if (errno == ENOTDIR) {
-            throw Exception(MessageText{"Нельзя очищать %1: это не директория", {named}});
+            throw Exception(MessageCode::ClearingNotDirectory, {named});
         }
         RaiseReadError(named, errno);
     }
@@ -459,7 +458,7 @@ ClearPlan PlanClear(const std::string& directory, const std::vector<std::string>
     if (IsRootOrAboveHome(named, resolved, FileIdentity::Of(rootStatus), environment.home)) {
         throw Exception(aboveHome);
     }
-    const MessageText holdsSources{"Нельзя очищать %1: в ней лежат исходные файлы списка", {named}};
+    const MessageText holdsSources{MessageCode::ClearingSources, {named}};
     if (PathsReach(named, resolved, sourceFiles)) {
         throw Exception(holdsSources);
     }
@@ -468,8 +467,7 @@ ClearPlan PlanClear(const std::string& directory, const std::vector<std::string>
                                       ? std::string()
                                       : TrashCan::HomeTrashPath(environment.dataHome);
     if (LiesInTrash(resolved, homeTrash, mounts.MountPointOf(resolved))) {
-        throw Exception(
-            MessageText{"Нельзя очищать %1: это корзина или директория в ней", {named}});
+        throw Exception(MessageCode::ClearingTrash, {named});
     }
     const std::set<FileIdentity> sources = IdentitiesOf(sourceFiles);
     const Layout layout = LayoutOf(resolved, rootStatus.st_dev, mounts, {}, {homeTrash});
@@ -483,9 +481,8 @@ ClearPlan PlanClear(const std::string& directory, const std::vector<std::string>
         try {
             return TrashCan::ForPath(resolved, environment.dataHome, environment.uid, mounts);
         } catch (const TrashUnavailable& failure) {
-            throw Exception(MessageText{
-                "Нельзя очищать %1: на этом томе нет корзины (%2: %3); ничего не удалено",
-                {named, failure.Directory(), failure.Reason()}});
+            throw Exception(MessageCode::ClearingWithoutTrash,
+                            {named, failure.Directory(), failure.Reason()});
         }
     }();
     ClearPlan plan;
@@ -528,7 +525,7 @@ bool ClearDirectory(const ClearPlan& plan, const std::function<bool()>& stopRequ
         FileDescriptor markFile(
             ::openat(root.get(), markName, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!markFile.valid()) {
-            RaiseFileError("Не удалось записать %1: %2", {mark}, errno);
+            RaiseFileError(MessageCode::WriteFailed, {mark}, errno);
         }
     }
     // The mark is on the disk before the first entry leaves.
@@ -557,7 +554,7 @@ bool ClearDirectory(const ClearPlan& plan, const std::function<bool()>& stopRequ
     trash.Sync();
     SyncDirectory(root.get(), directory);
     if (::unlinkat(root.get(), markName, 0) != 0) {
-        RaiseFileError("Не удалось удалить %1: %2", {mark}, errno);
+        RaiseFileError(MessageCode::RemoveFailed, {mark}, errno);
     }
     SyncDirectory(root.get(), directory);
     return true;

@@ -42,16 +42,14 @@ void TCopyRun::Execute() {
     m_targetDirectory.clear();
     try {
         Run();
-    } catch (const Exception& failure) {
-        m_failure = failure.Message();
     } catch (const std::exception& failure) {
-        m_failure = {failure.what(), {}};
+        m_failure = MessageOf(failure);
     }
     m_errorMessage = m_failure.Filled();
 }
 
 MessageText TCopyRun::RunSummary() const {
-    return {"Скопировано %1 из %2, осталось %3",
+    return {MessageCode::CopiedSoFar,
             {std::to_string(m_copiesInPlace), std::to_string(RowCount()),
              std::to_string(RowCount() - m_copiesInPlace)}};
 }
@@ -65,15 +63,16 @@ int TCopyRun::RowCount() const {
 }
 
 void TCopyRun::Run() {
-    m_observer.SetStatus("Проверка на конфликты");
+    m_observer.SetStatus(MessageCode::CheckingConflicts);
     if (RowCount() == 0) {
-        m_observer.SetStatus("Переименование...");
+        m_observer.SetStatus(MessageCode::Renaming);
         // Nothing to number: a valid start number stays the next one, a wrong one gives none.
         try {
             if (!StopRequested()) {
                 m_nextStartNumber = NextStartNumberText(m_inputs);
             }
         } catch (const Exception&) {
+            // an empty list copies nothing, so its wrong start number fails nothing either
         }
         return;
     }
@@ -100,12 +99,12 @@ void TCopyRun::Run() {
             RequestStop();
             return;
         }
-        m_observer.SetStatus("Очистка директории...");
+        m_observer.SetStatus(MessageCode::ClearingDirectory);
         if (!ClearDirectory(plan, [this] { return StopRequested(); })) {
             return;
         }
     }
-    m_observer.SetStatus("Переименование...");
+    m_observer.SetStatus(MessageCode::Renaming);
     m_reachedCopying = !StopRequested();
     CopyAll();
     if (!StopRequested()) {

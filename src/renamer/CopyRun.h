@@ -18,7 +18,8 @@ namespace kadrum {
 class IRunObserver {
   public:
     virtual ~IRunObserver() = default;
-    virtual void SetStatus(const std::string& text) = 0;
+    // CheckingConflicts, ClearingDirectory or Renaming.
+    virtual void SetStatus(MessageCode status) = 0;
     virtual void SetProgress(int position, int max) = 0;
     // The copy of row `row` (from 0) of `rowCount` begins; a window names the file it copies.
     virtual void CopyStarting([[maybe_unused]] int row, [[maybe_unused]] int rowCount) {}
@@ -33,7 +34,7 @@ class TCopyRun {
   public:
     TCopyRun(RunInputs inputs, LocaleSnapshot locale, IRunObserver& observer);
 
-    // Never throws: a failure ends the run with its message in ErrorMessage().
+    // Never throws: a failure ends the run with its message in Failure() and ErrorMessage().
     void Execute();
 
     // Seen before every conflict test, between the entries that clearing moves and between the
@@ -41,9 +42,9 @@ class TCopyRun {
     void RequestStop() { m_stop.store(true); }
     bool StopRequested() const { return m_stop.load(); }
 
-    // Empty unless a failure ended the run. Read it after Execute has returned.
+    // Empty unless a failure ended the run, in Russian. Read it after Execute has returned.
     const std::string& ErrorMessage() const { return m_errorMessage; }
-    // The same failure with its fixed text apart, for a window to translate.
+    // The same failure as a message, for a window to translate.
     const MessageText& Failure() const { return m_failure; }
 
     // How many rows have their copy in place, read after Execute has returned.
@@ -51,7 +52,7 @@ class TCopyRun {
     // Whether the run got as far as copying: after a stop or a failure there, the user wants to
     // know how far it got (RunSummary).
     bool ReachedCopying() const { return m_reachedCopying; }
-    // "Скопировано 128 из 376, осталось 248": the copies in place and the rows left.
+    // MessageCode::CopiedSoFar: the copies in place, the rows, the rows left.
     MessageText RunSummary() const;
     // The start number that continues the numbering in the next run into the same directory,
     // read after Execute has returned: only a complete run gives one (a run over no rows only

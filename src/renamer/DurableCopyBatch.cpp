@@ -19,11 +19,6 @@ namespace kadrum {
 
 namespace {
 
-constexpr const char* copyFailed = "Не удалось скопировать %1 в %2: %3";
-constexpr const char* readFailed = "Не удалось прочитать %1: %2";
-constexpr const char* notRegular = "Не удалось скопировать %1: это не обычный файл";
-constexpr const char* sourceChanged = "Файл %1 изменился во время копирования; копия не сохранена";
-
 // The read and write steps, where the kernel cannot copy between the two files, use at most
 // this much memory.
 constexpr std::size_t bufferBytes = std::size_t{1} << 20;
@@ -184,24 +179,24 @@ DurableCopyBatch::AddResult DurableCopyBatch::Add(const std::string& source,
     // O_NONBLOCK: a source swapped for a pipe meanwhile must not block the run at opening.
     const FileDescriptor input(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!input.valid()) {
-        RaiseFileError(readFailed, {source}, errno);
+        RaiseFileError(MessageCode::ReadFailed, {source}, errno);
     }
     struct stat sourceStat {};
     if (::fstat(input.get(), &sourceStat) != 0) {
-        RaiseFileError(readFailed, {source}, errno);
+        RaiseFileError(MessageCode::ReadFailed, {source}, errno);
     }
     if (S_ISDIR(sourceStat.st_mode)) {
-        RaiseFileError(readFailed, {source}, EISDIR);
+        RaiseFileError(MessageCode::ReadFailed, {source}, EISDIR);
     }
     // A pipe or a device has no end to copy up to.
     if (!S_ISREG(sourceStat.st_mode)) {
-        throw Exception(MessageText{notRegular, {source}});
+        throw Exception(MessageCode::SourceNotRegular, {source});
     }
     // An existing name is refused before anything is written, as is one this batch will give.
     if (EntryExists(target) ||
         std::any_of(m_pending.begin(), m_pending.end(),
                     [&target](const PendingCopy& copy) { return copy.target == target; })) {
-        RaiseFileError(copyFailed, {source, target}, EEXIST);
+        RaiseFileError(MessageCode::CopyFailed, {source, target}, EEXIST);
     }
     const std::string directory = DirectoryPart(target);
     PendingCopy copy{.source = source,
@@ -224,7 +219,7 @@ DurableCopyBatch::AddResult DurableCopyBatch::Add(const std::string& source,
                 return AddResult::stopped;
             }
             if (error != EEXIST || attempt == 99) {
-                RaiseFileError(copyFailed, {source, target}, error);
+                RaiseFileError(MessageCode::CopyFailed, {source, target}, error);
             }
         }
     }
@@ -242,10 +237,10 @@ DurableCopyBatch::AddResult DurableCopyBatch::Add(const std::string& source,
         copy.output = FileDescriptor();
         Remove(copy.temporary);
         if (error != 0) {
-            RaiseFileError(copyFailed, {source, target}, error);
+            RaiseFileError(MessageCode::CopyFailed, {source, target}, error);
         }
         if (changed) {
-            throw Exception(MessageText{sourceChanged, {source}});
+            throw Exception(MessageCode::SourceChanged, {source});
         }
         return AddResult::stopped;
     }
@@ -361,7 +356,7 @@ void DurableCopyBatch::PlaceAll() {
     RemoveFrom(placed);
     m_bytes = 0;
     if (error != 0) {
-        RaiseFileError(copyFailed, {failedSource, failedTarget}, error);
+        RaiseFileError(MessageCode::CopyFailed, {failedSource, failedTarget}, error);
     }
 }
 

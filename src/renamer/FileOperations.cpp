@@ -112,7 +112,7 @@ void StartReading(const std::string& path) {
 void SyncDirectory(const std::string& path) {
     const FileDescriptor directory(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!directory.valid() || ::fsync(directory.get()) != 0) {
-        RaiseFileError("Не удалось записать на диск содержимое каталога %1: %2", {path}, errno);
+        RaiseFileError(MessageCode::DirectoryNotSynced, {path}, errno);
     }
 }
 

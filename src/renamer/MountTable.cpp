@@ -62,7 +62,7 @@ bool PathLiesWithin(std::string_view path, std::string_view directory) {
 MountTable MountTable::Read() {
     const FileDescriptor file(::open(mountInfoPath, O_RDONLY | O_CLOEXEC));
     if (!file.valid()) {
-        RaiseFileError("Не удалось прочитать %1: %2", {mountInfoPath}, errno);
+        RaiseFileError(MessageCode::ReadFailed, {std::string(mountInfoPath)}, errno);
     }
     std::string text;
     std::array<char, 16384> buffer{};
@@ -75,13 +75,13 @@ MountTable MountTable::Read() {
             if (errno == EINTR) {
                 continue;
             }
-            RaiseFileError("Не удалось прочитать %1: %2", {mountInfoPath}, errno);
+            RaiseFileError(MessageCode::ReadFailed, {std::string(mountInfoPath)}, errno);
         }
         text.append(buffer.data(), static_cast<std::size_t>(got));
     }
     MountTable table = Parse(text);
     if (table.m_mountPoints.empty()) {
-        RaiseFileError("Не удалось прочитать %1: %2", {mountInfoPath}, EIO);
+        RaiseFileError(MessageCode::ReadFailed, {std::string(mountInfoPath)}, EIO);
     }
     return table;
 }

@@ -39,8 +39,7 @@ std::string TargetDatePart(const std::string& templateText, TDateTime time,
     }
     std::string part = FormatByTemplate(templateText, time, locale);
     if (part.find('/') != std::string::npos) {
-        throw Exception("Дата в имени файла содержит \"/\": \"" + part +
-                        "\". Подкаталоги задаются только знаком \"\\\"");
+        throw Exception(MessageCode::DateHoldsSlash, {part});
     }
     std::replace(part.begin(), part.end(), '\\', '/');
     return part;
@@ -52,7 +51,7 @@ std::string TargetDirectory(const RunInputs& inputs) {
         directory.pop_back();
     }
     if (directory.empty()) {
-        throw Exception("Целевая директория не указана");
+        throw Exception(MessageCode::TargetDirectoryMissing);
     }
     namespace fs = std::filesystem;
     if (!inputs.homeDirectory.empty() && (directory == "~" || directory.starts_with("~/"))) {
@@ -75,7 +74,7 @@ std::string TargetDirectory(const RunInputs& inputs) {
 std::int32_t StartNumber(const RunInputs& inputs) {
     const std::optional<std::int32_t> number = ParseInteger(inputs.startNumberText);
     if (!number || *number < 1) {
-        throw Exception("Стартовый номер должен быть положительным числом");
+        throw Exception(MessageCode::StartNumberNotPositive);
     }
     return *number;
 }

@@ -14,11 +14,11 @@ namespace kadrum {
 // taken as the home directory and a relative one taken from the base directory when the
 // inputs name them, made absolute and lexically normal ("a/./b/.." is "a"), so that the
 // conflict check, the clearing and the copies all see the same directory. Throws
-// kadrum::Exception "Целевая директория не указана" when nothing is left of the text.
+// kadrum::Exception (MessageCode::TargetDirectoryMissing) when nothing is left of the text.
 std::string TargetDirectory(const RunInputs& inputs);
 
-// The start number, at least 1. Throws kadrum::Exception
-// "Стартовый номер должен быть положительным числом" otherwise.
+// The start number, at least 1. Throws kadrum::Exception (MessageCode::StartNumberNotPositive)
+// otherwise.
 std::int32_t StartNumber(const RunInputs& inputs);
 
 // The date part of a target name: the template applied to the time, each backslash made a

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -25,9 +26,9 @@ constexpr std::size_t nameLimit = 255;  // NAME_MAX of the file systems we meet
 constexpr std::string_view infoSuffix = ".trashinfo";
 constexpr unsigned lastNumber = 1000000;
 
-// Makes `directory` (0700) unless it is there; gives why it cannot be this user's own: empty
+// Makes `directory` (0700) unless it is there; gives why it cannot be this user's own: none
 // when it is a real directory, no link, owned by `uid`.
-std::string MakeOwnDirectory(const std::string& directory, unsigned uid) {
+std::optional<MessageText> MakeOwnDirectory(const std::string& directory, unsigned uid) {
     if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) {
         return OsErrorReason(errno);
     }
@@ -36,15 +37,15 @@ std::string MakeOwnDirectory(const std::string& directory, unsigned uid) {
         return OsErrorReason(errno);
     }
     if (S_ISLNK(status.st_mode)) {
-        return "это символьная ссылка";
+        return MessageCode::ReasonSymbolicLink;
     }
     if (!S_ISDIR(status.st_mode)) {
-        return "это не каталог";
+        return MessageCode::ReasonNotDirectory;
     }
     if (status.st_uid != uid) {
-        return "владелец — другой пользователь";
+        return MessageCode::ReasonOtherOwner;
     }
-    return {};
+    return std::nullopt;
 }
 
 // Makes `directory` and the directories above it that are missing, each 0700.
@@ -151,9 +152,8 @@ int RenameNoReplace(int fromDirectory, const char* from, int toDirectory, const 
 
 }  // namespace
 
-TrashUnavailable::TrashUnavailable(std::string directory, std::string reason)
-    : Exception(MessageText{"Не удалось завести корзину %1: %2",
-                            {std::move(directory), std::move(reason)}}) {}
+TrashUnavailable::TrashUnavailable(std::string directory, MessageText reason)
+    : Exception(MessageCode::TrashNotMade, {std::move(directory), std::move(reason)}) {}
 
 TrashCan TrashCan::ForPath(const std::string& path, const std::string& dataHome, unsigned uid,
                            const MountTable& mounts) {
@@ -174,7 +174,7 @@ TrashCan TrashCan::ForPath(const std::string& path, const std::string& dataHome,
     if (::lstat((base + "/.Trash").c_str(), &shared) == 0 && S_ISDIR(shared.st_mode) &&
         (shared.st_mode & S_ISVTX) != 0) {
         const std::string own = base + "/.Trash/" + std::to_string(uid);
-        if (MakeOwnDirectory(own, uid).empty()) {
+        if (!MakeOwnDirectory(own, uid)) {
             try {
                 return Open(own, top);
             } catch (const TrashUnavailable&) {
@@ -183,9 +183,8 @@ TrashCan TrashCan::ForPath(const std::string& path, const std::string& dataHome,
         }
     }
     const std::string own = base + "/.Trash-" + std::to_string(uid);
-    const std::string reason = MakeOwnDirectory(own, uid);
-    if (!reason.empty()) {
-        throw TrashUnavailable(own, reason);
+    if (std::optional<MessageText> reason = MakeOwnDirectory(own, uid)) {
+        throw TrashUnavailable(own, *std::move(reason));
     }
     return Open(own, top);
 }
@@ -221,14 +220,14 @@ std::string TrashCan::Put(int parent, const std::string& name, const std::string
             if (errno == EEXIST) {
                 continue;
             }
-            RaiseFileError("Не удалось записать %1: %2", {infoPath}, errno);
+            RaiseFileError(MessageCode::WriteFailed, {infoPath}, errno);
         }
         int failure = WriteAll(infoFile.get(), info);
         const int closing = infoFile.close();
         failure = failure != 0 ? failure : closing;
         if (failure != 0) {
             ::unlinkat(m_info.get(), infoName.c_str(), 0);
-            RaiseFileError("Не удалось записать %1: %2", {infoPath}, failure);
+            RaiseFileError(MessageCode::WriteFailed, {infoPath}, failure);
         }
         failure = RenameNoReplace(parent, name.c_str(), m_files.get(), trashName.c_str());
         if (failure == 0) {
@@ -236,19 +235,18 @@ std::string TrashCan::Put(int parent, const std::string& name, const std::string
         }
         ::unlinkat(m_info.get(), infoName.c_str(), 0);
         if (failure != EEXIST && failure != ENOTEMPTY) {
-            RaiseFileError("Не удалось переместить %1 в корзину %2: %3", {path, m_directory},
-                           failure);
+            RaiseFileError(MessageCode::TrashMoveFailed, {path, m_directory}, failure);
         }
     }
-    RaiseFileError("Не удалось переместить %1 в корзину %2: %3", {path, m_directory}, EEXIST);
+    RaiseFileError(MessageCode::TrashMoveFailed, {path, m_directory}, EEXIST);
 }
 
 void TrashCan::Sync() const {
     if (::fsync(m_files.get()) != 0) {
-        RaiseFileError("Не удалось записать %1: %2", {m_directory + "/files"}, errno);
+        RaiseFileError(MessageCode::WriteFailed, {m_directory + "/files"}, errno);
     }
     if (::fsync(m_info.get()) != 0) {
-        RaiseFileError("Не удалось записать %1: %2", {m_directory + "/info"}, errno);
+        RaiseFileError(MessageCode::WriteFailed, {m_directory + "/info"}, errno);
     }
 }
 

@@ -15,10 +15,10 @@ class MountTable;
 // taken, and why.
 class TrashUnavailable : public Exception {
   public:
-    TrashUnavailable(std::string directory, std::string reason);
+    TrashUnavailable(std::string directory, MessageText reason);
 
-    const std::string& Directory() const { return Message().arguments.at(0); }
-    const std::string& Reason() const { return Message().arguments.at(1); }
+    const MessageText& Directory() const { return Message().Arguments().at(0); }
+    const MessageText& Reason() const { return Message().Arguments().at(1); }
 };
 
 // A Trash directory as the freedesktop.org desktops keep it: the trashed entries in files/, and

@@ -499,7 +499,7 @@ class MainFrmTest : public QObject {
         AddRows(QStringLiteral("A"));
         const std::string missing = Path(QStringLiteral("gone.jpg")).toStdString();
         const std::string present = WriteFile(QStringLiteral("b.mov")).toStdString();
-        QVERIFY_THROWS_EXCEPTION(EConvertError,
+        QVERIFY_THROWS_EXCEPTION(Exception,
                                  m_frm->AddPhotos(AddRequest::Files({present, missing})));
         QCOMPARE(m_frm->FileList().Count(), 1);
     }

@@ -204,9 +204,10 @@ class RawPreviewTest : public QObject {
         } catch (const EInvalidGraphic&) {
             QFAIL("a missing file was taken for a picture without a decoder");
         } catch (const Exception& error) {
-            QVERIFY2(QString::fromStdString(error.what())
-                         .startsWith(QStringLiteral("Cannot open file \"") + gone),
-                     error.what());
+            QVERIFY2(
+                error.Message() == MessageText(MessageCode::FileNotOpened,
+                                               {gone.toStdString(), MessageCode::ReasonNoSuchFile}),
+                error.what());
         }
     }
 

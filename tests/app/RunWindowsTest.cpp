@@ -415,7 +415,7 @@ void RunWindowsTest::failureIsShownInTheErrorDialog() {
 
     startRunAndWait();
 
-    QCOMPARE(title, u"Error"_s);
+    QCOMPARE(title, u"Ошибка"_s);
     QCOMPARE(text, u"Стартовый номер должен быть положительным числом"_s);
     QVERIFY(mainWindowEnabled);
     QVERIFY(!waitFrmVisible);

@@ -226,7 +226,7 @@ class SecondaryWindowsTest : public QObject {
     void theAboutWindowShowsTheVersionAndClosesWithOk() {
         TAboutFrm& about = m_frm->AboutFrm();
         QCOMPARE(about.windowTitle(), u"О программе \"Кадрум\""_s);
-        QCOMPARE(about.VersionLbl().text(), u"Version 1.1"_s);
+        QCOMPARE(about.VersionLbl().text(), u"Версия 1.1"_s);
         const ModalAnswer answer([&](QWidget& modal) {
             QCOMPARE(&modal, &about);
             QTest::keyClick(&modal, Qt::Key_Escape);

@@ -120,15 +120,15 @@ class SettingsStoreTest : public QObject {
             {"-8", -8, nullptr},
             {"0", 0, nullptr},
             {"2147483647", 2147483647, nullptr},
-            {"", std::nullopt, "Invalid data type for 'Left'"},
-            {"abc", std::nullopt, "Invalid data type for 'Left'"},
-            {"+5", std::nullopt, "Invalid data type for 'Left'"},
-            {"абв", std::nullopt, "Invalid data type for 'Left'"},
-            {"abcd", std::nullopt, "Failed to get data for 'Left'"},
-            {"абвг", std::nullopt, "Failed to get data for 'Left'"},
-            {"1 2 3", std::nullopt, "Failed to get data for 'Left'"},
-            {"2147483648", std::nullopt, "Failed to get data for 'Left'"},
-            {"1,2", std::nullopt, "Invalid data type for 'Left'"},
+            {"", std::nullopt, "Неверный тип значения 'Left'"},
+            {"abc", std::nullopt, "Неверный тип значения 'Left'"},
+            {"+5", std::nullopt, "Неверный тип значения 'Left'"},
+            {"абв", std::nullopt, "Неверный тип значения 'Left'"},
+            {"abcd", std::nullopt, "Не удалось прочитать значение 'Left'"},
+            {"абвг", std::nullopt, "Не удалось прочитать значение 'Left'"},
+            {"1 2 3", std::nullopt, "Не удалось прочитать значение 'Left'"},
+            {"2147483648", std::nullopt, "Не удалось прочитать значение 'Left'"},
+            {"1,2", std::nullopt, "Неверный тип значения 'Left'"},
         };
         for (const Case& c : cases) {
             const SettingsStore store =
@@ -151,7 +151,7 @@ class SettingsStoreTest : public QObject {
         QCOMPARE(store.ReadBool(u"B"_s), true);
         QCOMPARE(store.ReadBool(u"C"_s), true);
         QCOMPARE(FailureOf([&] { store.ReadBool(u"D"_s); }),
-                 std::optional<QString>(u"Failed to get data for 'D'"_s));
+                 std::optional<QString>(u"Не удалось прочитать значение 'D'"_s));
     }
 
     void aMissingValueIsNoFailure() {
@@ -165,7 +165,7 @@ class SettingsStoreTest : public QObject {
     void aTextThatIsAListIsNoText() {
         const SettingsStore store = Opened("[General]\nTemplate=a, b\nEmpty=\n");
         QCOMPARE(FailureOf([&] { store.ReadString(u"Template"_s); }),
-                 std::optional<QString>(u"Invalid data type for 'Template'"_s));
+                 std::optional<QString>(u"Неверный тип значения 'Template'"_s));
         QCOMPARE(store.StringIfExists(u"Empty"_s), std::optional<QString>(QString()));
     }
 
@@ -218,7 +218,7 @@ class SettingsStoreTest : public QObject {
             const FileSizeCap cap(256);
             failure = FailureOf([&] { store.Flush(); });
         }
-        QCOMPARE(failure, std::optional<QString>(u"Failed to set data for 'WindowState'"_s));
+        QCOMPARE(failure, std::optional<QString>(u"Не удалось записать значение 'WindowState'"_s));
         QCOMPARE(ReadAll(m_path), before);
         const QStringList left = QDir(QFileInfo(m_path).path()).entryList(QDir::Files);
         QCOMPARE(left, QStringList{u"Kadrum.conf"_s});

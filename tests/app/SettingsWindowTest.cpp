@@ -185,9 +185,9 @@ class SettingsWindowTest : public QObject {
             {"stored off", "OneNumberPerShot=0\n", false, {}},
             {"any other integer", "OneNumberPerShot=7\n", true, {}},
             {"not an integer", "OneNumberPerShot=yes\n", false,
-             u"Invalid data type for 'OneNumberPerShot'"_s},
+             u"Неверный тип значения 'OneNumberPerShot'"_s},
             {"after a value that fails", "Top=abc\nOneNumberPerShot=1\n", false,
-             u"Invalid data type for 'Top'"_s},
+             u"Неверный тип значения 'Top'"_s},
         };
         const QString in = QString::fromStdString(m_dir / "pairs");
         QVERIFY(QDir().mkpath(in));
@@ -268,8 +268,8 @@ class SettingsWindowTest : public QObject {
             QString message;
         };
         const Case cases[] = {
-            {"abc", u"Invalid data type for 'Left'"_s},
-            {"abcd", u"Failed to get data for 'Left'"_s},
+            {"abc", u"Неверный тип значения 'Left'"_s},
+            {"abcd", u"Не удалось прочитать значение 'Left'"_s},
         };
         // The width a first start gives the column: the design width, or more for the font.
         Store("");
@@ -303,8 +303,8 @@ class SettingsWindowTest : public QObject {
         QString message;
         auto frm = Started(&message);
         QCOMPARE(message,
-                 u"Invalid data type for 'Left'\n"
-                 u"A copy of the settings file is kept in '"_s +
+                 u"Неверный тип значения 'Left'\n"
+                 u"Копия файла настроек сохранена в '"_s +
                      copy + u"'"_s);
         QFile kept(copy);
         QVERIFY(kept.open(QIODevice::ReadOnly));
@@ -334,13 +334,13 @@ class SettingsWindowTest : public QObject {
         const Case cases[] = {
             {"garbage lines", "WindowState=2\n\x01\x02 no value here\n[[[\n=\nTop=30\n", {}},
             {"binary bytes", QByteArray("WindowState=2\nTop=\xff\xfe\x01\x7f\n"),
-             u"Failed to get data for 'Top'"_s},
+             u"Не удалось прочитать значение 'Top'"_s},
             {"a huge number", "WindowState=2\nWidth=" + huge + "\n",
-             u"Failed to get data for 'Width'"_s},
+             u"Не удалось прочитать значение 'Width'"_s},
             {"a number beyond 32 bits", "WindowState=2\nLeft=99999999999\n",
-             u"Failed to get data for 'Left'"_s},
+             u"Не удалось прочитать значение 'Left'"_s},
             {"a list where a number belongs", "WindowState=2\nTop=1,2\n",
-             u"Invalid data type for 'Top'"_s},
+             u"Неверный тип значения 'Top'"_s},
             {"a huge text", "WindowState=2\nTemplate=" + QByteArray(1 << 20, 'y') + "\n", {}},
         };
         for (const Case& c : cases) {
@@ -392,7 +392,7 @@ class SettingsWindowTest : public QObject {
             signal(SIGXFSZ, savedHandler);
         }
         QVERIFY(!closed);
-        QCOMPARE(message, u"Failed to set data for 'WindowState'"_s);
+        QCOMPARE(message, u"Не удалось записать значение 'WindowState'"_s);
         QVERIFY(frm->isVisible());
         QCOMPARE(frm->FileList().Count(), 3);
         QCOMPARE(Stored(), "[General]\n" + before);

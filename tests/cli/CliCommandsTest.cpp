@@ -220,7 +220,7 @@ TEST_F(CliNamesTest, FailuresAreWordedAsTheProgramWordsThem) {
         // The add fails as a whole, and its message, naming the file, reaches the user as the
         // error box shows it.
         {{"names", "--target", m_dir / "out", m_dir / "in", m_dir / "gone.jpg"},
-         m_dir / "gone.jpg" + ": Invalid argument to date encode.\n"},
+         m_dir / "gone.jpg" + ": Не удалось прочитать время файла.\n"},
     };
     for (const Case& failure : cases) {
         SCOPED_TRACE(failure.err);

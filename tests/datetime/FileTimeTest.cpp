@@ -44,8 +44,9 @@ void ExpectDateEncodeFailure(const std::string& path) {
     try {
         ReadFileTime(path);
         ADD_FAILURE() << "read a time from " << path;
-    } catch (const EConvertError& error) {
-        EXPECT_STREQ(error.what(), "Invalid argument to date encode");
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Code(), MessageCode::FileTimeUnreadable);
+        EXPECT_STREQ(error.what(), "Не удалось прочитать время файла");
     }
 }
 

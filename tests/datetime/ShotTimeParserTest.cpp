@@ -84,9 +84,10 @@ TEST(ParseShotTimeTest, RejectedTexts) {
         try {
             ParseShotTime(text, locale, kCurrentYear);
             ADD_FAILURE() << "accepted";
-        } catch (const EConvertError& error) {
+        } catch (const Exception& error) {
+            EXPECT_EQ(error.Message(), MessageText(MessageCode::NotDateTime, {std::string(text)}));
             EXPECT_EQ(std::string(error.what()),
-                      "'" + std::string(text) + "' is not a valid date and time");
+                      "'" + std::string(text) + "' не является датой и временем");
         }
     }
 }

@@ -101,16 +101,16 @@ TEST(ByteReader, SliceIsCheckedAndClampedSliceIsCut) {
 
 TEST(CheckedArithmetic, PassesInRangeAndFailsOnOverflow) {
     EXPECT_EQ(checkedAdd<std::size_t>(sizeMax - 1, 1), sizeMax);
-    EXPECT_THROW(checkedAdd<std::size_t>(sizeMax, 1), OffsetOverflow);
+    EXPECT_THROW(checkedAdd<std::size_t>(sizeMax, 1), ReadPastEnd);
     EXPECT_EQ(checkedMul<std::size_t>(sizeMax / 2, 2), sizeMax - 1);
-    EXPECT_THROW(checkedMul<std::size_t>(sizeMax / 2 + 1, 2), OffsetOverflow);
+    EXPECT_THROW(checkedMul<std::size_t>(sizeMax / 2 + 1, 2), ReadPastEnd);
 
     constexpr std::int64_t int64Max = std::numeric_limits<std::int64_t>::max();
     EXPECT_EQ(checkedAdd<std::int64_t>(100, -7), 93);
-    EXPECT_THROW(checkedAdd<std::int64_t>(int64Max, 1), OffsetOverflow);
+    EXPECT_THROW(checkedAdd<std::int64_t>(int64Max, 1), ReadPastEnd);
     EXPECT_EQ(checkedMul<std::int64_t>(-12, 4), -48);
-    EXPECT_THROW(checkedMul<std::int64_t>(int64Max, -2), OffsetOverflow);
-    EXPECT_THROW(checkedMul<std::int32_t>(0x40000000, 2), OffsetOverflow);
+    EXPECT_THROW(checkedMul<std::int64_t>(int64Max, -2), ReadPastEnd);
+    EXPECT_THROW(checkedMul<std::int32_t>(0x40000000, 2), ReadPastEnd);
 }
 
 }  // namespace

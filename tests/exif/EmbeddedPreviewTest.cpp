@@ -11,6 +11,7 @@
 
 #include "TempDir.h"
 #include "TiffBuilder.h"
+#include "base/Exception.h"
 #include "common/Corpus.h"
 #include "exif/bytes/ByteSource.h"
 #include "exif/bytes/FileByteSource.h"
@@ -460,7 +461,7 @@ TEST(EmbeddedPreview, AFileIsReadByItsPath) {
     const auto preview = findEmbeddedPreview(path);
     ASSERT_TRUE(preview);
     EXPECT_EQ(bytesOf(preview->jpeg), tail.streams[0]);
-    EXPECT_THROW(findEmbeddedPreview(dir / "missing.nef"), FileError);
+    EXPECT_THROW(findEmbeddedPreview(dir / "missing.nef"), Exception);
 }
 
 // The sample raw files: RAF and RW2 carry real previews; the CR2, DNG and CR3 samples hold

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "base/Exception.h"
 #include "exif/bytes/ByteWindow.h"
 #include "exif/bytes/SourceCursor.h"
 
@@ -58,13 +59,28 @@ TEST(FileByteSource, RefusesWhatIsNotARegularFile) {
     const testing::TempDir dir;
     const std::string fifo = dir.path("pipe.jpg");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const char* const paths[] = {"/nonexistent/kadrum/a.jpg", "/", "/dev/null"};
-    for (const char* path : paths) {
-        SCOPED_TRACE(path);
-        EXPECT_THROW(FileByteSource{path}, FileError);
+    // The failure names the file and why it cannot be read.
+    const struct {
+        std::string path;
+        MessageText message;
+    } cases[] = {
+        {"/nonexistent/kadrum/a.jpg",
+         {MessageCode::FileNotOpened,
+          {std::string("/nonexistent/kadrum/a.jpg"), MessageCode::ReasonNoSuchFile}}},
+        {"/", {MessageCode::FileNotRegular, {std::string("/")}}},
+        {"/dev/null", {MessageCode::FileNotRegular, {std::string("/dev/null")}}},
+        // Opening a pipe must fail at once rather than wait for a writer.
+        {fifo, {MessageCode::FileNotRegular, {fifo}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            const FileByteSource source(c.path);
+            ADD_FAILURE() << "opened";
+        } catch (const Exception& failure) {
+            EXPECT_EQ(failure.Message(), c.message) << failure.what();
+        }
     }
-    // Opening a pipe must fail at once rather than wait for a writer.
-    EXPECT_THROW(FileByteSource{fifo}, FileError);
 }
 
 // A file that shrinks under the reader gives shorter reads and failed number reads, never a

@@ -138,7 +138,7 @@ TEST(ImgData, FileTimeBefore1980Fails) {
     const timespec times[2] = {{0, 0}, {0, 0}};  // 1970-01-01
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     TimgData reader(BuildEverything);
-    EXPECT_THROW(reader.ProcessFile(path), EConvertError);
+    EXPECT_THROW(reader.ProcessFile(path), Exception);
 }
 
 // The one look-up of the path gives the same file time as reading it on its own.

@@ -234,9 +234,9 @@ TEST(TagValueText, TextToInt) {
             try {
                 textToInt(c.text);
                 ADD_FAILURE() << "no failure";
-            } catch (const EConvertError& failure) {
-                EXPECT_EQ(std::string(failure.what()),
-                          "'" + std::string(c.text) + "' is not a valid integer value");
+            } catch (const Exception& failure) {
+                EXPECT_EQ(failure.Message(),
+                          MessageText(MessageCode::NotInteger, {std::string(c.text)}));
             }
         }
     }
@@ -295,7 +295,7 @@ TEST(TagTranslations, Flash) {
     for (const TextCase& c : cases) {
         EXPECT_EQ(translateFlash(c.input), c.expected) << c.input;
     }
-    EXPECT_THROW(translateFlash("1, 2"), EConvertError);
+    EXPECT_THROW(translateFlash("1, 2"), Exception);
 }
 
 TEST(TagTranslations, Others) {

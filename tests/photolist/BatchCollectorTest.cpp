@@ -87,7 +87,7 @@ TEST_F(AddPhotosTest, ADropOfAMissingPathFailsAndAddsNothing) {
     const std::string file = m_tree.write("drop/a.jpg");
     const std::vector<std::string> paths = {file, m_tree.path("drop/gone.jpg")};
     ExpectFailure([&] { AddToList(m_list, AddRequest::Dropped(paths, kPhotoMasks)); },
-                  paths[1] + ": Invalid argument to date encode");
+                  paths[1] + ": Не удалось прочитать время файла");
     EXPECT_THAT(FileNames(m_list), ElementsAre(m_earlier));
     EXPECT_THAT(BatchNames(m_list), ElementsAre(file)) << "made before the failure, not appended";
 }
@@ -105,7 +105,7 @@ TEST_F(AddPhotosTest, TheCollectedBatchFailsWhereTheDirectAddFails) {
     ASSERT_EQ(batch.records.size(), 1U) << "the first failure ends the collection";
     EXPECT_EQ(collector.Count(), 1);
 
-    const std::string named = m_tree.path("drop/gone.jpg") + ": Invalid argument to date encode";
+    const std::string named = m_tree.path("drop/gone.jpg") + ": Не удалось прочитать время файла";
     ExpectFailure([&] { HandOverBatch(m_list, std::move(batch)); }, named);
     EXPECT_THAT(FileNames(m_list), ElementsAre(m_earlier));
     EXPECT_THAT(BatchNames(m_list), ElementsAre(file));
@@ -141,7 +141,7 @@ TEST_F(AddPhotosTest, ParallelReadsKeepTheOrderAndTheFirstFailure) {
         ASSERT_EQ(failed.records.size(), 37U);
         EXPECT_EQ(failed.records.back().FileName, paths[36]);
         ExpectFailure([&] { std::rethrow_exception(failed.failure); },
-                      failing[37] + ": Invalid argument to date encode");
+                      failing[37] + ": Не удалось прочитать время файла");
     }
 }
 
@@ -261,7 +261,7 @@ TEST_F(AddPhotosTest, HandOverRunsTheGivenEndStepOnlyForACompleteBatch) {
     };
 
     CollectedBatch failed = collector.Collect(AddRequest::Files({file, m_tree.path("end/gone")}));
-    EXPECT_THROW(HandOverBatch(m_list, std::move(failed), endBatch), EConvertError);
+    EXPECT_THROW(HandOverBatch(m_list, std::move(failed), endBatch), Exception);
     EXPECT_EQ(endSteps, 0);
 
     HandOverBatch(m_list, collector.Collect(AddRequest::Files({file})), endBatch);
@@ -274,14 +274,13 @@ TEST_F(AddPhotosTest, ACollectedBatchCarriesWhatCouldNotBeReadBesideTheRecords) 
     const std::string b = m_tree.write("shoot/b.jpg");
     const test::DeepFolder deep(m_tree.path("shoot"), "deep.jpg");
     const MessageText expected =
-        FileFailure("Не удалось прочитать папку %1: %2", {deep.FirstTooLong()}, ENAMETOOLONG);
+        FileFailure(MessageCode::FolderNotRead, {deep.FirstTooLong()}, ENAMETOOLONG);
     for (const AddRequest& request : {AddRequest::Directory(m_tree.path("shoot"), kPhotoMasks),
                                       AddRequest::Dropped({m_tree.path("shoot")}, kPhotoMasks)}) {
         CollectedBatch batch = BatchCollector().Collect(request);
         EXPECT_TRUE(batch.Complete());
         ASSERT_EQ(batch.unreadable.size(), 1U);
-        EXPECT_EQ(batch.unreadable[0].pattern, expected.pattern);
-        EXPECT_EQ(batch.unreadable[0].arguments, expected.arguments);
+        EXPECT_EQ(batch.unreadable[0], expected);
         TFileList list;
         HandOverBatch(list, std::move(batch));
         EXPECT_THAT(FileNames(list), ::testing::UnorderedElementsAre(a, b));

@@ -56,7 +56,7 @@ ScanReport ScannedWithReport(const std::string& directory, const std::string& ma
 }
 
 std::string UnreadableFolder(const std::string& path, int error) {
-    return FileFailure("Не удалось прочитать папку %1: %2", {path}, error).Filled();
+    return FileFailure(MessageCode::FolderNotRead, {path}, error).Filled();
 }
 
 TEST(DirectoryScanTest, FilesComeFirstByMaskThenSubdirectoriesDepthFirst) {
@@ -160,7 +160,7 @@ TEST(DirectoryScanTest, WhatCannotBeReadIsReportedAndTheRestIsAdded) {
                 ElementsAre(tree.path("a.jpg"), tree.path("loop.jpg"), tree.path("open/b.jpg")));
     EXPECT_THAT(report.unreadable,
                 UnorderedElementsAre(
-                    FileFailure("Не удалось прочитать %1: %2", {tree.path("loop")}, ELOOP).Filled(),
+                    FileFailure(MessageCode::ReadFailed, {tree.path("loop")}, ELOOP).Filled(),
                     UnreadableFolder(deep.FirstTooLong(), ENAMETOOLONG)));
 }
 

@@ -57,8 +57,12 @@ TEST(FileInfoTest, AFileTimeThatCannotBeReadFailsTheRecord) {
         try {
             TFileInfo::FromFile(path);
             ADD_FAILURE() << "no failure";
-        } catch (const EConvertError& error) {
-            EXPECT_EQ(error.what(), path + ": Invalid argument to date encode");
+        } catch (const Exception& error) {
+            // The path leads, so that one file of a whole shoot is named.
+            EXPECT_EQ(error.Message(),
+                      MessageText(MessageCode::FileFailed,
+                                  {path, MessageText(MessageCode::FileTimeUnreadable)}));
+            EXPECT_EQ(error.what(), path + ": Не удалось прочитать время файла");
         }
     }
 }

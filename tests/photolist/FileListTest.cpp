@@ -200,7 +200,7 @@ TEST_F(PhotoListTest, AFailedAddLeavesTheListAsItWas) {
     AddBatch({Photo("/a/1.jpg", kDay)});
     m_list.BeginBatch();
     m_list.AddRecordToBatch(Photo("/a/2.jpg", kDay));
-    EXPECT_THROW(m_list.AddToBatch("/no/such/file.jpg"), EConvertError);
+    EXPECT_THROW(m_list.AddToBatch("/no/such/file.jpg"), Exception);
     EXPECT_EQ(m_list.Count(), 1);
     EXPECT_EQ(m_list.Batch().size(), 1u) << "the batch keeps what it had until the next begin";
     m_list.BeginBatch();

@@ -75,7 +75,7 @@ TEST(PhotoFacts, FileAndBytesGiveTheSameFacts) {
 TEST(PhotoFacts, MissingFileFailsAsItsFileTimeDoes) {
     const PhotoFacts facts = ReadPhotoFacts("/no/such/photo.jpg");
     EXPECT_FALSE(facts.Read);
-    EXPECT_EQ(facts.Failure, "Invalid argument to date encode");
+    EXPECT_EQ(facts.Failure, MessageText(MessageCode::FileTimeUnreadable));
 }
 
 // The list's own read passes over maker notes and values it does not show, and gives the facts

@@ -35,7 +35,8 @@ const char* const kCopying = "Переименование...";
 // Records what the run shows and answers the question as told.
 class ScriptedObserver : public IRunObserver {
   public:
-    void SetStatus(const std::string& text) override {
+    void SetStatus(MessageCode status) override {
+        const std::string text(RussianText(status));
         statuses.push_back(text);
         if (onStatus) {
             onStatus(text);

@@ -84,9 +84,9 @@ inline RunOutcome Outcome(const RunInputs& inputs, std::string error, bool stopp
 // Answers the question as told and lets a test act at a status text or a progress position.
 class FaultObserver : public IRunObserver {
   public:
-    void SetStatus(const std::string& text) override {
+    void SetStatus(MessageCode status) override {
         if (onStatus) {
-            onStatus(text);
+            onStatus(std::string(RussianText(status)));
         }
     }
     void SetProgress(int position, int) override {

@@ -119,8 +119,9 @@ TEST(TrashCan, AVolumeTakesTheSharedTrashOnlyWhenItIsSafe) {
             EXPECT_FALSE(fs::exists(dir / "home"));
         } catch (const TrashUnavailable& failure) {
             EXPECT_EQ(c.trash, "") << failure.what();
-            EXPECT_EQ(failure.Directory(), volume + own);
-            EXPECT_EQ(failure.Reason(), c.reason);
+            EXPECT_EQ(failure.Code(), MessageCode::TrashNotMade);
+            EXPECT_EQ(failure.Directory().Filled(), volume + own);
+            EXPECT_EQ(failure.Reason().Filled(), c.reason);
         }
     }
 }

@@ -1,4 +1,5 @@
-# Runs lupdate over the translated folders of src/ into a copy of translations/kadrum_en.ts and
+# Runs lupdate over the translated folders of src/ and the core's table of texts
+# (src/base/MessageCode.cpp) into a copy of translations/kadrum_en.ts and
 # fails on a text without its English translation. Run as
 #   cmake -DLUPDATE=<lupdate> -DSOURCE_DIR=<project> -DWORK_DIR=<scratch> -P CheckTranslations.cmake
 # The fix for a failure: `cmake --build build --target update_translations`, then translate the
@@ -14,7 +15,10 @@ set(folders)
 foreach(folder app shell cli qtlocale)
     list(APPEND folders "${SOURCE_DIR}/src/${folder}")
 endforeach()
+# The core's texts: its one table, read through CORE_TEXT_NOOP.
+list(APPEND folders "${SOURCE_DIR}/src/base/MessageCode.cpp")
 execute_process(COMMAND "${LUPDATE}" -locations none -no-obsolete -extensions cpp,h
+                        -tr-function-alias QT_TRANSLATE_NOOP+=CORE_TEXT_NOOP
                         -I "${SOURCE_DIR}/src" ${folders}
                         -ts "${ts}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -6,17 +6,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <string_view>
+
+#include "base/Exception.h"
 
 namespace kadrum {
 
 enum class ByteOrder { littleEndian, bigEndian };
 
-// A read whose bytes are not all inside the block.
-class ReadPastEnd : public std::runtime_error {
+// A read whose bytes are not all inside the block, or an offset or a byte count taken from a
+// file that does not fit its type: the file is damaged. The parsers catch it apart from other
+// failures; what() gives where the read went wrong, in English, for the reader's trace.
+class ReadPastEnd : public Exception {
   public:
-    using std::runtime_error::runtime_error;
+    explicit ReadPastEnd(const char* diagnostic)
+        : Exception(MessageText(MessageCode::FileDamaged), diagnostic) {}
 };
 
 // The text of a read failure, put together in place: failures are common in broken files, and
@@ -50,18 +54,12 @@ class FailureText {
     std::size_t m_length = 0;
 };
 
-// An offset or a byte count taken from a file that does not fit its type.
-class OffsetOverflow : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-// Sum and product of numbers that come from a file; never wrap, fail with OffsetOverflow.
+// Sum and product of numbers that come from a file; never wrap, fail with ReadPastEnd.
 template <std::integral T>
 T checkedAdd(T a, T b) {
     T result{};
     if (__builtin_add_overflow(a, b, &result)) {
-        throw OffsetOverflow("Offset arithmetic overflows");
+        throw ReadPastEnd("Offset arithmetic overflows");
     }
     return result;
 }
@@ -70,7 +68,7 @@ template <std::integral T>
 T checkedMul(T a, T b) {
     T result{};
     if (__builtin_mul_overflow(a, b, &result)) {
-        throw OffsetOverflow("Offset arithmetic overflows");
+        throw ReadPastEnd("Offset arithmetic overflows");
     }
     return result;
 }

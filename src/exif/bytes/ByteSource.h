@@ -18,7 +18,7 @@ class ByteSource {
     virtual std::uint64_t size() const noexcept = 0;
 
     // Fills `into` from `offset` on; gives the number of bytes read, fewer than asked only at
-    // the end. FileError on a read error.
+    // the end. kadrum::Exception on a read error.
     virtual std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> into) const = 0;
 
     // Up to `length` bytes from `offset` on, fewer at the end; a source in memory shares them.

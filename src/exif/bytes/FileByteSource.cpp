@@ -5,33 +5,26 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "base/OsError.h"
 
 namespace kadrum {
-
-namespace {
-
-std::string failureText(const char* what, const std::string& path, int error) {
-    return std::string(what) + " \"" + path + "\": " + std::strerror(error);
-}
-
-}  // namespace
 
 FileByteSource::FileByteSource(const std::string& path) : m_path(path) {
     // O_NONBLOCK keeps opening a pipe from waiting for a writer; regular files ignore it.
     m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (m_fd < 0) {
-        throw FileError(failureText("Cannot open", path, errno));
+        RaiseFileError(MessageCode::FileNotOpened, {path}, errno);
     }
     struct stat info {};
     if (::fstat(m_fd, &info) != 0) {
         const int error = errno;
         ::close(m_fd);
-        throw FileError(failureText("Cannot open", path, error));
+        RaiseFileError(MessageCode::FileNotOpened, {path}, error);
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(m_fd);
-        throw FileError("Cannot open \"" + path + "\": not a regular file");
+        throw Exception(MessageCode::FileNotRegular, {path});
     }
     m_size = static_cast<std::uint64_t>(info.st_size);
 }
@@ -53,7 +46,7 @@ std::size_t FileByteSource::readAt(std::uint64_t offset, std::span<std::uint8_t>
             if (errno == EINTR) {
                 continue;
             }
-            throw FileError(failureText("Cannot read", m_path, errno));
+            RaiseFileError(MessageCode::ReadFailed, {m_path}, errno);
         }
         if (got == 0) {
             break;

@@ -3,25 +3,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <string>
 
 #include "exif/bytes/ByteSource.h"
 
 namespace kadrum {
 
-// A file that cannot be opened or read.
-class FileError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 // A regular file opened read-only and read on demand at any offset; nothing is mapped, so a
 // file that shrinks under the reader only gives shorter reads. Anything that is not a regular
 // file (a directory, a pipe, a device) is refused at opening, so that a read never blocks.
 class FileByteSource final : public ByteSource {
   public:
-    explicit FileByteSource(const std::string& path);  // FileError when it cannot be opened
+    // Throws kadrum::Exception (MessageCode::FileNotOpened, FileNotRegular) when it cannot be
+    // opened, and from readAt MessageCode::ReadFailed.
+    explicit FileByteSource(const std::string& path);
     ~FileByteSource() override;
 
     FileByteSource(const FileByteSource&) = delete;

@@ -119,8 +119,6 @@ std::optional<JpegFrame> readJpegFrame(const ByteWindow& window, std::uint64_t s
         return scanToFrame(StreamReader(window, start, length));
     } catch (const ReadPastEnd&) {
         return std::nullopt;
-    } catch (const OffsetOverflow&) {
-        return std::nullopt;
     }
 }
 

@@ -47,7 +47,7 @@ TiffPreviewScan scanCr3Previews(const ByteSource& source, const ByteWindow& wind
                 scan.spots.push_back(*spot);
             }
         } catch (const ReadPastEnd&) {
-        } catch (const OffsetOverflow&) {
+            // a damaged preview box holds no preview; a preview is no reason to fail
         }
     }
     if (const std::optional<IsoBox> moov = IsoBoxReader::first(top, "moov")) {

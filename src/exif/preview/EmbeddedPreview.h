@@ -29,10 +29,10 @@ struct EmbeddedPreview {
 // wholly inside the file, start like a JPEG and have a frame a common decoder reads count. The
 // orientation is the raw's first directory's, else the preview's own, else 1. None for any
 // other file. Only the directories and the chosen stream are read; read failures of the file
-// are let out as FileError.
+// are let out (kadrum::Exception, MessageCode::ReadFailed).
 std::optional<EmbeddedPreview> findEmbeddedPreview(const std::shared_ptr<const ByteSource>& source);
 
-// The same for the file at `path`; FileError when it cannot be opened or read.
+// The same for the file at `path`; kadrum::Exception when it cannot be opened or read.
 std::optional<EmbeddedPreview> findEmbeddedPreview(const std::string& path);
 
 }  // namespace kadrum

@@ -155,8 +155,6 @@ class TiffPreviewScanner {
             return facts;
         } catch (const ReadPastEnd&) {
             return std::nullopt;
-        } catch (const OffsetOverflow&) {
-            return std::nullopt;
         }
     }
 
@@ -199,7 +197,7 @@ class TiffPreviewScanner {
                 enqueue(next);
             }
         } catch (const ReadPastEnd&) {
-        } catch (const OffsetOverflow&) {
+            // a damaged directory leads to no more previews; a preview is no reason to fail
         }
     }
 
@@ -235,8 +233,6 @@ bool isTiffHeaderAt(const ByteWindow& window, std::uint64_t position) {
         return magic == 42 || magic == 0x4F52 || magic == 0x5352 || magic == 0x0055;
     } catch (const ReadPastEnd&) {
         return false;
-    } catch (const OffsetOverflow&) {
-        return false;
     }
 }
 
@@ -252,8 +248,6 @@ TiffPreviewScan scanTiffPreviews(const ByteWindow& window, std::uint64_t tiffSta
         return TiffPreviewScanner(window, tiffStart, order)
             .scan(firstDirectory, firstDirectoryOnly);
     } catch (const ReadPastEnd&) {
-        return {};
-    } catch (const OffsetOverflow&) {
         return {};
     }
 }

@@ -12,8 +12,8 @@ std::string translateComponentsConfiguration(const std::string& text);
 std::string translateShutterSpeedValue(const std::string& text);
 // An APEX aperture gives the F-number 2^(v/2): "57/10" gives "F7.2".
 std::string translateApertureValue(const std::string& text);
-// The bits of the Flash value: "25" gives "On, auto mode". EConvertError for a text that is no
-// integer.
+// The bits of the Flash value: "25" gives "On, auto mode". MessageCode::NotInteger for a text
+// that is no integer.
 std::string translateFlash(const std::string& text);
 // Drops the eight bytes of the character-code prefix.
 std::string translateUserComment(const std::string& text);

@@ -327,7 +327,7 @@ int textToInt(std::string_view text) {
     if (const std::optional<int> value = textToIntOrNone(text)) {
         return *value;
     }
-    throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+    throw Exception(MessageCode::NotInteger, {std::string(text)});
 }
 
 }  // namespace kadrum

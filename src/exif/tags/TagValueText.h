@@ -51,8 +51,8 @@ std::string SpacedName(std::string_view name);
 // finite or outside the range of int.
 int roundHalfEven(double value) noexcept;
 
-// A decimal integer, with leading blanks allowed and nothing after its digits. EConvertError
-// otherwise, with the run-time's message.
+// A decimal integer, with leading blanks allowed and nothing after its digits. Fails with
+// MessageCode::NotInteger otherwise.
 int textToInt(std::string_view text);
 // The same, none for a text that is no such integer: for callers that pass such items over.
 std::optional<int> textToIntOrNone(std::string_view text) noexcept;
