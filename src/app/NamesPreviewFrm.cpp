@@ -12,6 +12,7 @@
 #include "app/MainFrm.h"
 #include "app/PhotoListModel.h"
 #include "app/RunController.h"
+#include "app/SecondaryWindow.h"
 #include "renamer/FileOperations.h"
 #include "renamer/TargetNames.h"
 
@@ -139,7 +140,8 @@ TNamesPreviewFrm::TNamesPreviewFrm(TMainFrm& mainFrm)
     m_namesLvw.verticalHeader()->setDefaultSectionSize(m_namesLvw.fontMetrics().height() + 4);
     QHeaderView& columns = *m_namesLvw.horizontalHeader();
     columns.setStretchLastSection(false);
-    m_namesLvw.setColumnWidth(NamesPreviewModel::SourceColumn, 220);
+    // The card's path and the new name share the width the window has to spare.
+    columns.setSectionResizeMode(NamesPreviewModel::SourceColumn, QHeaderView::Stretch);
     m_namesLvw.setColumnWidth(
         NamesPreviewModel::StateColumn,
         std::max(columns.sectionSizeHint(NamesPreviewModel::StateColumn),
@@ -152,6 +154,13 @@ TNamesPreviewFrm::TNamesPreviewFrm(TMainFrm& mainFrm)
     m_pages.addWidget(&m_namesLvw);
     m_pages.addWidget(&m_messageLbl);
     m_layout.addWidget(&m_pages);
+    m_closeBtn.setObjectName(QStringLiteral("CloseBtn"));
+    m_closeBtn.setText(tr("Закрыть"));
+    m_buttonRow.addStretch(1);
+    m_buttonRow.addWidget(&m_closeBtn);
+    m_layout.addLayout(&m_buttonRow);
+    connect(&m_closeBtn, &QPushButton::clicked, this, &QWidget::close);
+    CloseOnEscape(*this);
 
     m_refreshTimer.setSingleShot(true);
     m_refreshTimer.setInterval(0);
@@ -173,6 +182,11 @@ TNamesPreviewFrm::TNamesPreviewFrm(TMainFrm& mainFrm)
     connect(&mainFrm.OneNumberPerShotChk(), &QCheckBox::toggled, this, schedule);
     // A run makes names exist.
     connect(&mainFrm.Runs(), &RunController::RunEnded, this, schedule);
+}
+
+void TNamesPreviewFrm::showEvent(QShowEvent* event) {
+    m_placement.PlaceOnce(*this, m_mainFrm.frameGeometry());
+    QWidget::showEvent(event);
 }
 
 void TNamesPreviewFrm::ScheduleRefresh() {

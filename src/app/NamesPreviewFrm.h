@@ -4,13 +4,16 @@
 #include <vector>
 
 #include <QAbstractTableModel>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "app/WindowPlacement.h"
 #include "datetime/LocaleDateSettings.h"
 #include "renamer/RunInputs.h"
 
@@ -56,7 +59,8 @@ class NamesPreviewModel : public QAbstractTableModel {
     mutable std::vector<Name> m_names;
 };
 
-// The names preview: a window beside the main window that follows its list and its inputs.
+// The names preview: a window beside the main window that follows its list and its inputs. In
+// front of the main window, over which it is first centred; Esc or its Close button closes it.
 class TNamesPreviewFrm : public QWidget {
     Q_OBJECT
   public:
@@ -72,6 +76,10 @@ class TNamesPreviewFrm : public QWidget {
     // Whether the window shows a failure of the names in place of the list, and its text.
     bool ShowsFailure() const { return m_pages.currentWidget() == &m_messageLbl; }
     QString FailureText() const { return m_messageLbl.text(); }
+    QPushButton& CloseBtn() { return m_closeBtn; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
 
   private:
     TMainFrm& m_mainFrm;
@@ -81,6 +89,9 @@ class TNamesPreviewFrm : public QWidget {
     QStackedWidget m_pages;
     QTableView m_namesLvw;
     QLabel m_messageLbl;
+    QHBoxLayout m_buttonRow;
+    QPushButton m_closeBtn;
+    FirstShowPlacement m_placement;
 };
 
 }  // namespace kadrum

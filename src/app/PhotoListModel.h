@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QAbstractTableModel>
@@ -27,21 +28,39 @@ class PhotoListModel : public QAbstractTableModel {
 
     const TFileList& list() const { return m_list; }
 
-    // Appends the list's pending batch.
+    // Appends the list's pending batch; rows added at the end leave the list unsorted.
     void EndBatch();
     void DeleteRows(const std::vector<int>& selectedRows);
     void Clear();
     void SortList(SortKind kind);
     // Gives the rows that hold the moved block afterwards.
     std::vector<int> MoveSelected(int position, const std::vector<int>& selectedRows);
-    // Sets the clock offset of the rows' photos; their texts change, the order stays.
+    // Sets the clock offset of the rows' photos; their texts change. A list sorted by a command
+    // is sorted again, so that it stays in the order the command gave; an order made by hand
+    // stays.
     void SetTimeOffset(const std::vector<int>& rows, TDateTime offset);
+
+    // The sort last applied while the order is still the one it gave: a move or an add ends it.
+    std::optional<SortKind> AppliedSort() const { return m_appliedSort; }
+
+    // What marks a time whose photo's clock was shifted, after the time text.
+    static QString ShiftMarker();
+    // The shift as the user reads it: "+1 ч 5 мин".
+    static QString OffsetText(TDateTime offset);
+
+  Q_SIGNALS:
+    void appliedSortChanged();
 
   private:
     // Runs a reordering of the rows and moves the persistent indexes with their records.
     void Reorder(const std::function<void()>& reorder);
+    void SetAppliedSort(std::optional<SortKind> kind);
+    // The time cell of the row that carries the shift marker: the shot time, or the file time
+    // of a photo without one.
+    int MarkedTimeColumn(int row) const;
 
     TFileList& m_list;
+    std::optional<SortKind> m_appliedSort;
 };
 
 }  // namespace kadrum

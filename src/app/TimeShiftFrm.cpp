@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "datetime/DateTime.h"
+#include "qtlocale/QtLocaleDateSettings.h"
 
 namespace kadrum {
 
@@ -57,7 +58,6 @@ TTimeShiftFrm::TTimeShiftFrm(QWidget* parent) : QDialog(parent) {
     m_typedLayout.addWidget(&m_secondsSpn, 1, 4);
 
     m_referenceRbt.setText(tr("По опорному снимку"));
-    m_trueTimeEdt.setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     m_trueTimeEdt.setTimeSpec(Qt::LocalTime);
     m_referenceLayout.addRow(tr("Снимок:"), &m_referenceCbx);
     m_referenceLayout.addRow(tr("Настоящее время съемки:"), &m_trueTimeEdt);
@@ -82,6 +82,8 @@ TTimeShiftFrm::TTimeShiftFrm(QWidget* parent) : QDialog(parent) {
 
 void TTimeShiftFrm::Prepare(const std::vector<const TFileInfo*>& photos, TDateTime suggested) {
     m_photos = photos;
+    // The time as the list writes it, in the locale of the moment.
+    m_trueTimeEdt.setDisplayFormat(QtDateTimeFormat(*CurrentLocaleDateSettings()));
     std::set<std::string> cameras;
     for (const TFileInfo* photo : photos) {
         cameras.insert(photo->Camera.empty() ? tr("неизвестная камера").toStdString()
