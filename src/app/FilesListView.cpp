@@ -196,8 +196,7 @@ void FilesListView::keyboardSearch(const QString& search) {
     QTableView::keyboardSearch(search);
 }
 
-QModelIndex FilesListView::moveCursor(CursorAction cursorAction,
-                                      Qt::KeyboardModifiers modifiers) {
+QModelIndex FilesListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
     if (model() == nullptr || model()->rowCount() == 0) {
         return QTableView::moveCursor(cursorAction, modifiers);
     }

@@ -326,6 +326,7 @@ void TMainFrm::BuildInputsPanel() {
         m_browseButton->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 18);
 
     m_startNumberLbl->setText(tr("&Нумерация с"));
+    m_startNumberLbl->setObjectName(QStringLiteral("Label3"));
     m_startNumberEdt->setObjectName(QStringLiteral("StartNumberEdt"));
     m_startNumberEdt->setText(QStringLiteral("1"));
     m_startNumberEdt->setMaximumWidth(
@@ -425,9 +426,9 @@ void TMainFrm::BuildTabOrder() {
     // The template's help button is a stop of its own: without a mouse it is the way to the
     // help beside the template.
     m_helpButton->setFocusPolicy(Qt::TabFocus);
-    QWidget* const chain[] = {m_filesLvw,      m_targetDirectoryEdt, m_browseButton,
-                              m_templateEdt,   m_fileTimeRbt,        m_shotTimeRbt,
-                              m_helpButton,    m_goButton,           m_startNumberEdt,
+    QWidget* const chain[] = {m_filesLvw,         m_targetDirectoryEdt, m_browseButton,
+                              m_templateEdt,      m_fileTimeRbt,        m_shotTimeRbt,
+                              m_helpButton,       m_goButton,           m_startNumberEdt,
                               m_resetStartButton, m_oneNumberPerShotChk};
     for (std::size_t i = 0; i + 1 < std::size(chain); ++i) {
         setTabOrder(chain[i], chain[i + 1]);
@@ -439,6 +440,16 @@ void TMainFrm::BuildAccessKeys() {
     // box's title to the first field inside it.
     m_targetDirectoryLbl->setBuddy(m_targetDirectoryEdt);
     m_startNumberLbl->setBuddy(m_startNumberEdt);
+    // A group box would give the keyboard to its checked radio button; the template comes first.
+    m_templateGbx->installEventFilter(this);
+}
+
+bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_templateGbx && event->type() == QEvent::Shortcut) {
+        m_templateEdt->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainFrm::ConnectWidgets() {
@@ -908,7 +919,8 @@ bool TMainFrm::TargetGiven() const {
 void TMainFrm::UpdateDisabledReasons() {
     QString reason;
     if (!NamesPreviewAct.isEnabled()) {
-        reason = m_fileList.Count() == 0 ? tr("Список файлов пуст") : tr("Не указана целевая директория");
+        reason = m_fileList.Count() == 0 ? tr("Список файлов пуст")
+                                         : tr("Не указана целевая директория");
     }
     // An empty tool tip lets the menu show none.
     NamesPreviewAct.setToolTip(reason);
@@ -950,11 +962,12 @@ void TMainFrm::UpdateListSummary() {
     for (const int row : selected) {
         bytes += QFileInfo(FromUtf8(m_fileList.RecordOf(row).FileName)).size();
     }
-    m_selectionLbl->setText(selected.empty() ? QString()
-                                             : tr("Выделено: %1 (%2)")
-                                                   .arg(selected.size())
-                                                   .arg(QLocale().formattedDataSize(
-                                                       bytes, 1, QLocale::DataSizeTraditionalFormat)));
+    m_selectionLbl->setText(
+        selected.empty()
+            ? QString()
+            : tr("Выделено: %1 (%2)")
+                  .arg(selected.size())
+                  .arg(QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat)));
 
     QString span;
     if (count > 0) {

@@ -222,9 +222,8 @@ void takeName(std::string& name, const QString& fromLocale) {
 // Appends text that Qt's date-time format must take as it is: quoted when it holds a letter or
 // an apostrophe.
 void appendQtLiteral(QString& format, const QString& text) {
-    const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) {
-        return c.isLetter() || c == u'\'';
-    });
+    const bool plain =
+        std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetter() || c == u'\''; });
     if (plain) {
         format += text;
         return;
@@ -249,7 +248,8 @@ void appendQtFormat(QString& format, std::string_view pattern, const LocaleDateS
         const char starter = pattern[pos];
         if (static_cast<unsigned char>(starter) >= 0x80) {
             std::size_t end = pos + 1;
-            while (end < pattern.size() && (static_cast<unsigned char>(pattern[end]) & 0xC0) == 0x80) {
+            while (end < pattern.size() &&
+                   (static_cast<unsigned char>(pattern[end]) & 0xC0) == 0x80) {
                 ++end;
             }
             appendQtLiteral(format, QString::fromUtf8(pattern.substr(pos, end - pos)));
