@@ -44,8 +44,9 @@ class TTemplateHelpFrm : public QWidget {
     FirstShowPlacement m_placement;
     QTextEdit m_helpRed;
     QPushButton m_closeBtn;
-    QHBoxLayout m_buttonRow;
+    // The outer layout owns the row once it is added: the row goes first.
     QVBoxLayout m_layout;
+    QHBoxLayout m_buttonRow;
 };
 
 }  // namespace kadrum

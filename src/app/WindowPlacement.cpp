@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -73,9 +74,18 @@ QPoint PositionInside(const QRect& frame, const QRect& area) {
 }
 
 QSize FrameExtra(const QWidget& window) {
-    const QSize measured = window.frameGeometry().size() - window.size();
-    if (!measured.isEmpty()) {
+    const auto measuredOf = [](const QWidget& shown) {
+        return shown.frameGeometry().size() - shown.size();
+    };
+    if (const QSize measured = measuredOf(window); !measured.isEmpty()) {
         return measured;
+    }
+    // Before its first showing a window has no frame: another window of the program shows what
+    // the window system will give it.
+    for (const QWidget* const other : QApplication::topLevelWidgets()) {
+        if (other->isVisible() && !measuredOf(*other).isEmpty()) {
+            return measuredOf(*other);
+        }
     }
     return QSize(0, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
 }
