@@ -25,7 +25,8 @@ class TimeShiftFrmTest : public QObject {
     static TFileInfo Photo(int hour, int minute, int second) {
         TFileInfo photo;
         photo.FileName = "/card/DCIM/IMG_0001.JPG";
-        photo.ShotTime = CombineDateAndTime(EncodeDate(2024, 6, 1), EncodeTime(hour, minute, second, 0));
+        photo.ShotTime =
+            CombineDateAndTime(EncodeDate(2024, 6, 1), EncodeTime(hour, minute, second, 0));
         photo.FileTime = photo.ShotTime;
         return photo;
     }
