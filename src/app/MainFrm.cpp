@@ -386,7 +386,8 @@ void TMainFrm::BuildTemplateBox() {
     m_timeGroup->addButton(m_shotTimeRbt);
     auto* const templateLayout = MakeChild<QGridLayout>(m_templateGbx);
     auto* const templateRow = AddChildLayout<QHBoxLayout>(*templateLayout, 0, 0, 1, 4);
-    templateRow->addWidget(m_templateEdt);
+    // The tool strip's own stretch would otherwise take half the row from the template.
+    templateRow->addWidget(m_templateEdt, 1);
     templateRow->addWidget(m_templateToolBar);
     templateLayout->addWidget(m_useTimeLbl, 1, 0);
     templateLayout->addWidget(m_fileTimeRbt, 1, 1);
