@@ -144,6 +144,7 @@ void TMainFrm::LoadSettings() {
         if (const auto listWidth = store.IntegerIfExists(QStringLiteral("ListPnlWidth"))) {
             m_splitter->setSizes(
                 {*listWidth, std::max(0, width() - *listWidth - m_splitter->handleWidth())});
+            m_listWidthToRestore = *listWidth;
         }
         for (int column = 0; column < m_model.columnCount(); ++column) {
             if (const auto columnWidth = store.IntegerIfExists(ColumnValueName(column))) {
@@ -877,6 +878,24 @@ void TMainFrm::SelectCameraActExecute() {
     const std::vector<int> selected = SelectedRows();
     if (!selected.empty()) {
         SelectRows(m_fileList.RowsOfCamera(m_fileList.RecordOf(selected.front()).Camera));
+    }
+}
+
+// The list's stored width ---------------------------------------------------------------------
+
+void TMainFrm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    RestoreListWidth();
+}
+
+void TMainFrm::RestoreListWidth() {
+    // The splitter knows its own width only once the window is laid out; until then the list,
+    // which takes the spare width, would take the difference from the guess as well.
+    if (m_listWidthToRestore > 0) {
+        m_splitter->setSizes(
+            {m_listWidthToRestore,
+             std::max(0, m_splitter->width() - m_listWidthToRestore - m_splitter->handleWidth())});
+        m_listWidthToRestore = 0;
     }
 }
 

@@ -130,6 +130,7 @@ class TMainFrm : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     struct Command {
@@ -160,6 +161,7 @@ class TMainFrm : public QMainWindow {
     bool TargetGiven() const;
     // Tells in the tool tip of a greyed command what it waits for.
     void UpdateDisabledReasons();
+    void RestoreListWidth();
     void BuildListSummary();
     void UpdateListSummary();
     // The widgets' signals to the window's handlers.
@@ -226,6 +228,8 @@ class TMainFrm : public QMainWindow {
     QLabel* m_selectionLbl = nullptr;
     QLabel* m_shootSpanLbl = nullptr;
     QTimer m_summaryTimer;
+    // The stored width of the list, applied once the window is first laid out; 0 when none.
+    int m_listWidthToRestore = 0;
     QMenu* m_fileMenu = nullptr;
     QMenu* m_sortMenu = nullptr;
     QMenu* m_helpMenu = nullptr;

@@ -140,8 +140,7 @@ TNamesPreviewFrm::TNamesPreviewFrm(TMainFrm& mainFrm)
     m_namesLvw.verticalHeader()->setDefaultSectionSize(m_namesLvw.fontMetrics().height() + 4);
     QHeaderView& columns = *m_namesLvw.horizontalHeader();
     columns.setStretchLastSection(false);
-    // The card's path and the new name share the width the window has to spare.
-    columns.setSectionResizeMode(NamesPreviewModel::SourceColumn, QHeaderView::Stretch);
+    m_namesLvw.setColumnWidth(NamesPreviewModel::SourceColumn, 220);
     m_namesLvw.setColumnWidth(
         NamesPreviewModel::StateColumn,
         std::max(columns.sectionSizeHint(NamesPreviewModel::StateColumn),

@@ -137,10 +137,15 @@ class PhotoListReadingTest : public QObject {
         QTRY_VERIFY(!QToolTip::isVisible());
     }
 
-    // The names preview gives its spare width to the card's path and the new name alike.
-    void theNamesPreviewWidensThePathAndTheName() {
-        Add({{"IMG_0001.CR3", "", 1}});
-        m_frm->TargetDirectoryEdt().setText(QString::fromStdString(*m_dir / "out"));
+    // The names preview cuts the card's path and the new name in the middle, so that their
+    // ends show, and shows them whole in tips.
+    void theNamesPreviewCutsInTheMiddleAndShowsWholeInTips() {
+        const std::string deep =
+            "DCIM/100CANON/a folder with a long name/and another one/IMG_20250712_091403.CR3";
+        Add({{deep, "", 1}});
+        const std::string out = *m_dir / "out/a target folder with a long name";
+        m_frm->TargetDirectoryEdt().setText(QString::fromStdString(out));
+        m_frm->TemplateEdt().setText(u"yyyy\\mm\\dd_'a long part of the name'_"_s);
         m_frm->UpdateActions();
         m_frm->show();
         m_frm->RunAction(m_frm->NamesPreviewAct);
@@ -148,15 +153,16 @@ class PhotoListReadingTest : public QObject {
         QVERIFY(preview != nullptr && preview->isVisible());
         QTableView& names = preview->NamesLvw();
         QCOMPARE(names.textElideMode(), Qt::ElideMiddle);
-        preview->resize(500, 300);
-        QTRY_COMPARE(preview->width(), 500);
-        const int source = names.columnWidth(NamesPreviewModel::SourceColumn);
-        const int target = names.columnWidth(NamesPreviewModel::TargetColumn);
-        preview->resize(900, 300);
-        QTRY_VERIFY(names.columnWidth(NamesPreviewModel::SourceColumn) > source);
-        QVERIFY(names.columnWidth(NamesPreviewModel::TargetColumn) > target);
-        const QModelIndex first = preview->Model().index(0, NamesPreviewModel::SourceColumn);
-        QCOMPARE(first.data(Qt::ToolTipRole).toString(), first.data(Qt::DisplayRole).toString());
+        for (const int column :
+             {NamesPreviewModel::SourceColumn, NamesPreviewModel::TargetColumn}) {
+            const QModelIndex cell = preview->Model().index(0, column);
+            const QString text = cell.data(Qt::DisplayRole).toString();
+            const QString shown = names.fontMetrics().elidedText(text, names.textElideMode(),
+                                                                 names.columnWidth(column) - 8);
+            QVERIFY2(shown != text, qPrintable(text));
+            QVERIFY2(shown.endsWith(text.right(4)), qPrintable(shown));
+            QVERIFY(cell.data(Qt::ToolTipRole).toString().endsWith(text));
+        }
     }
 
     // The status bar counts the list and the selection, sums the selection's sizes and spans
