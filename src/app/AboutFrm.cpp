@@ -152,8 +152,10 @@ void TAboutFrm::ShowModal() {
 }
 
 void TAboutFrm::showEvent(QShowEvent* event) {
-    // Shown, the layout has given the window its size; the screen does not show it yet.
-    m_placement.PlaceOnce(*this, ScreenAreaOf(m_owner));
+    // Shown, the layout has given the window its size; the screen does not show it yet. Centred
+    // on the window it was opened from, where the user is looking.
+    m_placement.PlaceOnce(
+        *this, m_owner != nullptr ? m_owner->window()->frameGeometry() : ScreenAreaOf(nullptr));
     QDialog::showEvent(event);
 }
 

@@ -27,7 +27,7 @@ class TAboutFrm : public QDialog {
     explicit TAboutFrm(QWidget* owner = nullptr);
     TAboutFrm(QWidget* owner, const QString& homePage, const QString& email);
 
-    // Shows the window modally, centred on the screen the first time.
+    // Shows the window modally, centred on its owner the first time.
     void ShowModal();
 
     // Opens a link in the desktop's associated program; replaceable for tests.

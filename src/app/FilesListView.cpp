@@ -4,12 +4,22 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QToolTip>
 
 namespace kadrum {
+
+namespace {
+
+// The column of the file names.
+constexpr int nameColumn = 0;
+
+}  // namespace
 
 FilesListView::FilesListView(QWidget* parent) : QTableView(parent) {
     setObjectName(QStringLiteral("FilesLvw"));
@@ -20,6 +30,10 @@ FilesListView::FilesListView(QWidget* parent) : QTableView(parent) {
     setShowGrid(false);
     setWordWrap(false);
     setAlternatingRowColors(false);
+    // Tab belongs to the window's focus chain, not to a walk from cell to cell.
+    setTabKeyNavigation(false);
+    // The end of a name (its extension) tells a CR2 from its JPEG.
+    setTextElideMode(Qt::ElideMiddle);
     // Defers the collapse of a multiple selection to the release, so that the block can be dragged.
     setDragEnabled(true);
     verticalHeader()->hide();
@@ -35,6 +49,8 @@ FilesListView::FilesListView(QWidget* parent) : QTableView(parent) {
         colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
     }
     setPalette(colours);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int newWidth) { ColumnResized(column, newWidth); });
 }
 
 int FilesListView::DropPosition(const QPoint& point) const {
@@ -94,7 +110,117 @@ int FilesListView::ColumnWidthFor(int column, const QString& sample) const {
     return std::max(cell, caption);
 }
 
+int FilesListView::ChosenColumnWidth(int column) const {
+    return column == nameColumn && m_nameWidth > 0 ? m_nameWidth : columnWidth(column);
+}
+
+void FilesListView::ColumnResized(int column, int newWidth) {
+    if (m_fittingNameColumn) {
+        return;
+    }
+    if (column == nameColumn) {
+        m_nameWidth = newWidth;
+    } else {
+        FitNameColumn();
+    }
+}
+
+void FilesListView::FitNameColumn() {
+    if (model() == nullptr || model()->columnCount() <= nameColumn) {
+        return;
+    }
+    if (m_nameWidth == 0) {
+        m_nameWidth = columnWidth(nameColumn);
+    }
+    int others = 0;
+    for (int column = 0; column < model()->columnCount(); ++column) {
+        if (column != nameColumn && !isColumnHidden(column)) {
+            others += columnWidth(column);
+        }
+    }
+    const int width = std::max(m_nameWidth, viewport()->width() - others);
+    if (width != columnWidth(nameColumn)) {
+        const QScopedValueRollback fitting(m_fittingNameColumn, true);
+        setColumnWidth(nameColumn, width);
+    }
+}
+
+QString FilesListView::CutTextAt(const QPoint& point) const {
+    const QModelIndex index = indexAt(point);
+    if (!index.isValid()) {
+        return {};
+    }
+    QStyleOptionViewItem item;
+    initViewItemOption(&item);
+    item.rect = visualRect(index);
+    item.index = index;
+    item.features |= QStyleOptionViewItem::HasDisplay;
+    item.text = index.data(Qt::DisplayRole).toString();
+    // The room the style draws the text in, less the margins it keeps on either side.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const QRect textRect = style()->subElementRect(QStyle::SE_ItemViewItemText, &item, this);
+    const int room = textRect.width() - 2 * margin;
+    return item.fontMetrics.horizontalAdvance(item.text) > room ? item.text : QString();
+}
+
+bool FilesListView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        const bool handled = QTableView::viewportEvent(event);
+        FitNameColumn();
+        return handled;
+    }
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        // A cell with a tool tip of its own shows that one.
+        if (index.isValid() && index.data(Qt::ToolTipRole).toString().isEmpty()) {
+            const QString whole = CutTextAt(help->pos());
+            if (whole.isEmpty()) {
+                QToolTip::hideText();
+            } else {
+                QToolTip::showText(help->globalPos(), whole, viewport(), visualRect(index));
+            }
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void FilesListView::keyboardSearch(const QString& search) {
+    // Letters typed find a name, whichever cell of the row is current.
+    const QModelIndex current = currentIndex();
+    if (model() != nullptr && current.isValid() && current.column() != nameColumn) {
+        selectionModel()->setCurrentIndex(model()->index(current.row(), nameColumn),
+                                          QItemSelectionModel::NoUpdate);
+    }
+    QTableView::keyboardSearch(search);
+}
+
+QModelIndex FilesListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    if (model() == nullptr || model()->rowCount() == 0) {
+        return QTableView::moveCursor(cursorAction, modifiers);
+    }
+    const int column = currentIndex().isValid() ? currentIndex().column() : nameColumn;
+    // Home and End go to the first and the last row, as in a list of files.
+    if (cursorAction == MoveHome) {
+        return model()->index(0, column);
+    }
+    if (cursorAction == MoveEnd) {
+        return model()->index(model()->rowCount() - 1, column);
+    }
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
 void FilesListView::keyPressEvent(QKeyEvent* event) {
+    // Ctrl+Tab leaves the list as Tab does; without tab navigation the view would ignore it.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        event->modifiers().testFlag(Qt::ControlModifier)) {
+        const bool back =
+            event->key() == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier);
+        focusNextPrevChild(!back);
+        event->accept();
+        return;
+    }
     m_pressedKeys.insert(event->key());
     QTableView::keyPressEvent(event);
 }

@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLocale>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QUrl>
@@ -33,10 +34,12 @@
 #include "app/TimeShiftFrm.h"
 #include "app/WindowPlacement.h"
 #include "base/Exception.h"
+#include "datetime/TemplateFormatter.h"
 #include "photolist/PathText.h"
 #include "qtlocale/QtLocaleDateSettings.h"
 #include "qtlocale/Translations.h"
 #include "renamer/Defaults.h"
+#include "renamer/TargetNames.h"
 #include "shell/FilesDropTarget.h"
 
 namespace kadrum {
@@ -94,6 +97,8 @@ void TMainFrm::FormCreate() {
     connect(m_runs.get(), &RunController::finished, m_startNumberEdt, &QLineEdit::setText);
     FollowShotTimeUse();
     LoadSettings();
+    // A size stored on a larger screen, or the design size at a large scale, must still fit.
+    KeepWithinScreen(*this);
 }
 
 void TMainFrm::FollowShotTimeUse() {
@@ -147,6 +152,7 @@ void TMainFrm::LoadSettings() {
         if (const auto listWidth = store.IntegerIfExists(QStringLiteral("ListPnlWidth"))) {
             m_splitter->setSizes(
                 {*listWidth, std::max(0, width() - *listWidth - m_splitter->handleWidth())});
+            m_listWidthToRestore = *listWidth;
         }
         for (int column = 0; column < m_model.columnCount(); ++column) {
             if (const auto columnWidth = store.IntegerIfExists(ColumnValueName(column))) {
@@ -199,7 +205,7 @@ void TMainFrm::SaveSettings() {
     store.WriteInteger(QStringLiteral("Height"), height());
     store.WriteInteger(QStringLiteral("ListPnlWidth"), m_listPnl->width());
     for (int column = 0; column < m_model.columnCount(); ++column) {
-        store.WriteInteger(ColumnValueName(column), m_filesLvw->columnWidth(column));
+        store.WriteInteger(ColumnValueName(column), m_filesLvw->ChosenColumnWidth(column));
     }
     store.WriteString(QStringLiteral("LastDirectory"), FromUtf8(LastDirectory));
     store.WriteString(QStringLiteral("FileMasks"), FromUtf8(m_fileMaskList.GetMaskText()));
@@ -262,7 +268,9 @@ void TMainFrm::BuildLayout() {
     BuildSplitter();
     BuildStatusBar();
     BuildTabOrder();
+    BuildAccessKeys();
     ConnectWidgets();
+    BuildListKeys();
 }
 
 void TMainFrm::BuildListPanel() {
@@ -277,7 +285,7 @@ void TMainFrm::BuildListPanel() {
     m_filesLvw->setModel(&m_model);
     // The design widths, widened where the font would cut a usual name or time.
     const int columnWidths[] = {90, 115, 150, 115};
-    const QString time = QStringLiteral("00.00.0000 00:00:00");
+    const QString time = QStringLiteral("00.00.0000 00:00:00") + PhotoListModel::ShiftMarker();
     const QStringList widestTexts[] = {
         {QStringLiteral("IMG_0000.JPG"), QStringLiteral("DSC_0000.JPG")}, {time}, {}, {time}};
     for (int column = 0; column < PhotoListModel::ColumnCount; ++column) {
@@ -318,7 +326,7 @@ void TMainFrm::BuildInputsPanel() {
     m_oneNumberPerShotChk = MakeChild<QCheckBox>(m_inputsPnl);
     m_goButton = MakeChild<QPushButton>(m_inputsPnl);
 
-    m_targetDirectoryLbl->setText(tr("Целевая директория"));
+    m_targetDirectoryLbl->setText(tr("&Целевая директория"));
     m_targetDirectoryLbl->setObjectName(QStringLiteral("Label1"));
     m_targetDirectoryEdt->setObjectName(QStringLiteral("TargetDirectoryEdt"));
     m_browseButton->setObjectName(QStringLiteral("Button1"));
@@ -326,14 +334,15 @@ void TMainFrm::BuildInputsPanel() {
     m_browseButton->setFixedWidth(
         m_browseButton->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 18);
 
-    m_startNumberLbl->setText(tr("Нумерация с "));
+    m_startNumberLbl->setText(tr("&Нумерация с"));
+    m_startNumberLbl->setObjectName(QStringLiteral("Label3"));
     m_startNumberEdt->setObjectName(QStringLiteral("StartNumberEdt"));
     m_startNumberEdt->setText(QStringLiteral("1"));
     m_startNumberEdt->setMaximumWidth(
         m_startNumberEdt->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
     m_resetStartButton->setObjectName(QStringLiteral("Button3"));
     m_oneNumberPerShotChk->setObjectName(QStringLiteral("OneNumberPerShotChk"));
-    m_oneNumberPerShotChk->setText(tr("Один номер для файлов одного снимка"));
+    m_oneNumberPerShotChk->setText(tr("&Один номер для файлов одного снимка"));
     m_oneNumberPerShotChk->setToolTip(
         tr("IMG_0001.CR3, IMG_0001.JPG и IMG_0001.xmp из одной директории получат "
            "один номер"));
@@ -349,6 +358,7 @@ void TMainFrm::BuildInputsPanel() {
     inputs->addWidget(m_templateGbx);
     auto* const numberRow = AddChildLayout<QHBoxLayout>(*inputs);
     numberRow->addWidget(m_startNumberLbl);
+    numberRow->addSpacing(4);
     numberRow->addWidget(m_startNumberEdt);
     numberRow->addSpacing(8);
     numberRow->addWidget(m_resetStartButton);
@@ -369,23 +379,24 @@ void TMainFrm::BuildTemplateBox() {
     m_timeGroup = MakeChild<QButtonGroup>(m_templateGbx);
 
     m_templateGbx->setObjectName(QStringLiteral("GroupBox1"));
-    m_templateGbx->setTitle(tr("Шаблон"));
+    m_templateGbx->setTitle(tr("&Шаблон"));
     m_templateEdt->setObjectName(QStringLiteral("TemplateEdt"));
     m_templateEdt->setText(FromUtf8(std::string(defaultTemplate)));
     m_templateToolBar->setObjectName(QStringLiteral("ToolBar1"));
     m_templateToolBar->SetIconSize(QSize(16, 16));
-    m_templateToolBar->AddButton(HelpAct);
+    m_helpButton = m_templateToolBar->AddButton(HelpAct);
     m_useTimeLbl->setText(tr("Использовать время"));
     m_fileTimeRbt->setObjectName(QStringLiteral("FileTimeRbt"));
-    m_fileTimeRbt->setText(tr("Файла"));
+    m_fileTimeRbt->setText(tr("Фай&ла"));
     m_fileTimeRbt->setChecked(true);
     m_shotTimeRbt->setObjectName(QStringLiteral("ShotTimeRbt"));
-    m_shotTimeRbt->setText(tr("Съемки"));
+    m_shotTimeRbt->setText(tr("Съе&мки"));
     m_timeGroup->addButton(m_fileTimeRbt);
     m_timeGroup->addButton(m_shotTimeRbt);
     auto* const templateLayout = MakeChild<QGridLayout>(m_templateGbx);
     auto* const templateRow = AddChildLayout<QHBoxLayout>(*templateLayout, 0, 0, 1, 4);
-    templateRow->addWidget(m_templateEdt);
+    // The tool strip's own stretch would otherwise take half the row from the template.
+    templateRow->addWidget(m_templateEdt, 1);
     templateRow->addWidget(m_templateToolBar);
     templateLayout->addWidget(m_useTimeLbl, 1, 0);
     templateLayout->addWidget(m_fileTimeRbt, 1, 1);
@@ -405,8 +416,9 @@ void TMainFrm::BuildSplitter() {
     m_splitter->setOpaqueResize(true);
     m_splitter->addWidget(m_listPnl);
     m_splitter->addWidget(m_rightSidePnl);
-    m_splitter->setStretchFactor(0, 0);
-    m_splitter->setStretchFactor(1, 1);
+    // A wider window shows longer names; the inputs need no more than their own width.
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
     // At least the designed 297 pixels, more when the font needs it.
     m_rightSidePnl->setMinimumWidth(std::max(297, m_rightSidePnl->minimumSizeHint().width()));
     m_splitter->setSizes({313, m_rightSidePnl->minimumWidth()});
@@ -417,18 +429,37 @@ void TMainFrm::BuildStatusBar() {
     m_mainSbr = MakeChild<QStatusBar>(this);
     m_mainSbr->setObjectName(QStringLiteral("MainSbr"));
     setStatusBar(m_mainSbr);
+    BuildListSummary();
 }
 
 void TMainFrm::BuildTabOrder() {
-    setTabOrder(m_filesLvw, m_targetDirectoryEdt);
-    setTabOrder(m_targetDirectoryEdt, m_browseButton);
-    setTabOrder(m_browseButton, m_templateEdt);
-    setTabOrder(m_templateEdt, m_fileTimeRbt);
-    setTabOrder(m_fileTimeRbt, m_shotTimeRbt);
-    setTabOrder(m_shotTimeRbt, m_goButton);
-    setTabOrder(m_goButton, m_startNumberEdt);
-    setTabOrder(m_startNumberEdt, m_resetStartButton);
-    setTabOrder(m_resetStartButton, m_oneNumberPerShotChk);
+    // The template's help button is a stop of its own: without a mouse it is the way to the
+    // help beside the template.
+    m_helpButton->setFocusPolicy(Qt::TabFocus);
+    QWidget* const chain[] = {m_filesLvw,         m_targetDirectoryEdt, m_browseButton,
+                              m_templateEdt,      m_fileTimeRbt,        m_shotTimeRbt,
+                              m_helpButton,       m_goButton,           m_startNumberEdt,
+                              m_resetStartButton, m_oneNumberPerShotChk};
+    for (std::size_t i = 0; i + 1 < std::size(chain); ++i) {
+        setTabOrder(chain[i], chain[i + 1]);
+    }
+}
+
+void TMainFrm::BuildAccessKeys() {
+    // Alt with the marked letter of a label takes the keyboard to the label's field; the group
+    // box's title to the first field inside it.
+    m_targetDirectoryLbl->setBuddy(m_targetDirectoryEdt);
+    m_startNumberLbl->setBuddy(m_startNumberEdt);
+    // A group box would give the keyboard to its checked radio button; the template comes first.
+    m_templateGbx->installEventFilter(this);
+}
+
+bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_templateGbx && event->type() == QEvent::Shortcut) {
+        m_templateEdt->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainFrm::ConnectWidgets() {
@@ -470,7 +501,7 @@ void TMainFrm::BuildActions() {
     const auto anySelected = [this] { return m_filesLvw->selectionModel()->hasSelection(); };
     AddCommand(AddFilesAct, tr("&Добавить файлы..."), always, [this] { AddFilesActExecute(); });
     AddFilesAct.setShortcut(Qt::Key_Insert);
-    AddCommand(AddDirectoryAct, tr("Добавить д&иректорию"), always,
+    AddCommand(AddDirectoryAct, tr("Добавить д&иректорию..."), always,
                [this] { AddDirectoryActExecute(); });
     AddCommand(DeleteAct, tr("&Удалить файл"), anySelected,
                [this] { m_model.DeleteRows(SelectedRows()); });
@@ -479,13 +510,15 @@ void TMainFrm::BuildActions() {
         [this] { m_model.Clear(); });
     AddCommand(OptionsAct, tr("&Настройки..."), always, [this] { OptionsActExecute(); });
     AddCommand(ExitAct, tr("&Выход"), always, [this] { close(); });
+    ExitAct.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     AddCommand(NameSortAct, tr("по &Названию"), always,
                [this] { m_model.SortList(SortKind::ByName); });
     AddCommand(FileTimeSortAct, tr("по времени &Файла"), always,
                [this] { m_model.SortList(SortKind::ByFileTime); });
     AddCommand(ShotTimeSortAct, tr("по времени &Съемки"), always,
                [this] { m_model.SortList(SortKind::ByShotTime); });
-    AddCommand(HelpAct, tr("&Формат Шаблона"), always, [this] { TemplateHelpFrm().ShowInFront(); });
+    AddCommand(HelpAct, tr("&Формат Шаблона..."), always,
+               [this] { TemplateHelpFrm().ShowInFront(); });
     HelpAct.setToolTip(tr("Справка по формату шаблона"));
     HelpAct.setIcon(HelpIcon());
     AddCommand(AboutAct, tr("&О программе..."), always, [this] { AboutFrm().ShowModal(); });
@@ -512,16 +545,15 @@ void TMainFrm::BuildActions() {
         [this] { return m_filesLvw->selectionModel()->selectedRows().size() == 1; },
         [this] { OpenActExecute(); });
     AddCommand(
-        GoAct, tr("Выполнить"),
-        [this] { return m_fileList.Count() > 0 && !m_targetDirectoryEdt->text().isEmpty(); },
+        GoAct, tr("&Выполнить"), [this] { return m_fileList.Count() > 0 && TargetGiven(); },
         [this] { GoActExecute(); });
     AddCommand(
-        ResetStartAct, tr("Сброс"),
+        ResetStartAct, tr("С&брос"),
         [this] { return m_startNumberEdt->text() != QLatin1String("1"); },
         [this] { m_startNumberEdt->setText(QStringLiteral("1")); });
     AddCommand(
-        NamesPreviewAct, tr("&Предпросмотр имён"),
-        [this] { return m_fileList.Count() > 0 && !m_targetDirectoryEdt->text().isEmpty(); },
+        NamesPreviewAct, tr("&Предпросмотр имён..."),
+        [this] { return m_fileList.Count() > 0 && TargetGiven(); },
         [this] { NamesPreviewActExecute(); });
     AddCommand(
         MetadataAct, tr("&Метаданные..."),
@@ -557,6 +589,7 @@ void TMainFrm::BuildActions() {
     for (const auto& [action, name] : names) {
         action->setObjectName(QLatin1String(name));
     }
+    BuildSortMarks();
 }
 
 void TMainFrm::BuildMenus() {
@@ -571,6 +604,8 @@ void TMainFrm::BuildMenus() {
     m_fileMenu->addAction(&OptionsAct);
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(&ExitAct);
+    // The file menu tells why a greyed command is greyed.
+    m_fileMenu->setToolTipsVisible(true);
     m_sortMenu = MakeChild<QMenu>(tr("&Сортировка"), this);
     m_sortMenu->addActions({&NameSortAct, &FileTimeSortAct, &ShotTimeSortAct});
     m_helpMenu = MakeChild<QMenu>(tr("С&правка"), this);
@@ -594,6 +629,7 @@ void TMainFrm::UpdateActions() {
     }
     m_goButton->setEnabled(GoAct.isEnabled());
     m_resetStartButton->setEnabled(ResetStartAct.isEnabled());
+    UpdateDisabledReasons();
 }
 
 void TMainFrm::RunAction(QAction& action) {
@@ -858,6 +894,133 @@ void TMainFrm::SelectCameraActExecute() {
     const std::vector<int> selected = SelectedRows();
     if (!selected.empty()) {
         SelectRows(m_fileList.RowsOfCamera(m_fileList.RecordOf(selected.front()).Camera));
+    }
+}
+
+// The list's stored width ---------------------------------------------------------------------
+
+void TMainFrm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    RestoreListWidth();
+}
+
+void TMainFrm::RestoreListWidth() {
+    // The splitter knows its own width only once the window is laid out; until then the list,
+    // which takes the spare width, would take the difference from the guess as well.
+    if (m_listWidthToRestore > 0) {
+        m_splitter->setSizes(
+            {m_listWidthToRestore,
+             std::max(0, m_splitter->width() - m_listWidthToRestore - m_splitter->handleWidth())});
+        m_listWidthToRestore = 0;
+    }
+}
+
+// The keyboard in the list --------------------------------------------------------------------
+
+void TMainFrm::BuildListKeys() {
+    // Ctrl+Up and Ctrl+Down move the selected rows while the list has the keyboard; elsewhere
+    // they are left to the field that has it.
+    UpAct.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
+    DownAct.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
+    for (QAction* const move : {&UpAct, &DownAct}) {
+        removeAction(move);
+        m_listPnl->addAction(move);
+        move->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
+}
+
+// The sort commands' marks --------------------------------------------------------------------
+
+void TMainFrm::BuildSortMarks() {
+    for (QAction* const sort : {&NameSortAct, &FileTimeSortAct, &ShotTimeSortAct}) {
+        sort->setCheckable(true);
+    }
+    connect(&m_model, &PhotoListModel::appliedSortChanged, this, &TMainFrm::SyncSortMarks);
+    SyncSortMarks();
+}
+
+void TMainFrm::SyncSortMarks() {
+    const std::optional<SortKind> applied = m_model.AppliedSort();
+    NameSortAct.setChecked(applied == SortKind::ByName);
+    FileTimeSortAct.setChecked(applied == SortKind::ByFileTime);
+    ShotTimeSortAct.setChecked(applied == SortKind::ByShotTime);
+}
+
+// Why a command is greyed ---------------------------------------------------------------------
+
+bool TMainFrm::TargetGiven() const {
+    return TargetDirectoryGiven(Utf8(m_targetDirectoryEdt->text()));
+}
+
+void TMainFrm::UpdateDisabledReasons() {
+    QString reason;
+    if (!NamesPreviewAct.isEnabled()) {
+        reason = m_fileList.Count() == 0 ? tr("Список файлов пуст")
+                                         : tr("Не указана целевая директория");
+    }
+    // An empty tool tip lets the menu show none.
+    NamesPreviewAct.setToolTip(reason);
+}
+
+// The list's summary in the status bar -------------------------------------------------------
+
+void TMainFrm::BuildListSummary() {
+    m_countLbl = MakeChild<QLabel>(m_mainSbr);
+    m_countLbl->setObjectName(QStringLiteral("CountLbl"));
+    m_selectionLbl = MakeChild<QLabel>(m_mainSbr);
+    m_selectionLbl->setObjectName(QStringLiteral("SelectionLbl"));
+    m_shootSpanLbl = MakeChild<QLabel>(m_mainSbr);
+    m_shootSpanLbl->setObjectName(QStringLiteral("ShootSpanLbl"));
+    for (QLabel* const label : {m_countLbl, m_selectionLbl, m_shootSpanLbl}) {
+        m_mainSbr->addWidget(label);
+    }
+    // Many changes in one turn of the event loop (a drag over the rows) give one update.
+    m_summaryTimer.setSingleShot(true);
+    m_summaryTimer.setInterval(0);
+    connect(&m_summaryTimer, &QTimer::timeout, this, &TMainFrm::UpdateListSummary);
+    const auto schedule = [this] { m_summaryTimer.start(); };
+    connect(&m_model, &QAbstractItemModel::modelReset, this, schedule);
+    connect(&m_model, &QAbstractItemModel::layoutChanged, this, schedule);
+    connect(&m_model, &QAbstractItemModel::rowsInserted, this, schedule);
+    connect(&m_model, &QAbstractItemModel::rowsRemoved, this, schedule);
+    connect(&m_model, &QAbstractItemModel::dataChanged, this, schedule);
+    connect(m_filesLvw->selectionModel(), &QItemSelectionModel::selectionChanged, this, schedule);
+    UpdateListSummary();
+}
+
+void TMainFrm::UpdateListSummary() {
+    m_summaryTimer.stop();
+    const int count = m_fileList.Count();
+    m_countLbl->setText(count == 0 ? QString() : tr("Файлов: %1").arg(count));
+
+    const std::vector<int> selected = SelectedRows();
+    qint64 bytes = 0;
+    for (const int row : selected) {
+        bytes += QFileInfo(FromUtf8(m_fileList.RecordOf(row).FileName)).size();
+    }
+    m_selectionLbl->setText(
+        selected.empty()
+            ? QString()
+            : tr("Выделено: %1 (%2)")
+                  .arg(selected.size())
+                  .arg(QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat)));
+
+    QString span;
+    if (count > 0) {
+        TDateTime first = m_fileList.RecordOf(0).OrderTime();
+        TDateTime last = first;
+        for (int row = 1; row < count; ++row) {
+            const TDateTime time = m_fileList.RecordOf(row).OrderTime();
+            first = std::min(first, time);
+            last = std::max(last, time);
+        }
+        const QString firstText = FromUtf8(DateTimeText(first));
+        span = first == last ? tr("Съемка: %1").arg(firstText)
+                             : tr("Съемка: %1 – %2").arg(firstText, FromUtf8(DateTimeText(last)));
+    }
+    m_shootSpanLbl->setText(span);
+    for (QLabel* const label : {m_countLbl, m_selectionLbl, m_shootSpanLbl}) {
+        label->setVisible(!label->text().isEmpty());
     }
 }
 

@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
 
 #include "app/FilesListView.h"
 #include "app/PhotoListModel.h"
@@ -66,6 +68,10 @@ class TMainFrm : public QMainWindow {
     QRadioButton& FileTimeRbt() { return *m_fileTimeRbt; }
     QRadioButton& ShotTimeRbt() { return *m_shotTimeRbt; }
     QCheckBox& OneNumberPerShotChk() { return *m_oneNumberPerShotChk; }
+    // The status bar's summary of the list: its count, the selection, the shoot's time span.
+    QLabel& CountLbl() { return *m_countLbl; }
+    QLabel& SelectionLbl() { return *m_selectionLbl; }
+    QLabel& ShootSpanLbl() { return *m_shootSpanLbl; }
     RunController& Runs() { return *m_runs; }
     // Made on first use; null until then.
     TNamesPreviewFrm* NamesPreviewFrm() { return m_namesPreviewFrm.get(); }
@@ -124,6 +130,8 @@ class TMainFrm : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     struct Command {
@@ -147,6 +155,17 @@ class TMainFrm : public QMainWindow {
     void BuildSplitter();
     void BuildStatusBar();
     void BuildTabOrder();
+    void BuildAccessKeys();
+    void BuildListKeys();
+    void BuildSortMarks();
+    void SyncSortMarks();
+    // Whether the target directory field names a directory: neither empty nor blanks alone.
+    bool TargetGiven() const;
+    // Tells in the tool tip of a greyed command what it waits for.
+    void UpdateDisabledReasons();
+    void RestoreListWidth();
+    void BuildListSummary();
+    void UpdateListSummary();
     // The widgets' signals to the window's handlers.
     void ConnectWidgets();
     void BuildActions();
@@ -207,7 +226,14 @@ class TMainFrm : public QMainWindow {
     QPushButton* m_resetStartButton = nullptr;
     QCheckBox* m_oneNumberPerShotChk = nullptr;
     QPushButton* m_goButton = nullptr;
+    QToolButton* m_helpButton = nullptr;
     QStatusBar* m_mainSbr = nullptr;
+    QLabel* m_countLbl = nullptr;
+    QLabel* m_selectionLbl = nullptr;
+    QLabel* m_shootSpanLbl = nullptr;
+    QTimer m_summaryTimer;
+    // The stored width of the list, applied once the window is first laid out; 0 when none.
+    int m_listWidthToRestore = 0;
     QMenu* m_fileMenu = nullptr;
     QMenu* m_sortMenu = nullptr;
     QMenu* m_helpMenu = nullptr;

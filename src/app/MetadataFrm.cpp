@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QKeySequence>
 
+#include "app/SecondaryWindow.h"
 #include "base/OsError.h"
 #include "exif/ImgData.h"
 #include "exif/TagListing.h"
@@ -153,7 +154,13 @@ TMetadataFrm::TMetadataFrm(QWidget* parent) : QWidget(parent, Qt::Window), m_lay
     m_topRow.addWidget(&m_copyBtn);
     m_layout.addLayout(&m_topRow);
     m_layout.addWidget(&m_tagsLvw, 1);
-    m_layout.addWidget(&m_statusLbl);
+    m_closeBtn.setObjectName(QStringLiteral("CloseBtn"));
+    m_closeBtn.setText(tr("Закрыть"));
+    m_bottomRow.addWidget(&m_statusLbl, 1);
+    m_bottomRow.addWidget(&m_closeBtn);
+    m_layout.addLayout(&m_bottomRow);
+    connect(&m_closeBtn, &QPushButton::clicked, this, &QWidget::close);
+    CloseOnEscape(*this);
 
     connect(&m_filterEdt, &QLineEdit::textChanged, &m_shownTags,
             &QSortFilterProxyModel::setFilterFixedString);
@@ -163,6 +170,13 @@ TMetadataFrm::TMetadataFrm(QWidget* parent) : QWidget(parent, Qt::Window), m_lay
     m_copyAct.setShortcutContext(Qt::WidgetWithChildrenShortcut);
     m_tagsLvw.addAction(&m_copyAct);
     connect(&m_copyAct, &QAction::triggered, this, &TMetadataFrm::CopyActExecute);
+}
+
+void TMetadataFrm::showEvent(QShowEvent* event) {
+    if (parentWidget() != nullptr) {
+        m_placement.PlaceOnce(*this, parentWidget()->window()->frameGeometry());
+    }
+    QWidget::showEvent(event);
 }
 
 void TMetadataFrm::ShowFile(const QString& path) {

@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "app/WindowPlacement.h"
+
 namespace kadrum {
 
 // The tags of one file as a table: description, value, source; the tag's name as tool tip.
@@ -40,7 +42,9 @@ class MetadataModel : public QAbstractTableModel {
 };
 
 // The metadata of one photo: every tag the reader decodes (EXIF, maker note, IPTC) with its
-// description and value text, a filter, and a copy to the clipboard. Not modal; resizable.
+// description and value text, a filter, and a copy to the clipboard. Not modal; resizable; in
+// front of the window it belongs to, over which it is first centred; Esc or its Close button
+// closes it.
 class TMetadataFrm : public QWidget {
     Q_OBJECT
   public:
@@ -59,6 +63,10 @@ class TMetadataFrm : public QWidget {
     QLineEdit& FilterEdt() { return m_filterEdt; }
     QTableView& TagsLvw() { return m_tagsLvw; }
     QLabel& StatusLbl() { return m_statusLbl; }
+    QPushButton& CloseBtn() { return m_closeBtn; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
 
   private:
     // "Тегов: N", or the shown count of N while the filter hides some.
@@ -74,7 +82,10 @@ class TMetadataFrm : public QWidget {
     QPushButton m_copyBtn;
     QAction m_copyAct;
     QTableView m_tagsLvw;
+    QHBoxLayout m_bottomRow;
     QLabel m_statusLbl;
+    QPushButton m_closeBtn;
+    FirstShowPlacement m_placement;
 };
 
 }  // namespace kadrum

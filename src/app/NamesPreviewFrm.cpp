@@ -12,6 +12,7 @@
 #include "app/MainFrm.h"
 #include "app/PhotoListModel.h"
 #include "app/RunController.h"
+#include "app/SecondaryWindow.h"
 #include "qtlocale/Translations.h"
 #include "renamer/FileOperations.h"
 #include "renamer/TargetNames.h"
@@ -158,6 +159,13 @@ TNamesPreviewFrm::TNamesPreviewFrm(TMainFrm& mainFrm)
     m_noShotTimeLbl.hide();
     m_layout.addWidget(&m_noShotTimeLbl);
     m_layout.addWidget(&m_pages);
+    m_closeBtn.setObjectName(QStringLiteral("CloseBtn"));
+    m_closeBtn.setText(tr("Закрыть"));
+    m_buttonRow.addStretch(1);
+    m_buttonRow.addWidget(&m_closeBtn);
+    m_layout.addLayout(&m_buttonRow);
+    connect(&m_closeBtn, &QPushButton::clicked, this, &QWidget::close);
+    CloseOnEscape(*this);
 
     m_refreshTimer.setSingleShot(true);
     m_refreshTimer.setInterval(0);
@@ -179,6 +187,11 @@ TNamesPreviewFrm::TNamesPreviewFrm(TMainFrm& mainFrm)
     connect(&mainFrm.OneNumberPerShotChk(), &QCheckBox::toggled, this, schedule);
     // A run makes names exist.
     connect(&mainFrm.Runs(), &RunController::RunEnded, this, schedule);
+}
+
+void TNamesPreviewFrm::showEvent(QShowEvent* event) {
+    m_placement.PlaceOnce(*this, m_mainFrm.frameGeometry());
+    QWidget::showEvent(event);
 }
 
 void TNamesPreviewFrm::ScheduleRefresh() {

@@ -4,13 +4,16 @@
 #include <vector>
 
 #include <QAbstractTableModel>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "app/WindowPlacement.h"
 #include "datetime/LocaleDateSettings.h"
 #include "renamer/RunInputs.h"
 
@@ -56,7 +59,8 @@ class NamesPreviewModel : public QAbstractTableModel {
     mutable std::vector<Name> m_names;
 };
 
-// The names preview: a window beside the main window that follows its list and its inputs.
+// The names preview: a window beside the main window that follows its list and its inputs. In
+// front of the main window, over which it is first centred; Esc or its Close button closes it.
 class TNamesPreviewFrm : public QWidget {
     Q_OBJECT
   public:
@@ -74,6 +78,10 @@ class TNamesPreviewFrm : public QWidget {
     QString FailureText() const { return m_messageLbl.text(); }
     // How many files have no shot time, while shot times name or sort the list; hidden otherwise.
     const QLabel& NoShotTimeLbl() const { return m_noShotTimeLbl; }
+    QPushButton& CloseBtn() { return m_closeBtn; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
 
   private:
     void ShowNoShotTimeCount(const RunInputs& inputs);
@@ -86,6 +94,9 @@ class TNamesPreviewFrm : public QWidget {
     QStackedWidget m_pages;
     QTableView m_namesLvw;
     QLabel m_messageLbl;
+    QHBoxLayout m_buttonRow;
+    QPushButton m_closeBtn;
+    FirstShowPlacement m_placement;
 };
 
 }  // namespace kadrum

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <QStringList>
+
 #include "app/Icons.h"
 
 namespace kadrum {
@@ -25,28 +27,70 @@ int PhotoListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
+QString PhotoListModel::ShiftMarker() {
+    return QStringLiteral(" \u00B1");
+}
+
+QString PhotoListModel::OffsetText(TDateTime offset) {
+    const TimeOffsetParts parts = PartsOfTimeOffset(offset);
+    QStringList pieces;
+    if (parts.days != 0) {
+        pieces.append(tr("%1 дн.").arg(parts.days));
+    }
+    if (parts.hours != 0) {
+        pieces.append(tr("%1 ч").arg(parts.hours));
+    }
+    if (parts.minutes != 0) {
+        pieces.append(tr("%1 мин").arg(parts.minutes));
+    }
+    if (parts.seconds != 0 || pieces.isEmpty()) {
+        pieces.append(tr("%1 с").arg(parts.seconds));
+    }
+    return (parts.negative ? QStringLiteral("\u2212") : QStringLiteral("+")) +
+           pieces.join(QLatin1Char(' '));
+}
+
+int PhotoListModel::MarkedTimeColumn(int row) const {
+    return m_list.RecordOf(row).ShotTime != 0 ? ShotTimeColumn : FileTimeColumn;
+}
+
 QVariant PhotoListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
         return {};
     }
-    if (role == Qt::DecorationRole || role == Qt::ToolTipRole) {
+    if (role == Qt::DecorationRole) {
         return index.column() == ShotTimeColumn ? NoShotTimeMark(m_list.Row(index.row()), role)
                                                 : QVariant();
     }
-    if (role != Qt::DisplayRole) {
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) {
         return {};
+    }
+    const int column = index.column();
+    const bool timeColumn = column == ShotTimeColumn || column == FileTimeColumn;
+    const TDateTime offset = m_list.RecordOf(index.row()).TimeOffset;
+    if (role == Qt::ToolTipRole) {
+        if (column == ShotTimeColumn) {
+            if (QVariant mark = NoShotTimeMark(m_list.Row(index.row()), role); mark.isValid()) {
+                return mark;
+            }
+        }
+        // Either time of a shifted photo tells by how much.
+        return timeColumn && offset != 0 ? tr("Время сдвинуто на %1").arg(OffsetText(offset))
+                                         : QVariant();
     }
     // The texts are made only for the cells that are shown.
     const TFileRow row = m_list.Row(index.row());
-    switch (index.column()) {
+    const QString marker =
+        offset != 0 && column == MarkedTimeColumn(index.row()) ? ShiftMarker() : QString();
+    switch (column) {
         case FileColumn:
             return Text(row.Caption());
         case ShotTimeColumn:
-            return Text(row.ShotTimeText());
+            return row.ShotTimeText().empty() ? QString() : Text(row.ShotTimeText()) + marker;
         case DirectoryColumn:
             return Text(row.Directory());
         case FileTimeColumn:
-            return Text(row.FileTimeText());
+            return Text(row.FileTimeText()) + marker;
         default:
             return {};
     }
@@ -85,6 +129,7 @@ void PhotoListModel::EndBatch() {
     beginInsertRows({}, first, first + added - 1);
     m_list.EndBatch();
     endInsertRows();
+    SetAppliedSort(std::nullopt);
 }
 
 void PhotoListModel::DeleteRows(const std::vector<int>& selectedRows) {
@@ -101,9 +146,11 @@ void PhotoListModel::Clear() {
 
 void PhotoListModel::SortList(SortKind kind) {
     Reorder([&] { m_list.SortList(kind); });
+    // Told even when the kind stays: a checkable command that was run again needs its mark back.
     const bool marksBefore = MarksRowsWithoutShotTime();
-    m_sortedByShotTime = kind == SortKind::ByShotTime;
+    m_appliedSort = kind;
     MarksChanged(marksBefore);
+    Q_EMIT appliedSortChanged();
 }
 
 void PhotoListModel::SetNamedByShotTime(bool named) {
@@ -132,6 +179,7 @@ void PhotoListModel::MarksChanged(bool marksBefore) {
 std::vector<int> PhotoListModel::MoveSelected(int position, const std::vector<int>& selectedRows) {
     std::vector<int> block;
     Reorder([&] { block = m_list.MoveSelected(position, selectedRows); });
+    SetAppliedSort(std::nullopt);
     return block;
 }
 
@@ -139,6 +187,19 @@ void PhotoListModel::SetTimeOffset(const std::vector<int>& rows, TDateTime offse
     m_list.SetTimeOffset(rows, offset);
     for (const int row : rows) {
         Q_EMIT dataChanged(index(row, ShotTimeColumn), index(row, FileTimeColumn));
+    }
+    if (m_appliedSort) {
+        const SortKind kind = *m_appliedSort;
+        Reorder([&] { m_list.SortList(kind); });
+    }
+}
+
+void PhotoListModel::SetAppliedSort(std::optional<SortKind> kind) {
+    if (m_appliedSort != kind) {
+        const bool marksBefore = MarksRowsWithoutShotTime();
+        m_appliedSort = kind;
+        MarksChanged(marksBefore);
+        Q_EMIT appliedSortChanged();
     }
 }
 

@@ -10,6 +10,8 @@
 #include <QTextDocument>
 #include <QWindow>
 
+#include "app/SecondaryWindow.h"
+
 namespace kadrum {
 
 const std::vector<HelpRun>& TemplateHelpRuns() {
@@ -55,6 +57,13 @@ TTemplateHelpFrm::TTemplateHelpFrm(QWidget* owner) : QWidget(nullptr, Qt::Tool),
     setLayout(&m_layout);
     m_layout.setContentsMargins(8, 8, 8, 8);
     m_layout.addWidget(&m_helpRed);
+    m_closeBtn.setObjectName(QStringLiteral("CloseBtn"));
+    m_closeBtn.setText(tr("Закрыть"));
+    m_buttonRow.addStretch(1);
+    m_buttonRow.addWidget(&m_closeBtn);
+    m_layout.addLayout(&m_buttonRow);
+    connect(&m_closeBtn, &QPushButton::clicked, this, &QWidget::close);
+    CloseOnEscape(*this);
     FormCreate();
 }
 
@@ -88,7 +97,8 @@ void TTemplateHelpFrm::FormCreate() {
     document.adjustSize();
     const QSize text(static_cast<int>(std::ceil(document.idealWidth())) + 4,
                      static_cast<int>(std::ceil(document.size().height())) + 4);
-    setFixedSize(std::max(257, text.width() + 16), std::max(114, text.height() + 16));
+    m_helpRed.setFixedSize(std::max(257 - 16, text.width()), std::max(114 - 16, text.height()));
+    m_layout.setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TTemplateHelpFrm::ShowInFront() {

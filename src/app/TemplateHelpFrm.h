@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QString>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -21,7 +23,8 @@ struct HelpRun {
 const std::vector<HelpRun>& TemplateHelpRuns();
 
 // The small tool window with examples of name templates. It does not block: the main window
-// stays usable beside it, and it stays usable while the main window is disabled for a run.
+// stays usable beside it, and it stays usable while the main window is disabled for a run. Esc
+// or its Close button closes it.
 class TTemplateHelpFrm : public QWidget {
     Q_OBJECT
   public:
@@ -32,6 +35,7 @@ class TTemplateHelpFrm : public QWidget {
     void ShowInFront();
 
     QTextEdit& HelpRed() { return m_helpRed; }
+    QPushButton& CloseBtn() { return m_closeBtn; }
 
   private:
     void FormCreate();
@@ -39,7 +43,10 @@ class TTemplateHelpFrm : public QWidget {
     QWidget* m_owner;
     FirstShowPlacement m_placement;
     QTextEdit m_helpRed;
+    QPushButton m_closeBtn;
+    // The outer layout owns the row once it is added: the row goes first.
     QVBoxLayout m_layout;
+    QHBoxLayout m_buttonRow;
 };
 
 }  // namespace kadrum

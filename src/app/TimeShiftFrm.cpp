@@ -3,9 +3,12 @@
 #include <set>
 #include <string>
 
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "datetime/DateTime.h"
+#include "qtlocale/QtLocaleDateSettings.h"
 
 namespace kadrum {
 
@@ -36,13 +39,28 @@ TDateTime FromQDateTime(const QDateTime& value) {
                               EncodeTime(time.hour(), time.minute(), time.second(), time.msec()));
 }
 
+TypingDateTimeEdit::TypingDateTimeEdit(QWidget* parent) : QDateTimeEdit(parent) {
+    lineEdit()->installEventFilter(this);
+}
+
+bool TypingDateTimeEdit::eventFilter(QObject* watched, QEvent* event) {
+    const bool handled = QDateTimeEdit::eventFilter(watched, event);
+    // Once the click has placed the cursor, the part it is in is selected, as a double click
+    // would select it.
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
+        !lineEdit()->hasSelectedText() && currentSection() != NoSection) {
+        setSelectedSection(currentSection());
+    }
+    return handled;
+}
+
 TTimeShiftFrm::TTimeShiftFrm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TimeShiftFrm"));
     setWindowTitle(tr("Сдвиг времени"));
     m_summaryLbl.setObjectName(QStringLiteral("SummaryLbl"));
     m_summaryLbl.setWordWrap(true);
 
-    m_typedRbt.setText(tr("Сдвинуть на"));
+    m_typedRbt.setText(tr("&Сдвинуть на"));
     m_typedRbt.setChecked(true);
     m_signCbx.addItems({QStringLiteral("+"), QStringLiteral("−")});
     SetUpSpin(m_daysSpn, 36500, tr(" дн."));
@@ -56,11 +74,14 @@ TTimeShiftFrm::TTimeShiftFrm(QWidget* parent) : QDialog(parent) {
     m_typedLayout.addWidget(&m_minutesSpn, 1, 3);
     m_typedLayout.addWidget(&m_secondsSpn, 1, 4);
 
-    m_referenceRbt.setText(tr("По опорному снимку"));
-    m_trueTimeEdt.setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    m_referenceRbt.setText(tr("По &опорному снимку"));
     m_trueTimeEdt.setTimeSpec(Qt::LocalTime);
-    m_referenceLayout.addRow(tr("Снимок:"), &m_referenceCbx);
-    m_referenceLayout.addRow(tr("Настоящее время съемки:"), &m_trueTimeEdt);
+    m_referenceLbl.setText(tr("Сн&имок:"));
+    m_referenceLbl.setBuddy(&m_referenceCbx);
+    m_trueTimeLbl.setText(tr("&Настоящее время съемки:"));
+    m_trueTimeLbl.setBuddy(&m_trueTimeEdt);
+    m_referenceLayout.addRow(&m_referenceLbl, &m_referenceCbx);
+    m_referenceLayout.addRow(&m_trueTimeLbl, &m_trueTimeEdt);
 
     m_buttons.addButton(QDialogButtonBox::Ok);
     m_buttons.addButton(tr("Отмена"), QDialogButtonBox::RejectRole);
@@ -76,12 +97,27 @@ TTimeShiftFrm::TTimeShiftFrm(QWidget* parent) : QDialog(parent) {
     setLayout(&m_layout);
 
     connect(&m_referenceCbx, &QComboBox::currentIndexChanged, this, [this] { ReferenceChanged(); });
-    connect(&m_typedRbt, &QRadioButton::toggled, this, [this] { ModeChanged(); });
-    ModeChanged();
+    // The fields of both ways stay enabled, so that a click in one of them starts typing there;
+    // the radio buttons tell which way is in use.
+    for (QWidget* const field :
+         std::initializer_list<QWidget*>{&m_signCbx, &m_daysSpn, &m_hoursSpn, &m_minutesSpn,
+                                         &m_secondsSpn, &m_referenceCbx, &m_trueTimeEdt}) {
+        field->installEventFilter(this);
+    }
+}
+
+bool TTimeShiftFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        const bool reference = watched == &m_referenceCbx || watched == &m_trueTimeEdt;
+        (reference ? m_referenceRbt : m_typedRbt).setChecked(true);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TTimeShiftFrm::Prepare(const std::vector<const TFileInfo*>& photos, TDateTime suggested) {
     m_photos = photos;
+    // The time as the list writes it, in the locale of the moment.
+    m_trueTimeEdt.setDisplayFormat(QtDateTimeFormat(*CurrentLocaleDateSettings()));
     std::set<std::string> cameras;
     for (const TFileInfo* photo : photos) {
         cameras.insert(photo->Camera.empty() ? tr("неизвестная камера").toStdString()
@@ -117,16 +153,6 @@ void TTimeShiftFrm::ReferenceChanged() {
         const TFileInfo& photo = *m_photos[size_t(index)];
         m_trueTimeEdt.setDateTime(ToQDateTime(OwnTime(photo) + photo.TimeOffset));
     }
-}
-
-void TTimeShiftFrm::ModeChanged() {
-    const bool typed = m_typedRbt.isChecked();
-    for (QWidget* widget : std::initializer_list<QWidget*>{&m_signCbx, &m_daysSpn, &m_hoursSpn,
-                                                           &m_minutesSpn, &m_secondsSpn}) {
-        widget->setEnabled(typed);
-    }
-    m_referenceCbx.setEnabled(!typed);
-    m_trueTimeEdt.setEnabled(!typed);
 }
 
 TDateTime TTimeShiftFrm::Offset() const {

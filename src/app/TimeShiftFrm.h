@@ -17,6 +17,17 @@
 
 namespace kadrum {
 
+// A date-time field that takes typing at once: a click selects the part of the date or the time
+// under the pointer, so that the digits typed next replace it.
+class TypingDateTimeEdit : public QDateTimeEdit {
+    Q_OBJECT
+  public:
+    explicit TypingDateTimeEdit(QWidget* parent = nullptr);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 // Asks for the clock offset of the selected photos: typed as a signed number of days, hours,
 // minutes and seconds, or as the true time of one reference photo.
 class TTimeShiftFrm : public QDialog {
@@ -38,11 +49,16 @@ class TTimeShiftFrm : public QDialog {
     QSpinBox& SecondsSpn() { return m_secondsSpn; }
     QComboBox& ReferenceCbx() { return m_referenceCbx; }
     QDateTimeEdit& TrueTimeEdt() { return m_trueTimeEdt; }
+    QLabel& ReferenceLbl() { return m_referenceLbl; }
+    QLabel& TrueTimeLbl() { return m_trueTimeLbl; }
+
+  protected:
+    // A field of either way of giving the offset chooses that way when it gets the keyboard.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     QLabel& SummaryLbl() { return m_summaryLbl; }
 
   private:
     void ReferenceChanged();
-    void ModeChanged();
 
     std::vector<const TFileInfo*> m_photos;
     QLabel m_summaryLbl;
@@ -53,8 +69,10 @@ class TTimeShiftFrm : public QDialog {
     QSpinBox m_minutesSpn;
     QSpinBox m_secondsSpn;
     QRadioButton m_referenceRbt;
+    QLabel m_referenceLbl;
     QComboBox m_referenceCbx;
-    QDateTimeEdit m_trueTimeEdt;
+    QLabel m_trueTimeLbl;
+    TypingDateTimeEdit m_trueTimeEdt;
     QDialogButtonBox m_buttons;
 
     QVBoxLayout m_layout;

@@ -26,7 +26,7 @@ void ToolStrip::SetIconSize(const QSize& size) {
     }
 }
 
-void ToolStrip::AddButton(QAction& action) {
+QToolButton* ToolStrip::AddButton(QAction& action) {
     auto* const button = MakeChild<QToolButton>(this);
     // As a tool bar makes its buttons: flat until pointed at, and out of the focus chain.
     button->setAutoRaise(true);
@@ -35,6 +35,7 @@ void ToolStrip::AddButton(QAction& action) {
     button->setIconSize(m_iconSize);
     button->setDefaultAction(&action);
     m_layout->insertWidget(m_layout->count() - 1, button);
+    return button;
 }
 
 }  // namespace kadrum

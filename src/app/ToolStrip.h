@@ -5,6 +5,7 @@
 
 class QAction;
 class QHBoxLayout;
+class QToolButton;
 
 namespace kadrum {
 
@@ -18,8 +19,9 @@ class ToolStrip : public QWidget {
     explicit ToolStrip(QWidget* parent = nullptr);
 
     void SetIconSize(const QSize& size);
-    // A button for the action, after the ones already there.
-    void AddButton(QAction& action);
+    // A button for the action, after the ones already there; out of the focus chain unless the
+    // caller puts it in.
+    QToolButton* AddButton(QAction& action);
 
   private:
     QHBoxLayout* m_layout;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -61,7 +62,53 @@ void KeepTitleBarInView(QWidget& window) {
     }
 }
 
-void FirstShowPlacement::PlaceOnce(QWidget& window, const QRect& area) {
+QSize SizeWithin(const QSize& size, const QSize& frameExtra, const QRect& area) {
+    const QSize room(std::max(1, area.width() - frameExtra.width()),
+                     std::max(1, area.height() - frameExtra.height()));
+    return size.boundedTo(room);
+}
+
+QPoint PositionInside(const QRect& frame, const QRect& area) {
+    return QPoint(ClampStart(frame.x(), frame.width(), area.x(), area.width()),
+                  ClampStart(frame.y(), frame.height(), area.y(), area.height()));
+}
+
+QSize FrameExtra(const QWidget& window) {
+    const auto measuredOf = [](const QWidget& shown) {
+        return shown.frameGeometry().size() - shown.size();
+    };
+    if (const QSize measured = measuredOf(window); !measured.isEmpty()) {
+        return measured;
+    }
+    // Before its first showing a window has no frame: another window of the program shows what
+    // the window system will give it.
+    for (const QWidget* const other : QApplication::topLevelWidgets()) {
+        if (other->isVisible() && !measuredOf(*other).isEmpty()) {
+            return measuredOf(*other);
+        }
+    }
+    return QSize(0, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
+}
+
+QRect ScreenAreaAt(const QPoint& point, const QWidget* window) {
+    if (const QScreen* const screen = QGuiApplication::screenAt(point)) {
+        return screen->availableGeometry();
+    }
+    return ScreenAreaOf(window);
+}
+
+void KeepWithinScreen(QWidget& window) {
+    const QRect area = ScreenAreaAt(window.frameGeometry().center(), &window);
+    if (area.isEmpty()) {
+        return;
+    }
+    const QSize fitted = SizeWithin(window.size(), FrameExtra(window), area);
+    if (fitted != window.size()) {
+        window.resize(fitted);
+    }
+}
+
+void FirstShowPlacement::PlaceOnce(QWidget& window, const QRect& over) {
     if (m_placed) {
         return;
     }
@@ -72,7 +119,21 @@ void FirstShowPlacement::PlaceOnce(QWidget& window, const QRect& area) {
     if (QLayout* const layout = window.layout()) {
         layout->activate();
     }
-    window.move(CentredPosition(window.frameGeometry().size(), area));
+    const QRect area = ScreenAreaAt(over.center(), &window);
+    if (area.isEmpty()) {
+        window.move(CentredPosition(window.frameGeometry().size(), over));
+        return;
+    }
+    const QSize extra = FrameExtra(window);
+    const QSize fitted = SizeWithin(window.size(), extra, area);
+    if (fitted != window.size()) {
+        window.resize(fitted);
+    }
+    // Centred at the size the window has now; kept inside with room for the frame it will get.
+    const QSize shown = window.frameGeometry().size();
+    const QPoint centred(over.x() + (over.width() - shown.width()) / 2,
+                         over.y() + (over.height() - shown.height()) / 2);
+    window.move(PositionInside(QRect(centred, window.size() + extra), area));
 }
 
 QRect ScreenAreaOf(const QWidget* window) {

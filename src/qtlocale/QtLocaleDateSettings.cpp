@@ -1,8 +1,11 @@
 #include "qtlocale/QtLocaleDateSettings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <QChar>
 #include <QString>
@@ -216,7 +219,140 @@ void takeName(std::string& name, const QString& fromLocale) {
     }
 }
 
+// Appends text that Qt's date-time format must take as it is: quoted when it holds a letter or
+// an apostrophe.
+void appendQtLiteral(QString& format, const QString& text) {
+    const bool plain =
+        std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetter() || c == u'\''; });
+    if (plain) {
+        format += text;
+        return;
+    }
+    format += u'\'';
+    format += QString(text).replace(QStringLiteral("'"), QStringLiteral("''"));
+    format += u'\'';
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           QString::fromLatin1(text.substr(0, prefix.size()))
+                   .compare(QLatin1String(prefix), Qt::CaseInsensitive) == 0;
+}
+
+// The template language's date and time forms in Qt's format language; the forms that bring in
+// other patterns ("ddddd", "t", "c") and the era are left out.
+void appendQtFormat(QString& format, std::string_view pattern, const LocaleDateSettings& settings) {
+    char lastLetter = ' ';
+    std::size_t pos = 0;
+    while (pos < pattern.size()) {
+        const char starter = pattern[pos];
+        if (static_cast<unsigned char>(starter) >= 0x80) {
+            std::size_t end = pos + 1;
+            while (end < pattern.size() &&
+                   (static_cast<unsigned char>(pattern[end]) & 0xC0) == 0x80) {
+                ++end;
+            }
+            appendQtLiteral(format, QString::fromUtf8(pattern.substr(pos, end - pos)));
+            pos = end;
+            continue;
+        }
+        std::size_t count = 1;
+        while (pos + count < pattern.size() && pattern[pos + count] == starter) {
+            ++count;
+        }
+        char token = static_cast<char>(std::toupper(static_cast<unsigned char>(starter)));
+        if (token == 'M' && lastLetter == 'H') {
+            token = 'N';
+        }
+        if (std::isalpha(static_cast<unsigned char>(token)) != 0) {
+            lastLetter = token;
+        }
+        const auto run = [&](const char* one, const char* two) {
+            format += QLatin1String(count == 1 ? one : two);
+        };
+        switch (token) {
+            case 'Y':
+            case 'E':
+                format += QLatin1String(count <= 2 ? "yy" : "yyyy");
+                break;
+            case 'M':
+                format += QLatin1String(count == 1   ? "M"
+                                        : count == 2 ? "MM"
+                                        : count == 3 ? "MMM"
+                                                     : "MMMM");
+                break;
+            case 'D':
+                if (count <= 4) {
+                    format += QString(static_cast<qsizetype>(count), u'd');
+                }
+                break;
+            case 'H':
+                run("h", "hh");
+                break;
+            case 'N':
+                run("m", "mm");
+                break;
+            case 'S':
+                run("s", "ss");
+                break;
+            case 'Z':
+                format += QLatin1String("zzz");
+                break;
+            case 'G':
+            case 'T':
+            case 'C':
+                break;
+            case 'A': {
+                const std::string_view rest = pattern.substr(pos);
+                if (startsWithNoCase(rest, "am/pm")) {
+                    format += QLatin1String("ap");
+                    count = 5;
+                } else if (startsWithNoCase(rest, "a/p")) {
+                    format += QLatin1String("ap");
+                    count = 3;
+                } else if (startsWithNoCase(rest, "ampm")) {
+                    format += QLatin1String("AP");
+                    count = 4;
+                } else if (count >= 3) {
+                    format += QLatin1String(count == 3 ? "ddd" : "dddd");
+                } else {
+                    appendQtLiteral(format, QString(static_cast<qsizetype>(count), u'a'));
+                }
+                break;
+            }
+            case '/':
+                appendQtLiteral(format, QString::fromStdString(settings.dateSeparator)
+                                            .repeated(static_cast<qsizetype>(count)));
+                break;
+            case ':':
+                appendQtLiteral(format, QString::fromStdString(settings.timeSeparator)
+                                            .repeated(static_cast<qsizetype>(count)));
+                break;
+            case '\'':
+            case '"': {
+                const std::size_t close = pattern.find(starter, pos + 1);
+                const std::size_t end = close == std::string_view::npos ? pattern.size() : close;
+                appendQtLiteral(format, QString::fromUtf8(pattern.substr(pos + 1, end - pos - 1)));
+                count = (close == std::string_view::npos ? end : close + 1) - pos;
+                break;
+            }
+            default:
+                appendQtLiteral(format, QString::fromLatin1(pattern.substr(pos, count)));
+                break;
+        }
+        pos += count;
+    }
+}
+
 }  // namespace
+
+QString QtDateTimeFormat(const LocaleDateSettings& settings) {
+    QString format;
+    appendQtFormat(format, settings.shortDatePattern, settings);
+    format += u' ';
+    appendQtFormat(format, settings.longTimePattern, settings);
+    return format;
+}
 
 LocaleDateSettings LocaleDateSettingsFromQLocale(const QLocale& locale) {
     LocaleDateSettings settings;

@@ -45,13 +45,28 @@ std::string TargetDatePart(const std::string& templateText, TDateTime time,
     return part;
 }
 
+bool TargetDirectoryGiven(std::string_view text) {
+    constexpr std::string_view noBreakSpace = "\xC2\xA0";
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        if (text.substr(pos).starts_with(noBreakSpace)) {
+            pos += noBreakSpace.size();
+        } else if (std::string_view(" \t\n\r\v\f/\\").find(text[pos]) != std::string_view::npos) {
+            ++pos;
+        } else {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string TargetDirectory(const RunInputs& inputs) {
+    if (!TargetDirectoryGiven(inputs.targetDirectoryText)) {
+        throw Exception(MessageCode::TargetDirectoryMissing);
+    }
     std::string directory = inputs.targetDirectoryText;
     while (!directory.empty() && (directory.back() == '/' || directory.back() == '\\')) {
         directory.pop_back();
-    }
-    if (directory.empty()) {
-        throw Exception(MessageCode::TargetDirectoryMissing);
     }
     namespace fs = std::filesystem;
     if (!inputs.homeDirectory.empty() && (directory == "~" || directory.starts_with("~/"))) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "datetime/DateTime.h"
@@ -10,11 +11,17 @@
 
 namespace kadrum {
 
+// Whether the target directory text names a directory: something is left of it besides blanks
+// (spaces, tabs, line breaks, no-break spaces) and separators. A folder named " " in the home
+// directory is never what the user meant.
+bool TargetDirectoryGiven(std::string_view text);
+
 // The target directory: its text without its trailing separators ("/" or "\"), a leading "~"
 // taken as the home directory and a relative one taken from the base directory when the
 // inputs name them, made absolute and lexically normal ("a/./b/.." is "a"), so that the
 // conflict check, the clearing and the copies all see the same directory. Throws
-// kadrum::Exception (MessageCode::TargetDirectoryMissing) when nothing is left of the text.
+// kadrum::Exception (MessageCode::TargetDirectoryMissing) when the text names no directory
+// (TargetDirectoryGiven).
 std::string TargetDirectory(const RunInputs& inputs);
 
 // The start number, at least 1. Throws kadrum::Exception (MessageCode::StartNumberNotPositive)

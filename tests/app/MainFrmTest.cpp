@@ -154,7 +154,15 @@ class MainFrmTest : public QObject {
         m_frm->UpdateActions();
         QVERIFY(m_frm->ClearAct.isEnabled());
         QVERIFY(!m_frm->GoAct.isEnabled());
-        m_frm->TargetDirectoryEdt().setText(QStringLiteral(" "));
+        // A target of blanks alone names no directory: 28 files once went into a folder " ".
+        for (const QString& blank : {QStringLiteral(" "), QStringLiteral(" \t "),
+                                     QStringLiteral("\u00A0"), QStringLiteral(" / ")}) {
+            m_frm->TargetDirectoryEdt().setText(blank);
+            m_frm->UpdateActions();
+            QVERIFY2(!m_frm->GoAct.isEnabled(), qPrintable(blank));
+            QVERIFY(!m_frm->NamesPreviewAct.isEnabled());
+        }
+        m_frm->TargetDirectoryEdt().setText(QStringLiteral(" photos"));
         m_frm->UpdateActions();
         QVERIFY(m_frm->GoAct.isEnabled());
 

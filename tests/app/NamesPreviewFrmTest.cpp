@@ -78,8 +78,9 @@ class NamesPreviewFrmTest : public QObject {
         QMenu* fileMenu = m_frm->menuBar()->actions().front()->menu();
         const QList<QAction*> actions = fileMenu->actions();
         QCOMPARE(actions.indexOf(&m_frm->NamesPreviewAct), actions.indexOf(&m_frm->ClearAct) + 1);
+        // It opens a window.
         QCOMPARE(WithoutMnemonic(m_frm->NamesPreviewAct.text()),
-                 QStringLiteral("Предпросмотр имён"));
+                 QStringLiteral("Предпросмотр имён..."));
 
         m_frm->UpdateActions();
         QVERIFY(!m_frm->NamesPreviewAct.isEnabled());

@@ -3,24 +3,30 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QWindow>
 
 #include "ModalAnswer.h"
 #include "app/AboutFrm.h"
 #include "app/AddFilesFilters.h"
 #include "app/ApplicationIdentity.h"
 #include "app/MainFrm.h"
+#include "app/MetadataFrm.h"
+#include "app/NamesPreviewFrm.h"
 #include "app/OptionsFrm.h"
 #include "app/RunController.h"
 #include "app/TemplateHelpFrm.h"
 #include "app/WindowPlacement.h"
 #include "common/TempDir.h"
+#include "photolist/AddRequest.h"
 
 namespace kadrum {
 
@@ -249,6 +255,8 @@ class SecondaryWindowsTest : public QObject {
         m_frm->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_frm.get()));
         const QPoint screenCentre = ScreenAreaOf(m_frm.get()).center();
+        // The about window is centred on the main window, the options window on the screen.
+        const QPoint mainCentre = m_frm->frameGeometry().center();
 
         struct Shown {
             QRect frame;
@@ -269,7 +277,8 @@ class SecondaryWindowsTest : public QObject {
             // Before its first showing a window has no frame yet: half the frame is allowed.
             const QSize frame = shown.frame.size() - shown.laidOut;
             QVERIFY(ScreenAreaOf(m_frm.get()).contains(shown.frame));
-            const QPoint offset = shown.frame.center() - screenCentre;
+            const QPoint offset =
+                shown.frame.center() - (command == &m_frm->AboutAct ? mainCentre : screenCentre);
             QVERIFY2(std::abs(offset.x()) <= frame.width() / 2 + 1 &&
                          std::abs(offset.y()) <= frame.height() / 2 + 1,
                      qPrintable(QStringLiteral("%1: off by %2,%3 at %4x%5")
@@ -306,6 +315,97 @@ class SecondaryWindowsTest : public QObject {
         }
         // A window without a caption still shows the program's name.
         QCOMPARE(QCoreApplication::applicationName(), u"Kadrum"_s);
+    }
+
+    // The metadata, names preview and template help windows do not block; each closes with Esc
+    // and with its Close button, opens centred on the main window and inside the screen, and
+    // stays in front of the main window. The about window does the same, modally.
+    void theSecondaryWindowsCloseCentreAndStayInFront() {
+        const QString photo = QString::fromStdString(m_dir / "IMG_0001.JPG");
+        QImage(40, 20, QImage::Format_RGB32).save(photo, "JPEG");
+        m_frm->AddPhotos(AddRequest::Files({photo.toStdString()}));
+        m_frm->SelectRows({0});
+        m_frm->TargetDirectoryEdt().setText(QString::fromStdString(m_dir / "out"));
+        m_frm->setGeometry(120, 90, 640, 480);
+        QVERIFY(QTest::qWaitForWindowExposed(m_frm.get()));
+        m_frm->UpdateActions();
+
+        const QRect screen = ScreenAreaOf(m_frm.get());
+        const auto checkPlace = [&](QWidget& window) {
+            QVERIFY2(screen.contains(window.frameGeometry()), qPrintable(window.objectName()));
+            const QPoint offset = window.frameGeometry().center() - m_frm->frameGeometry().center();
+            QVERIFY2(offset.manhattanLength() <= 4,
+                     qPrintable(window.objectName() + u" off by "_s + QString::number(offset.x()) +
+                                u","_s + QString::number(offset.y())));
+            QVERIFY(window.windowHandle() != nullptr);
+            QCOMPARE(window.windowHandle()->transientParent(), m_frm->windowHandle());
+        };
+        struct NonModal {
+            QAction* command;
+            std::function<QWidget*()> window;
+            std::function<QPushButton&()> closeButton;
+        };
+        const NonModal windows[] = {
+            {&m_frm->MetadataAct, [&] { return static_cast<QWidget*>(m_frm->MetadataFrm()); },
+             [&]() -> QPushButton& { return m_frm->MetadataFrm()->CloseBtn(); }},
+            {&m_frm->NamesPreviewAct,
+             [&] { return static_cast<QWidget*>(m_frm->NamesPreviewFrm()); },
+             [&]() -> QPushButton& { return m_frm->NamesPreviewFrm()->CloseBtn(); }},
+            {&m_frm->HelpAct, [&] { return static_cast<QWidget*>(&m_frm->TemplateHelpFrm()); },
+             [&]() -> QPushButton& { return m_frm->TemplateHelpFrm().CloseBtn(); }},
+        };
+        for (const NonModal& entry : windows) {
+            m_frm->RunAction(*entry.command);
+            QWidget* const window = entry.window();
+            QVERIFY2(window != nullptr && window->isVisible(),
+                     qPrintable(entry.command->objectName()));
+            QVERIFY(!window->isModal());
+            QCOMPARE(QApplication::activeModalWidget(), nullptr);
+            checkPlace(*window);
+            QCOMPARE(entry.closeButton().text(), u"Закрыть"_s);
+            // The offscreen platform activates no window by itself.
+            QApplication::setActiveWindow(window);
+            QTRY_COMPARE(QApplication::activeWindow(), window);
+
+            QTest::keyClick(window, Qt::Key_Escape);
+            QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
+            m_frm->RunAction(*entry.command);
+            QVERIFY(window->isVisible());
+            entry.closeButton().click();
+            QVERIFY(!window->isVisible());
+        }
+
+        TAboutFrm& about = m_frm->AboutFrm();
+        const ModalAnswer answer([&](QWidget& modal) {
+            QCOMPARE(&modal, &about);
+            QVERIFY(about.isModal());
+            checkPlace(about);
+            QTest::keyClick(&modal, Qt::Key_Escape);
+        });
+        m_frm->RunAction(m_frm->AboutAct);
+        QVERIFY(answer.Answered());
+        QVERIFY(!about.isVisible());
+    }
+
+    // A window centred on a main window near the screen's edge is kept inside the screen.
+    void aWindowCentredNearTheEdgeStaysInsideTheScreen() {
+        const QRect screen = ScreenAreaOf(m_frm.get());
+        m_frm->setGeometry(screen.right() - 200, screen.bottom() - 150, 400, 300);
+        m_frm->RunAction(m_frm->HelpAct);
+        TTemplateHelpFrm& help = m_frm->TemplateHelpFrm();
+        QVERIFY(help.isVisible());
+        QVERIFY2(screen.contains(help.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 in %5,%6 %7x%8 main %9,%10")
+                                .arg(help.frameGeometry().x())
+                                .arg(help.frameGeometry().y())
+                                .arg(help.frameGeometry().width())
+                                .arg(help.frameGeometry().height())
+                                .arg(screen.x())
+                                .arg(screen.y())
+                                .arg(screen.width())
+                                .arg(screen.height())
+                                .arg(m_frm->frameGeometry().x())
+                                .arg(m_frm->frameGeometry().y())));
     }
 
     void aboutLinksOpenTheirAddressesAndEmptyOnesAreLeftOut() {

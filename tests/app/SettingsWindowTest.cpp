@@ -146,7 +146,9 @@ class SettingsWindowTest : public QObject {
             QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
             frm->move(40, 60);
             frm->resize(700, 520);
-            frm->findChild<QSplitter*>(u"Splitter1"_s)->setSizes({250, 447});
+            // The list takes whatever the sizes leave over: they add up to the splitter's width.
+            auto* const splitter = frm->findChild<QSplitter*>(u"Splitter1"_s);
+            splitter->setSizes({250, splitter->width() - 250 - splitter->handleWidth()});
             frm->FilesLvw().setColumnWidth(1, 77);
             frm->LastDirectory = "/фото/last";
             frm->FileMasks().SetMaskText("*.nef;*.jpg");

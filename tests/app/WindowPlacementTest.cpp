@@ -51,6 +51,44 @@ class WindowPlacementTest : public QObject {
         }
     }
 
+    // A window is never made larger than the available area, its frame included; at a scale of
+    // 2 a 1 000-pixel screen has 500 pixels for the 508 of the main window's design.
+    void aWindowFitsTheAvailableArea() {
+        struct Case {
+            QSize size;
+            QSize frame;
+            QRect area;
+            QSize expected;
+        };
+        const Case cases[] = {
+            {{621, 508}, {0, 0}, {0, 0, 960, 500}, {621, 500}},
+            {{621, 508}, {4, 30}, {0, 0, 960, 500}, {621, 470}},
+            {{1800, 1200}, {4, 30}, {0, 0, 960, 500}, {956, 470}},
+            {{400, 300}, {4, 30}, {0, 0, 960, 500}, {400, 300}},
+        };
+        for (const Case& c : cases) {
+            QCOMPARE(SizeWithin(c.size, c.frame, c.area), c.expected);
+        }
+    }
+
+    void aFrameIsMovedJustInsideTheArea() {
+        const QRect area(0, 0, 800, 600);
+        struct Case {
+            QRect frame;
+            QPoint expected;
+        };
+        const Case cases[] = {
+            {{100, 100, 200, 100}, {100, 100}},
+            {{700, 550, 200, 100}, {600, 500}},
+            {{-50, -20, 200, 100}, {0, 0}},
+            // Larger than the area: its top-left corner on it.
+            {{-50, 300, 900, 700}, {0, 0}},
+        };
+        for (const Case& c : cases) {
+            QCOMPARE(PositionInside(c.frame, area), c.expected);
+        }
+    }
+
     void withoutScreensNothingMoves() {
         QCOMPARE(TitleBarInView({-5000, -5000, 10, 10}, 24, {}), QPoint(-5000, -5000));
     }

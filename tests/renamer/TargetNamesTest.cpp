@@ -61,6 +61,12 @@ TEST(TargetFileName, JoinsDirectoryDateNumberAndExtension) {
         {"/", "", "1", "/in/a.jpg", 0, kNoDirectory},
         {"\\\\\\", "", "1", "/in/a.jpg", 0, kNoDirectory},
         {"", "", "1", "/in/a.jpg", 0, kNoDirectory},
+        // Blanks alone name no directory: no folder " " in the home directory.
+        {" ", "", "1", "/in/a.jpg", 0, kNoDirectory},
+        {" \t ", "", "1", "/in/a.jpg", 0, kNoDirectory},
+        {"\xC2\xA0", "", "1", "/in/a.jpg", 0, kNoDirectory},
+        {" / ", "", "1", "/in/a.jpg", 0, kNoDirectory},
+        {"/tmp/ ", "", "1", "/in/a.jpg", 0, "/tmp/ /001.jpg"},
         {"/tmp/Фото", "", "0", "/in/a.jpg", 0, kBadNumber},
         {"/tmp/Фото", "", "-5", "/in/a.jpg", 0, kBadNumber},
         {"/tmp/Фото", "", "abc", "/in/a.jpg", 0, kBadNumber},

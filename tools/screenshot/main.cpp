@@ -147,6 +147,8 @@ int main(int argc, char* argv[]) {
 
     kadrum::TMainFrm mainFrm;
     mainFrm.AddPhotos(kadrum::AddRequest::Files(files));
+    // The phone's clock ran two minutes slow: its rows show the shift.
+    mainFrm.Model().SetTimeOffset({1, 3}, kadrum::TimeOffsetFromParts({false, 0, 0, 2, 0}));
     mainFrm.ShotTimeRbt().setChecked(true);
     mainFrm.TargetDirectoryEdt().setText(QStringLiteral("/home/user/Фото/2025-07 Озеро"));
     // Every column whole: the directory column as wide as its text, the list as wide as its
