@@ -43,7 +43,9 @@ void UseLibrary() {
 
 void ThrowIfFailed(const heif_error& error) {
     if (error.code != heif_error_Ok) {
-        throw EInvalidGraphic(error.message != nullptr ? error.message : "HEIF error");
+        throw EInvalidGraphic(
+            MessageCode::PictureNotDecoded,
+            {std::string(error.message != nullptr ? error.message : "HEIF error")});
     }
 }
 
@@ -91,7 +93,7 @@ QImage LoadHeifPicture(const QString& path, QSize boxSize) {
     UseLibrary();
     const Context context(heif_context_alloc());
     if (!context) {
-        throw EInvalidGraphic("HEIF context");
+        throw EInvalidGraphic(MessageCode::PictureNotDecoded, {std::string("HEIF context")});
     }
     ThrowIfFailed(
         heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr));
@@ -110,7 +112,8 @@ QImage LoadHeifPicture(const QString& path, QSize boxSize) {
     const std::uint8_t* const pixels =
         heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
     if (pixels == nullptr || width <= 0 || height <= 0) {
-        throw EInvalidGraphic("HEIF picture without pixels");
+        throw EInvalidGraphic(MessageCode::PictureNotDecoded,
+                              {std::string("HEIF picture without pixels")});
     }
     // A copy: the pixels go with the decoded image.
     const QImage whole = QImage(pixels, width, height, stride, QImage::Format_RGBA8888).copy();

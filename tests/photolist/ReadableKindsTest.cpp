@@ -80,7 +80,7 @@ TEST(ReadableKinds, TheSkippedSummaryCountsEachExtensionInTableOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         const MessageText summary = SkippedByMasksSummary(c.added, c.skipped);
-        EXPECT_EQ(summary.pattern, "Добавлено %1, пропущено масками %2 (%3)");
+        EXPECT_EQ(summary.Code(), MessageCode::SkippedByMasks);
         EXPECT_EQ(summary.Filled(), c.expected);
     }
 }
