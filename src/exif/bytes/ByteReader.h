@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <string_view>
 
-namespace kadrum {
+#include "exif/bytes/ByteOrder.h"
 
-enum class ByteOrder { littleEndian, bigEndian };
+namespace kadrum {
 
 // A read whose bytes are not all inside the block.
 class ReadPastEnd : public std::runtime_error {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "exif/ImgData.h"
+#include "exif/bytes/ByteOrder.h"
 #include "exif/bytes/ByteSource.h"
 #include "exif/bytes/SourceCursor.h"
 
@@ -31,12 +32,10 @@ constexpr int lastSegmentWithoutMetaData = 5;
 
 // An APP1 segment holds EXIF data only behind this header; XMP and other APP1 segments may come
 // first.
-constexpr std::array<std::uint8_t, 6> exifHeader = {'E', 'x', 'i', 'f', 0, 0};
-
 // `segment` starts with its two length bytes.
 bool holdsExif(std::span<const std::uint8_t> segment) {
-    return segment.size() >= 2 + exifHeader.size() &&
-           std::ranges::equal(segment.subspan(2, exifHeader.size()), exifHeader);
+    using namespace std::string_view_literals;
+    return bytesSpellAt(segment, 2, "Exif\0\0"sv);
 }
 
 // The next byte that is not a 0xFF fill byte; none at the end of the file.
@@ -66,7 +65,8 @@ bool JpegSectionScanner::scan(const ByteSource& source) {
             break;
         }
         // The stored length counts its own two bytes.
-        const int length = *high * 256 + *low;
+        const int length = static_cast<int>(
+            loadUnsigned(std::array<std::uint8_t, 2>{*high, *low}, ByteOrder::bigEndian));
         if (length < 2) {
             return false;
         }

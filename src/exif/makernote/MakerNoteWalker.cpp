@@ -10,6 +10,7 @@
 #include "exif/ImgData.h"
 #include "exif/bytes/ValueBytes.h"
 #include "exif/bytes/WalkLimits.h"
+#include "exif/tags/TagTables.h"
 #include "exif/tags/TagValueText.h"
 #include "exif/text/TextBytes.h"
 #include "exif/tiff/DirectoryWalker.h"
@@ -36,11 +37,6 @@ class BorrowedWindow {
 
 std::string quotedBytes(std::span<const std::uint8_t> bytes, std::size_t maxCharacters) {
     return "\"" + textFromBytes(bytes, maxCharacters) + "\"";
-}
-
-bool isSkipName(std::string_view name) {
-    return name.size() == 4 && (name[0] | 0x20) == 's' && (name[1] | 0x20) == 'k' &&
-           (name[2] | 0x20) == 'i' && (name[3] | 0x20) == 'p';
 }
 
 }  // namespace
@@ -105,7 +101,7 @@ void MakerNoteWalker::walk(const std::vector<std::uint8_t>& note, std::span<cons
                 }
             }
             const std::string_view name = row != nullptr ? std::string_view(row->Name) : "Unknown";
-            if (isSkipName(name) || !keepsTagList) {
+            if (sameNameIgnoringCase(name, "SKIP") || !keepsTagList) {
                 continue;
             }
             const std::span<const std::uint8_t> textBytes =

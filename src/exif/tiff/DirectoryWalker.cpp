@@ -71,12 +71,11 @@ std::string quoted(std::span<const std::uint8_t> bytes, std::size_t maxCharacter
     return "\"" + textFromBytes(untilZero(bytes), maxCharacters) + "\"";
 }
 
-constexpr std::array<std::uint8_t, commentPrefixLength> unicodeCode = {'U', 'N', 'I', 'C',
-                                                                       'O', 'D', 'E', 0};
+constexpr std::string_view unicodeCode{"UNICODE\0", commentPrefixLength};
 
 // UTF-16 code units up to the first zero unit; an odd last byte belongs to none.
 std::u16string utf16UntilZero(std::span<const std::uint8_t> bytes, bool bigEndian) {
-    const ByteReader reader(bytes, bigEndian ? ByteOrder::bigEndian : ByteOrder::littleEndian);
+    const ByteReader reader(bytes, byteOrderOf(bigEndian));
     std::u16string units;
     for (std::size_t pos = 0; reader.contains(pos, 2); pos += 2) {
         const char16_t unit = reader.read16(pos);
@@ -102,7 +101,7 @@ std::string commentText(std::span<const std::uint8_t> raw, std::uint64_t byteCou
     const std::span<const std::uint8_t> code = raw.first(commentPrefixLength);
     const std::span<const std::uint8_t> comment =
         raw.subspan(commentPrefixLength, length - commentPrefixLength);
-    if (std::ranges::equal(code, unicodeCode)) {
+    if (bytesSpell(code, unicodeCode)) {
         return std::string(trimBlanks(textFromUtf16(utf16UntilZero(comment, bigEndian))));
     }
     return std::string(trimBlanks(textFromBytes(untilZero(comment))));

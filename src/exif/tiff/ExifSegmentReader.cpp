@@ -4,6 +4,7 @@
 #include <array>
 
 #include "exif/ImgData.h"
+#include "exif/bytes/ByteOrder.h"
 #include "exif/tiff/DirectoryWalker.h"
 
 namespace kadrum {
@@ -22,11 +23,6 @@ constexpr std::int64_t defaultFirstDirectory = 16;
 // The directory walk checks entry counts against the segment less its length and EXIF header.
 constexpr std::int64_t headerLength = 6;
 
-bool bytesAre(const ByteReader& block, std::size_t pos, std::span<const std::uint8_t> expected) {
-    return block.contains(pos, expected.size()) &&
-           std::ranges::equal(block.slice(pos, expected.size()), expected);
-}
-
 }  // namespace
 
 void ExifSegmentReader::read() {
@@ -38,17 +34,15 @@ void ExifSegmentReader::read() {
         reader.ExifInfo = std::make_unique<TImageInfo>(reader, reader.BuildCode);
     }
     const tSection& section = reader.Sections[*reader.ExifSection];
-    const ByteReader block(section.Data);
-    static constexpr std::array<std::uint8_t, 5> exifHeader = {'E', 'x', 'i', 'f', 0};
-    if (!bytesAre(block, 2, exifHeader)) {
+    using namespace std::string_view_literals;
+    const std::span<const std::uint8_t> block = section.Data.bytes();
+    if (!bytesSpellAt(block, 2, "Exif\0"sv)) {
         reader.StatusText = statusIncorrectExifHeader;
         return;
     }
-    static constexpr std::array<std::uint8_t, 2> intel = {'I', 'I'};
-    static constexpr std::array<std::uint8_t, 2> motorola = {'M', 'M'};
-    if (bytesAre(block, 8, intel)) {
+    if (bytesSpellAt(block, 8, "II")) {
         reader.BigEndian = false;
-    } else if (bytesAre(block, 8, motorola)) {
+    } else if (bytesSpellAt(block, 8, "MM")) {
         reader.BigEndian = true;
     } else {
         reader.StatusText = statusInvalidAlignment;

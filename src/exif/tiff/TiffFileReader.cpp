@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "exif/ImgData.h"
+#include "exif/bytes/ByteOrder.h"
 #include "exif/bytes/ByteSource.h"
 #include "exif/bytes/ByteWindow.h"
 #include "exif/tiff/DirectoryWalker.h"
@@ -31,12 +32,11 @@ bool TiffFileReader::readFurther(const std::shared_ptr<const ByteSource>& source
 bool TiffFileReader::walk(const std::shared_ptr<const ByteSource>& source, bool first) {
     std::array<std::uint8_t, tiffHeaderLength> header{};
     const std::size_t headerRead = source->readAt(0, header);
-    const bool known =
-        headerRead >= 2 && header[0] == header[1] && (header[0] == 'I' || header[0] == 'M');
-    if (!known) {
+    const std::span<const std::uint8_t> read = std::span(header).first(headerRead);
+    const bool bigEndian = bytesSpellAt(read, 0, "MM");
+    if (!bigEndian && !bytesSpellAt(read, 0, "II")) {
         return false;
     }
-    const bool bigEndian = header[0] == 'M';
     // Without the offset of its first directory the file has no directory to walk.
     if (headerRead < tiffHeaderLength) {
         return false;
@@ -64,8 +64,7 @@ bool TiffFileReader::walk(const std::shared_ptr<const ByteSource>& source, bool 
     info.BigEndian = bigEndian;
 
     // The first directory is where the header says.
-    const ByteReader headerReader(header,
-                                  bigEndian ? ByteOrder::bigEndian : ByteOrder::littleEndian);
+    const ByteReader headerReader(header, byteOrderOf(bigEndian));
     const std::int64_t firstDirectory = std::int64_t{headerReader.read32(4)} + tiffOffsetBase;
     DirectoryWalker(info).walk(firstDirectory, tiffOffsetBase,
                                static_cast<std::int64_t>(window.size()), DirectoryKind::main);
