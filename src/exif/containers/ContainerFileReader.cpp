@@ -105,7 +105,7 @@ bool ContainerFileReader::takeClipTime(const ClipCreationTime& time) {
     info.ExifDateText = time.dateText;
     if ((reader.BuildCode & BuildTagList) != 0) {
         TTagEntry entry;
-        entry.Source = tagSourceQuickTimeCode;
+        entry.Source = TagSource::quickTime;
         entry.Format = formatAscii;
         entry.Name = time.tagName;
         entry.Description = time.tagDescription;

@@ -139,7 +139,7 @@ void MakerNoteWalker::walk(const std::vector<std::uint8_t>& note, std::span<cons
                     if (TTagEntry* decoded = m_info.addWithinBudget(*row, raw, available)) {
                         decoded->Text = std::move(shown);
                         decoded->Format = static_cast<std::uint16_t>(format);
-                        decoded->Source = 1;
+                        decoded->Source = TagSource::makerNote;
                     }
                 } catch (const std::exception& failure) {
                     m_info.Owner.NoteFailure(failure);  // the walk goes on without the tag

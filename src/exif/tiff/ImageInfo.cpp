@@ -66,7 +66,7 @@ void TImageInfo::AddMakerTag(const std::string& name, const std::string& value,
     entry.Raw = ByteBlock(std::vector<std::uint8_t>(value.begin(), value.end()));
     entry.Size = static_cast<std::int32_t>(entry.Raw.size());
     entry.Format = format;
-    entry.Source = 1;
+    entry.Source = TagSource::makerNote;
     try {
         // AddTag keeps only entries with a tag number.
         if (entry.Raw.size() > maxRawBytesKept - m_rawBytesKept) {

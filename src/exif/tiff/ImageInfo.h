@@ -39,7 +39,7 @@ class TImageInfo : public tEndInd {
     // Appends a copy of the entry unless its Tag is 0; gives the index of the last entry.
     int AddTag(const TTagEntry& entry);
     // A tag whose value the maker-note reader worked out itself. It has no tag number; it is
-    // kept in TagList all the same (Source 1), so that tag listings show it.
+    // kept in TagList all the same (from the maker note), so that tag listings show it.
     void AddMakerTag(const std::string& name, const std::string& value, std::uint16_t format);
 
     // The first entry of TagList with this name, letter case ignored; -1 if none.
