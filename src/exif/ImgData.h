@@ -17,18 +17,12 @@
 #include "exif/containers/FileKind.h"
 #include "exif/iptc/IptcData.h"
 #include "exif/jpeg/Section.h"
+#include "exif/tiff/BuildParts.h"
 #include "exif/tiff/ImageInfo.h"
 
 struct stat;
 
 namespace kadrum {
-
-// What the directory walk builds.
-// Only the date and the camera, which the photo list shows: no value it does not need is read.
-inline constexpr int BuildSummary = 1;
-inline constexpr int BuildTexts = 2;         // value texts and the summary texts (date, make)
-inline constexpr int BuildTagList = 4;       // the list of decoded tags, without value texts
-inline constexpr int BuildEverything = 255;  // both
 
 // The reader's status texts.
 inline constexpr std::string_view statusNotExifFile = "Not an EXIF file";

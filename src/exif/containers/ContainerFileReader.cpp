@@ -103,13 +103,14 @@ bool ContainerFileReader::takeClipTime(const ClipCreationTime& time) {
     reader.ExifInfo = std::make_unique<TImageInfo>(reader, reader.BuildCode);
     TImageInfo& info = *reader.ExifInfo;
     info.ExifDateText = time.dateText;
-    if ((reader.BuildCode & BuildTagList) != 0) {
+    const BuildParts parts = buildPartsOf(reader.BuildCode);
+    if (parts.tagList) {
         TTagEntry entry;
         entry.Source = TagSource::quickTime;
         entry.Format = formatAscii;
         entry.Name = time.tagName;
         entry.Description = time.tagDescription;
-        if ((reader.BuildCode & BuildTexts) != 0) {
+        if (parts.texts) {
             entry.Text = time.dateText;
         }
         info.TagList.push_back(std::move(entry));

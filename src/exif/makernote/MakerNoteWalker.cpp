@@ -53,8 +53,7 @@ void MakerNoteWalker::walk(const std::vector<std::uint8_t>& note, std::span<cons
     const ByteWindow& ownerWindow = m_info.Owner.DataBlock;
     const ByteOrder order = m_info.byteOrder();
     const std::int64_t shift = dirStart - makerOffset + 1;
-    const bool keepsTagList =
-        m_info.BuildCode == BuildTagList || m_info.BuildCode == BuildEverything;
+    const bool keepsTagList = m_info.Parts().tagList;
     // A broken note ends the walk, and the read failure that ended it is reported.
     const auto noteBroken = [this](const std::exception& failure) {
         m_info.Owner.NoteFailure(failure);

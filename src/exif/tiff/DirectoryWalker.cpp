@@ -59,14 +59,6 @@ bool holdsSummary(unsigned tag) noexcept {
     return tag == tagMake || tag == tagModel || tag == tagDateTime || tag == tagDateTimeOriginal;
 }
 
-bool buildsTexts(int buildCode) noexcept {
-    return buildCode == BuildTexts || buildCode == BuildEverything;
-}
-
-bool buildsTagList(int buildCode) noexcept {
-    return buildCode == BuildTagList || buildCode == BuildEverything;
-}
-
 std::string quoted(std::span<const std::uint8_t> bytes, std::size_t maxCharacters) {
     return "\"" + textFromBytes(untilZero(bytes), maxCharacters) + "\"";
 }
@@ -224,7 +216,7 @@ std::optional<ReadPastEnd> DirectoryWalker::walkEntries(std::int64_t dirStart,
         m_info.Owner.StatusText = statusIllegallySizedDirectory;
         return std::nullopt;
     }
-    if (buildsTagList(m_info.BuildCode)) {
+    if (m_info.Parts().tagList) {
         reserveTags(dirStart, count);
     }
     // The table in one read, not an entry at a time, where the window reads only what is asked.
@@ -257,7 +249,8 @@ std::optional<ReadPastEnd> DirectoryWalker::walkEntries(std::int64_t dirStart,
 
 void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t offsetBase,
                                 std::int64_t blockLength, DirectoryKind kind) {
-    const bool summaryOnly = m_info.BuildCode == BuildSummary;
+    const BuildParts parts = m_info.Parts();
+    const bool summaryOnly = parts.summaryOnly;
     const bool summaryTag = holdsSummary(entry.tag);
     if (summaryOnly && !summaryTag && !pointsToSubDirectory(entry.tag)) {
         return;  // the summary needs neither the value nor what it leads to (a maker note)
@@ -271,13 +264,13 @@ void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t offsetBase,
     const std::uint64_t toRead =
         summaryOnly && !summaryTag
             ? 0
-            : valueBytesToRead(values, available, buildsTagList(m_info.BuildCode),
+            : valueBytesToRead(values, available, parts.tagList,
                                maxRawBytesKept - m_info.m_rawBytesKept, entry.tag == tagMakerNote);
     const ByteBlock raw = cutValue(values, valuePos, toRead);
     const TTagEntry& definition = TagDefinition(entry.tag, kind);
 
     std::string text;
-    if (buildsTexts(m_info.BuildCode) || (summaryOnly && summaryTag)) {
+    if (parts.texts || (summaryOnly && summaryTag)) {
         const std::span<const std::uint8_t> textBytes =
             raw.bytes().first(std::min(raw.size(), maxValueTextBytes));
         const bool translated = definition.Tag != 0 && definition.Translate != nullptr;
@@ -361,7 +354,7 @@ void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t offsetBase,
             break;
     }
 
-    if (buildsTagList(m_info.BuildCode)) {
+    if (parts.tagList) {
         try {
             if (TTagEntry* decoded = m_info.addWithinBudget(definition, raw, available)) {
                 decoded->Text = std::move(text);

@@ -56,7 +56,7 @@ TTagEntry* TImageInfo::addWithinBudget(const TTagEntry& definition, const ByteBl
 
 void TImageInfo::AddMakerTag(const std::string& name, const std::string& value,
                              std::uint16_t format) {
-    if (BuildCode != 4 && BuildCode != 255) {
+    if (!Parts().tagList) {
         return;
     }
     TTagEntry entry;

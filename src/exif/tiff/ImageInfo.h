@@ -10,6 +10,7 @@
 
 #include "exif/bytes/EndInd.h"
 #include "exif/tags/TagEntry.h"
+#include "exif/tiff/BuildParts.h"
 #include "exif/tiff/VisitedDirectories.h"
 
 namespace kadrum {
@@ -57,6 +58,7 @@ class TImageInfo : public tEndInd {
     void Compute35mmEquivalent();
 
     int TagCount() const noexcept { return static_cast<int>(TagList.size()); }
+    BuildParts Parts() const noexcept { return buildPartsOf(BuildCode); }
 
     std::vector<TTagEntry> TagList;
     TimgData& Owner;

@@ -47,7 +47,7 @@ bool TiffFileReader::walk(const std::shared_ptr<const ByteSource>& source, bool 
     // lies, and pages around them would be most of what it reads.
     const ByteWindow window(
         source, tiffHeaderLength,
-        m_reader.BuildCode == BuildSummary ? WindowReads::asked : WindowReads::pages);
+        buildPartsOf(m_reader.BuildCode).summaryOnly ? WindowReads::asked : WindowReads::pages);
     TimgData& reader = m_reader;
     if (first) {
         reader.SectionCount = 1;
