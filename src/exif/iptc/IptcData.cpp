@@ -4,7 +4,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "exif/ImgData.h"
+#include "exif/bytes/ByteOrder.h"
 #include "exif/bytes/ByteReader.h"
 #include "exif/tags/TagTables.h"
 #include "exif/text/TextBytes.h"
@@ -135,25 +135,6 @@ int TIPTCdata::WriteTag(std::string_view name, const std::string& value) {
 std::string TIPTCdata::TagValue(std::string_view name, const std::string& defaultText) const {
     const int index = IndexOfTag(name);
     return index < 0 ? defaultText : TagList[static_cast<std::size_t>(index)].Text;
-}
-
-bool TIPTCdata::ReadFile(const std::string& fileName) {
-    TimgData& owner = Owner;
-    if (owner.IptcInfo.get() == this) {
-        // The owner's read frees this object: decode into the one that replaces it.
-        owner.ProcessFile(fileName);
-        if (!owner.IptcInfo || !owner.IptcSection) {
-            return false;
-        }
-        owner.IptcInfo->ParseIptc(owner.Sections[*owner.IptcSection].Data.bytes());
-        return owner.IptcInfo->HasData();
-    }
-    Reset();
-    owner.ProcessFile(fileName);
-    if (owner.IptcSection) {
-        ParseIptc(owner.Sections[*owner.IptcSection].Data.bytes());
-    }
-    return HasData();
 }
 
 void TIPTCdata::ParseIptc(std::span<const std::uint8_t> data) {

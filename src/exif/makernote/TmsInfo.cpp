@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "exif/bytes/ByteOrder.h"
+#include "exif/makernote/MakerNoteWalker.h"
 #include "exif/makernote/MakerTagTables.h"
 #include "exif/tiff/ImageInfo.h"
 
@@ -62,7 +63,7 @@ bool TmsInfo::ReadMakerNote(TImageInfo& imageInfo) {
     const std::vector<std::uint8_t>& note = imageInfo.MakerNote;
     const auto walk = [&](std::span<const TTagEntry> table, std::int64_t dirStart,
                           std::int64_t makerOffset, std::int64_t fallbackBase) {
-        imageInfo.WalkMakerDirectory(note, table, dirStart, makerOffset, fallbackBase);
+        MakerNoteWalker(imageInfo).walk(note, table, dirStart, makerOffset, fallbackBase);
         return true;
     };
 
@@ -105,6 +106,10 @@ bool TmsInfo::ReadMakerNote(TImageInfo& imageInfo) {
         return walk(MinoltaTags(), 0, p - 8, 0);
     }
     return false;
+}
+
+bool ReadMakerNote(TImageInfo& info) {
+    return TmsInfo(info.TiffFormat, info).ReadMakerNote(info);
 }
 
 }  // namespace kadrum

@@ -1,11 +1,11 @@
 #include "exif/tiff/ExifSegmentReader.h"
 
-#include <algorithm>
-#include <array>
+#include <cstdint>
+#include <exception>
+#include <span>
 
-#include "exif/ImgData.h"
 #include "exif/bytes/ByteOrder.h"
-#include "exif/tiff/DirectoryWalker.h"
+#include "exif/tiff/ImageInfo.h"
 
 namespace kadrum {
 
@@ -25,40 +25,39 @@ constexpr std::int64_t headerLength = 6;
 
 }  // namespace
 
-void ExifSegmentReader::read() {
-    TimgData& reader = m_reader;
-    if (!reader.ExifSection) {
-        return;
-    }
-    if (!reader.ExifInfo) {
-        reader.ExifInfo = std::make_unique<TImageInfo>(reader, reader.BuildCode);
-    }
-    const tSection& section = reader.Sections[*reader.ExifSection];
+ExifSegmentFindings ExifSegmentReader::read(const ByteBlock& segment, int storedLength,
+                                            TImageInfo& info) const {
     using namespace std::string_view_literals;
-    const std::span<const std::uint8_t> block = section.Data.bytes();
-    if (!bytesSpellAt(block, 2, "Exif\0"sv)) {
-        reader.StatusText = statusIncorrectExifHeader;
-        return;
+    ExifSegmentFindings found;
+    const std::span<const std::uint8_t> bytes = segment.bytes();
+    if (!bytesSpellAt(bytes, 2, "Exif\0"sv)) {
+        found.status = statusIncorrectExifHeader;
+        return found;
     }
-    if (bytesSpellAt(block, 8, "II")) {
-        reader.BigEndian = false;
-    } else if (bytesSpellAt(block, 8, "MM")) {
-        reader.BigEndian = true;
+    if (bytesSpellAt(bytes, 8, "II")) {
+        found.bigEndian = false;
+    } else if (bytesSpellAt(bytes, 8, "MM")) {
+        found.bigEndian = true;
     } else {
-        reader.StatusText = statusInvalidAlignment;
-        return;
+        found.status = statusInvalidAlignment;
+        return found;
     }
-    TImageInfo& info = *reader.ExifInfo;
-    info.TraceText.clear();
-    info.DataBlock = reader.DataBlock;
-    info.BigEndian = reader.BigEndian;
-    const auto offset = static_cast<std::int32_t>(
-        reader.DataBlock.read32(firstDirectoryOffsetPosition, reader.byteOrder()));
-    const std::int64_t firstDirectory =
-        offset == 0 ? defaultFirstDirectory : tiffHeaderPosition + offset;
-    DirectoryWalker(info).walk(firstDirectory, tiffHeaderPosition, section.Size - headerLength,
-                               DirectoryKind::main);
-    info.Compute35mmEquivalent();
+    info.DataBlock = segment;
+    info.BigEndian = *found.bigEndian;
+    try {
+        const auto offset = static_cast<std::int32_t>(
+            info.DataBlock.read32(firstDirectoryOffsetPosition, info.byteOrder()));
+        const std::int64_t firstDirectory =
+            offset == 0 ? defaultFirstDirectory : tiffHeaderPosition + offset;
+        DirectoryWalker(info, m_readMakerNote)
+            .walk(firstDirectory, tiffHeaderPosition, storedLength - headerLength,
+                  DirectoryKind::main);
+        info.Compute35mmEquivalent();
+    } catch (const std::exception& failure) {
+        info.NoteFailure(failure);
+        found.readFailed = true;
+    }
+    return found;
 }
 
 }  // namespace kadrum
