@@ -1,8 +1,8 @@
 #include "exif/tags/TagTranslations.h"
 
 #include <array>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
