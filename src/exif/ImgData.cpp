@@ -204,7 +204,7 @@ bool TimgData::ProcessExif() {
     DataBlock = section.Data;  // shared, not copied
     StatusText = statusNotExifFile;
     const ExifSegmentFindings found =
-        ExifSegmentReader(ReadMakerNote).read(section.Data, section.Size, *ExifInfo);
+        ExifSegmentReader(ReadMakerNoteOf).read(section.Data, section.Size, *ExifInfo);
     if (found.bigEndian) {
         BigEndian = *found.bigEndian;
     }
@@ -234,7 +234,7 @@ bool TimgData::ReadTiffSections(const std::shared_ptr<const ByteSource>& source)
 }
 
 bool TimgData::WalkTiff(const std::shared_ptr<const ByteSource>& source, TiffInto into) {
-    const TiffFileReader tiff(buildPartsOf(BuildCode), ReadMakerNote);
+    const TiffFileReader tiff(buildPartsOf(BuildCode), ReadMakerNoteOf);
     const std::optional<TiffFile> file = tiff.open(source);
     if (!file) {
         return false;
@@ -268,6 +268,8 @@ bool TimgData::ReadContainerFile(FileKind kind, const std::shared_ptr<const Byte
         return TakeClipTime(*found.clipTime);
     }
     bool read = found.tiff && ReadTiff(slice(*found.tiff), TiffInto::newInfo);
+    // A CR3 file's EXIF directory joins its first one: the camera comes from the first, the date
+    // text is the last date met.
     if (found.furtherTiff) {
         read = ReadTiff(slice(*found.furtherTiff), TiffInto::sameInfo) || read;
     }
@@ -293,7 +295,7 @@ bool TimgData::TakeClipTime(const ClipCreationTime& time) {
 }
 
 bool TimgData::ReadIptcFile(const std::string& fileName) {
-    ProcessFile(fileName);
+    ProcessFile(fileName);  // a file whose EXIF cannot be read may still hold IPTC records
     if (!IptcInfo || !IptcSection) {
         return false;
     }

@@ -108,7 +108,7 @@ bool TmsInfo::ReadMakerNote(TImageInfo& imageInfo) {
     return false;
 }
 
-bool ReadMakerNote(TImageInfo& info) {
+bool ReadMakerNoteOf(TImageInfo& info) {
     return TmsInfo(info.TiffFormat, info).ReadMakerNote(info);
 }
 

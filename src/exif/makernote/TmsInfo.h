@@ -29,6 +29,6 @@ class TmsInfo {
 
 // Reads the maker note that a directory walk has kept in `info`, with a TmsInfo made for it: the
 // MakerNoteReader that the reader hands to its TIFF walks.
-bool ReadMakerNote(TImageInfo& info);
+bool ReadMakerNoteOf(TImageInfo& info);
 
 }  // namespace kadrum

@@ -25,7 +25,7 @@ struct TiffFile {
 // Reads TIFF-family files ("II" or "MM" first): opens one by its header and walks its
 // directories from the first one, with the whole file in reach.
 //
-//     const TiffFileReader tiff(parts, ReadMakerNote);
+//     const TiffFileReader tiff(parts, ReadMakerNoteOf);
 //     if (const std::optional<TiffFile> file = tiff.open(source)) { tiff.walk(*file, info); }
 class TiffFileReader {
   public:
