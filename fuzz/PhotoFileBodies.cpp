@@ -83,8 +83,7 @@ Finding ReadAsRafOrMrw(Bytes input) {
 }
 
 Finding ParseIptcSegment(Bytes input) {
-    TimgData owner(BuildEverything);
-    TIPTCdata iptc(owner);
+    TIPTCdata iptc;
     try {
         iptc.ParseIptc(input);
         for (int i = 0; i < iptc.TagCount(); ++i) {

@@ -2,17 +2,24 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
+#include <exception>
 #include <functional>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "datetime/DateTimeFormats.h"
 #include "exif/bytes/ByteSource.h"
 #include "exif/bytes/FileByteSource.h"
+#include "exif/bytes/SliceByteSource.h"
+#include "exif/containers/ClipCreationTime.h"
 #include "exif/containers/ContainerFileReader.h"
 #include "exif/containers/FileKind.h"
 #include "exif/jpeg/JpegSectionScanner.h"
+#include "exif/makernote/TmsInfo.h"
 #include "exif/tiff/ExifSegmentReader.h"
 #include "exif/tiff/TiffFileReader.h"
 
@@ -136,7 +143,7 @@ bool TimgData::ReadSource(const std::shared_ptr<const ByteSource>& source, FileK
         case FileKind::mrw:
         case FileKind::png:
         case FileKind::webp:
-            if (!ContainerFileReader(*this).read(kind, source)) {
+            if (!ReadContainerFile(kind, source)) {
                 return false;
             }
             break;
@@ -158,17 +165,64 @@ bool TimgData::ReadJpegFile(const ByteSource& source) {
 }
 
 bool TimgData::ReadJpegSections(const ByteSource& source) {
-    return JpegSectionScanner(*this).scan(source);
+    JpegSectionScanner scanner(source);
+    try {
+        // The EXIF segment is walked as soon as the scan meets it: one whose first directory
+        // cannot be read ends the read there.
+        while (scanner.scanToNextExif()) {
+            TakeSections(scanner.found());
+            if (!ProcessExif()) {
+                return false;
+            }
+        }
+    } catch (const std::exception&) {
+        TakeSections(scanner.found());  // the segments met before the failure stay
+        throw;
+    }
+    TakeSections(scanner.found());
+    return scanner.foundMetaData();
 }
 
-void TimgData::ProcessExif() {
-    ExifSegmentReader(*this).read();
+void TimgData::TakeSections(const JpegSections& found) {
+    std::copy_n(found.sections.begin(), found.count, Sections.begin());
+    SectionCount = found.count;
+    ExifSection = found.exif;
+    IptcSection = found.iptc;
+    CommentSection = found.comment;
+    JfifSection = found.jfif;
+    if (IptcSection && !IptcInfo) {
+        IptcInfo = std::make_unique<TIPTCdata>();
+    }
+}
+
+bool TimgData::ProcessExif() {
+    if (!ExifSection) {
+        return true;
+    }
+    const tSection& section = Sections[*ExifSection];
+    ExifInfo = std::make_unique<TImageInfo>(BuildCode);
+    DataBlock = section.Data;  // shared, not copied
+    StatusText = statusNotExifFile;
+    const ExifSegmentFindings found =
+        ExifSegmentReader(ReadMakerNoteOf).read(section.Data, section.Size, *ExifInfo);
+    if (found.bigEndian) {
+        BigEndian = *found.bigEndian;
+    }
+    if (!found.status.empty()) {
+        StatusText = found.status;
+    }
+    TakeWalkStatus();
+    return !found.readFailed;
 }
 
 bool TimgData::ReadTiffFile(const std::shared_ptr<const ByteSource>& source) {
+    return ReadTiff(source, TiffInto::newInfo);
+}
+
+bool TimgData::ReadTiff(const std::shared_ptr<const ByteSource>& source, TiffInto into) {
     const TiffFormatScope scope(TiffFormat);
     try {
-        return ReadTiffSections(source);
+        return WalkTiff(source, into);
     } catch (const std::exception& failure) {
         NoteFailure(failure);
         return false;
@@ -176,13 +230,95 @@ bool TimgData::ReadTiffFile(const std::shared_ptr<const ByteSource>& source) {
 }
 
 bool TimgData::ReadTiffSections(const std::shared_ptr<const ByteSource>& source) {
-    return TiffFileReader(*this).read(source);
+    return WalkTiff(source, TiffInto::newInfo);
+}
+
+bool TimgData::WalkTiff(const std::shared_ptr<const ByteSource>& source, TiffInto into) {
+    const TiffFileReader tiff(buildPartsOf(BuildCode), ReadMakerNoteOf);
+    const std::optional<TiffFile> file = tiff.open(source);
+    if (!file) {
+        return false;
+    }
+    if (into == TiffInto::newInfo || !ExifInfo) {
+        StartExifOfWholeFile().TiffFormat = true;
+    }
+    DataBlock = file->window;
+    const bool walked = tiff.walk(*file, *ExifInfo);
+    TakeWalkStatus();
+    return walked;
+}
+
+TImageInfo& TimgData::StartExifOfWholeFile() {
+    SectionCount = 1;
+    ExifSection = 0;
+    Sections[0].Data = {};
+    ExifInfo = std::make_unique<TImageInfo>(BuildCode);
+    return *ExifInfo;
+}
+
+bool TimgData::ReadContainerFile(FileKind kind, const std::shared_ptr<const ByteSource>& source) {
+    const ContainerMetadata found = ContainerFileReader(*source).locate(kind);
+    const auto slice = [&source](const ByteRange& range) {
+        return std::make_shared<const SliceByteSource>(source, range.offset, range.length);
+    };
+    if (found.jpeg) {
+        return ReadJpegFile(*slice(*found.jpeg));
+    }
+    if (found.clipTime) {
+        return TakeClipTime(*found.clipTime);
+    }
+    bool read = found.tiff && ReadTiff(slice(*found.tiff), TiffInto::newInfo);
+    // A CR3 file's EXIF directory joins its first one: the camera comes from the first, the date
+    // text is the last date met.
+    if (found.furtherTiff) {
+        read = ReadTiff(slice(*found.furtherTiff), TiffInto::sameInfo) || read;
+    }
+    return read;
+}
+
+bool TimgData::TakeClipTime(const ClipCreationTime& time) {
+    TImageInfo& info = StartExifOfWholeFile();
+    info.ExifDateText = time.dateText;
+    const BuildParts parts = buildPartsOf(BuildCode);
+    if (parts.tagList) {
+        TTagEntry entry;
+        entry.Source = TagSource::quickTime;
+        entry.Format = formatAscii;
+        entry.Name = time.tagName;
+        entry.Description = time.tagDescription;
+        if (parts.texts) {
+            entry.Text = time.dateText;
+        }
+        info.TagList.push_back(std::move(entry));
+    }
+    return true;
+}
+
+bool TimgData::ReadIptcFile(const std::string& fileName) {
+    ProcessFile(fileName);  // a file whose EXIF cannot be read may still hold IPTC records
+    if (!IptcInfo || !IptcSection) {
+        return false;
+    }
+    IptcInfo->ParseIptc(Sections[*IptcSection].Data.bytes());
+    return IptcInfo->HasData();
+}
+
+void TimgData::TakeWalkStatus() {
+    if (!ExifInfo) {
+        return;
+    }
+    if (!ExifInfo->StatusText.empty()) {
+        StatusText = ExifInfo->StatusText;
+    }
+    if (!ExifInfo->FailureText.empty()) {
+        FailureText = ExifInfo->FailureText;
+    }
 }
 
 void TimgData::NoteFailure(const std::exception& failure) {
     FailureText = failure.what();
     if (ExifInfo) {
-        ExifInfo->appendTrace(ExifInfo->TraceText, "\r\nRead failure = " + FailureText);
+        ExifInfo->NoteFailure(failure);
     }
 }
 

@@ -17,41 +17,37 @@
 #include "exif/containers/FileKind.h"
 #include "exif/iptc/IptcData.h"
 #include "exif/jpeg/Section.h"
+#include "exif/tiff/BuildParts.h"
 #include "exif/tiff/ImageInfo.h"
 
 struct stat;
 
 namespace kadrum {
 
-// What the directory walk builds.
-// Only the date and the camera, which the photo list shows: no value it does not need is read.
-inline constexpr int BuildSummary = 1;
-inline constexpr int BuildTexts = 2;         // value texts and the summary texts (date, make)
-inline constexpr int BuildTagList = 4;       // the list of decoded tags, without value texts
-inline constexpr int BuildEverything = 255;  // both
+class ByteSource;
+struct ClipCreationTime;
+struct JpegSections;
 
-// The reader's status texts.
+// The reader's status texts; the stages that set the others name them
+// (statusIllegallySizedDirectory in ImageInfo.h, the EXIF header's in ExifSegmentReader.h).
 inline constexpr std::string_view statusNotExifFile = "Not an EXIF file";
 inline constexpr std::string_view statusIllegalConstruction = "Illegal Exif construction";
 inline constexpr std::string_view statusNone = "<none>";
-inline constexpr std::string_view statusIncorrectExifHeader = "Incorrect Exif header";
-inline constexpr std::string_view statusInvalidAlignment = "Invalid Exif alignment marker";
-inline constexpr std::string_view statusIllegallySizedDirectory = "Illegally sized directory";
 
-// The metadata reader of one photo file at a time. ProcessFile never lets a failure of the
-// read out: it answers false and leaves the reason in StatusText.
+// The metadata reader of one photo file at a time, and the front of the stages that read it: it
+// chooses the stages by the file's kind, hands each its bytes and keeps what they found; no stage
+// writes the reader's fields. ProcessFile never lets a failure of the read out: it answers false
+// and leaves the reason in StatusText.
 //
 //     TimgData reader(BuildEverything);
 //     if (reader.ProcessFile(path) && reader.HasExif()) { use(reader.ExifInfo->ExifDateText); }
-class ByteSource;
-
 class TimgData : public tEndInd {
   public:
     explicit TimgData(int buildCode);
     static std::unique_ptr<TimgData> Create(int buildCode);
     ~TimgData();
 
-    // ExifInfo and IptcInfo refer back to their owner, so it stays where it was made.
+    // Not copied: what a read found belongs to its reader.
     TimgData(const TimgData&) = delete;
     TimgData& operator=(const TimgData&) = delete;
 
@@ -66,6 +62,9 @@ class TimgData : public tEndInd {
     // the bytes in place, without a copy (its sections may point into them): they must stay
     // alive and unchanged until the next read, Reset or the reader's end.
     bool ProcessBytes(std::span<const std::uint8_t> bytes, FileKind kindByName);
+    // Reads the file as ProcessFile does (its answer aside) and decodes its IPTC segment into
+    // IptcInfo; true when that holds datasets.
+    bool ReadIptcFile(const std::string& fileName);
     bool HasExif() const noexcept { return ExifSection.has_value(); }
     bool HasMetaData() const noexcept {
         return ExifSection.has_value() || CommentSection.has_value() || IptcSection.has_value();
@@ -93,14 +92,17 @@ class TimgData : public tEndInd {
     std::unique_ptr<TImageInfo> ExifInfo;
     std::unique_ptr<TIPTCdata> IptcInfo;
 
-    // Scans a JPEG file's marker segments up to the image data and keeps them in Sections;
-    // true when an EXIF, IPTC or comment segment was found. A stored segment length below 2
-    // gives false.
+    // Scans a JPEG file's marker segments up to the image data and keeps them in Sections,
+    // walking the EXIF one as the scan meets it; true when an EXIF, IPTC or comment segment was
+    // found. A stored segment length below 2, or an EXIF segment whose first directory cannot be
+    // read, gives false. Read failures are let out.
     bool ReadJpegSections(const ByteSource& source);
-    // Checks the header of the EXIF section and walks its first directory.
-    void ProcessExif();
+    // Checks the header of the EXIF section and walks its directories into a new ExifInfo;
+    // false when its first directory cannot be read.
+    bool ProcessExif();
     // Reads a TIFF-family file ("II" or "MM" first): walks its directories from the first one
-    // that its header names, with the whole file in reach. False for any other file.
+    // that its header names, with the whole file in reach. False for any other file, and when
+    // the first directory cannot be read.
     bool ReadTiffSections(const std::shared_ptr<const ByteSource>& source);
 
     // Read a JPEG or a TIFF-family file, or one held inside a container file; a failure
@@ -113,12 +115,31 @@ class TimgData : public tEndInd {
     void NoteFailure(const std::exception& failure);
 
   private:
+    // Where a walk of a TIFF structure goes: into a new ExifInfo, or into the one there is (a
+    // CR3 file's second directory; a new one when there is none yet).
+    enum class TiffInto { newInfo, sameInfo };
+
     void ReadFileInfo(const std::string& fileName, const struct ::stat& info);
     // Opens the source and reads it; no failure gets out: it gives false and a status text.
     bool ReadGuarded(const std::function<std::shared_ptr<const ByteSource>()>& open,
                      FileKind kindByName);
     // Reads the source by the kind its first bytes show.
     bool ReadSource(const std::shared_ptr<const ByteSource>& source, FileKind kindByName);
+    // Reads what a container file keeps, where the container reader found it.
+    bool ReadContainerFile(FileKind kind, const std::shared_ptr<const ByteSource>& source);
+    // ReadTiffFile into a new or the present ExifInfo.
+    bool ReadTiff(const std::shared_ptr<const ByteSource>& source, TiffInto into);
+    bool WalkTiff(const std::shared_ptr<const ByteSource>& source, TiffInto into);
+    // Keeps the segments the JPEG scan has found so far as Sections and their roles.
+    void TakeSections(const JpegSections& found);
+    // A file without segments (a TIFF-family file, a clip) has its image information stand
+    // where a JPEG file's EXIF segment would, as segment 0, whose bytes are the file itself and
+    // not a copy. Gives the new ExifInfo.
+    TImageInfo& StartExifOfWholeFile();
+    // A clip's creation time stands in ExifInfo as its date text and as a tag.
+    bool TakeClipTime(const ClipCreationTime& time);
+    // The status and the failure that the walks left in ExifInfo become the reader's.
+    void TakeWalkStatus();
 };
 
 }  // namespace kadrum

@@ -4,16 +4,28 @@
 
 namespace kadrum {
 
+namespace {
+
+std::string_view sourceText(TagSource source) noexcept {
+    switch (source) {
+        case TagSource::makerNote:
+            return tagSourceMakerNote;
+        case TagSource::quickTime:
+            return tagSourceQuickTime;
+        case TagSource::exif:
+            break;
+    }
+    return tagSourceExif;
+}
+
+}  // namespace
+
 std::vector<TagListing> ListTags(TimgData& reader) {
     std::vector<TagListing> tags;
     if (reader.ExifInfo) {
         for (const TTagEntry& entry : reader.ExifInfo->TagList) {
-            const std::string_view source = entry.Source == 1 ? tagSourceMakerNote
-                                            : entry.Source == tagSourceQuickTimeCode
-                                                ? tagSourceQuickTime
-                                                : tagSourceExif;
             tags.push_back({std::string(entry.Name), std::string(entry.Description), entry.Text,
-                            std::string(source)});
+                            std::string(sourceText(entry.Source))});
         }
     }
     if (reader.IptcInfo) {

@@ -12,6 +12,8 @@
 #include "common/ScopedTimeZone.h"
 #include "exif/ImgData.h"
 #include "exif/TagListing.h"
+#include "exif/bytes/ByteSource.h"
+#include "exif/containers/ContainerFileReader.h"
 
 namespace kadrum {
 namespace {
@@ -138,6 +140,55 @@ TEST_F(ContainerFiles, EveryKindGivesItsDateText) {
         EXPECT_TRUE(read.result);
         EXPECT_EQ(read.dateText, c.dateText);
         EXPECT_EQ(read.make, c.make);
+    }
+}
+
+// The container reader only says where the metadata lies; the reader reads it there. The bytes
+// of each range are those the container was built around.
+TEST_F(ContainerFiles, TheContainerReaderSaysWhereTheMetadataLies) {
+    const Bytes tiff = photoTiff();
+    const Bytes second = TiffBuilder().ascii(tagDateTimeOriginal, "2018:02:21 12:08:56").build();
+    const Bytes jpeg = jpegFile({exifSegment(tiff)});
+    const struct {
+        const char* name;
+        FileKind kind;
+        Bytes file;
+        Bytes tiff;
+        Bytes furtherTiff;
+        Bytes jpeg;
+        std::string clipDate;
+    } cases[] = {
+        {"HEIC", FileKind::isoMedia, heifFile(tiff), tiff, {}, {}, ""},
+        {"CR3", FileKind::isoMedia, cr3File(tiff, second), tiff, second, {}, ""},
+        {"MOV",
+         FileKind::isoMedia,
+         clipFile(movieHeader(0, movieTime)),
+         {},
+         {},
+         {},
+         "2005:08:11 14:03:54"},
+        {"RAF", FileKind::raf, rafFile(jpeg), {}, {}, jpeg, ""},
+        {"MRW", FileKind::mrw, mrwFile(tiff), tiff, {}, {}, ""},
+        {"PNG, Exif header in eXIf", FileKind::png, pngFile(tiff, true), tiff, {}, {}, ""},
+        {"WebP", FileKind::webp, webpFile(tiff), tiff, {}, {}, ""},
+        {"a WebP read as a PNG", FileKind::png, webpFile(tiff), {}, {}, {}, ""},
+        {"a TIFF-family file is no container", FileKind::tiff, tiff, {}, {}, {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MemoryByteSource source{ByteBlock(c.file)};
+        const ContainerMetadata found = ContainerFileReader(source).locate(c.kind);
+        const auto bytesOf = [&c](const std::optional<ByteRange>& range) {
+            if (!range) {
+                return Bytes();
+            }
+            const auto from = c.file.begin() + static_cast<std::ptrdiff_t>(range->offset);
+            return Bytes(from, from + static_cast<std::ptrdiff_t>(range->length));
+        };
+        EXPECT_EQ(bytesOf(found.tiff), c.tiff);
+        EXPECT_EQ(bytesOf(found.furtherTiff), c.furtherTiff);
+        EXPECT_EQ(bytesOf(found.jpeg), c.jpeg);
+        EXPECT_EQ(found.clipTime ? found.clipTime->dateText : std::string(), c.clipDate);
     }
 }
 

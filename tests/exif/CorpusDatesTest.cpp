@@ -114,8 +114,9 @@ TEST(CorpusDates, MakerNotesOfTheKnownMakesDecode) {
         if (!reader.ExifInfo->MakerNoteRead) {
             continue;
         }
-        const bool anyTag = std::ranges::any_of(reader.ExifInfo->TagList,
-                                                [](const TTagEntry& e) { return e.Source == 1; });
+        const bool anyTag = std::ranges::any_of(reader.ExifInfo->TagList, [](const TTagEntry& e) {
+            return e.Source == TagSource::makerNote;
+        });
         EXPECT_EQ(reader.StatusText, "<none>");
         // Some notes are of a later layout than their make's table or broken on purpose; each
         // make must still have notes that decode.

@@ -189,8 +189,8 @@ TEST(ImgData, NextFileStartsFromAnEmptyReader) {
     reader.ExifSection = 0;
     reader.CommentSection = 0;
     reader.BigEndian = true;
-    reader.ExifInfo = std::make_unique<TImageInfo>(reader, reader.BuildCode);
-    reader.IptcInfo = std::make_unique<TIPTCdata>(reader);
+    reader.ExifInfo = std::make_unique<TImageInfo>(reader.BuildCode);
+    reader.IptcInfo = std::make_unique<TIPTCdata>();
 
     EXPECT_FALSE(reader.ProcessFile(picture));
     EXPECT_EQ(reader.StatusText, "Not an EXIF file");
@@ -210,11 +210,10 @@ TEST(ImgData, NextFileStartsFromAnEmptyReader) {
     EXPECT_EQ(reader.SourceFileTime, 0);
 }
 
-TEST(ImageInfo, KnowsItsOwnerAndBuildCode) {
-    TimgData reader(BuildEverything);
-    const TImageInfo info(reader, BuildTexts);
-    EXPECT_EQ(&info.Owner, &reader);
+TEST(ImageInfo, KnowsItsBuildCode) {
+    const TImageInfo info(BuildTexts);
     EXPECT_EQ(info.BuildCode, BuildTexts);
+    EXPECT_EQ(info.Parts(), buildPartsOf(BuildTexts));
     EXPECT_TRUE(info.ExifDateText.empty());
     EXPECT_TRUE(info.DataBlock.empty());
 }

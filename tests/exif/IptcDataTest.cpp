@@ -84,8 +84,7 @@ TEST(Iptc, TableHasItsRows) {
 }
 
 TEST(Iptc, DatasetsBecomeNamedEntries) {
-    TimgData owner(BuildEverything);
-    TIPTCdata iptc(owner);
+    TIPTCdata iptc;
     iptc.ParseIptc(sectionData(app13(sunset)));
     EXPECT_EQ(entries(iptc),
               (std::vector<std::string>{"ObjectName=Sunset", "Keywords=sea,sky", "City=Riga"}));
@@ -121,16 +120,14 @@ TEST(Iptc, TextsFollowTheirCodedCharacterSet) {
             datasets.push_back(dataset(1, 90, c.characterSet));
         }
         datasets.push_back(dataset(2, 90, c.city));
-        TimgData owner(BuildEverything);
-        TIPTCdata iptc(owner);
+        TIPTCdata iptc;
         iptc.ParseIptc(sectionData(app13(datasets)));
         EXPECT_EQ(iptc.TagValue("City", "none"), c.expected);
     }
 }
 
 TEST(Iptc, UnknownDatasetsAreCustom) {
-    TimgData owner(BuildEverything);
-    TIPTCdata iptc(owner);
+    TIPTCdata iptc;
     iptc.ParseIptc(sectionData(app13({dataset(2, 200, "x"), dataset(8, 10, "ab")})));
     EXPECT_EQ(entries(iptc), (std::vector<std::string>{"Custom_200=x", "Subfile=ab"}));
     EXPECT_EQ(iptc.TagAt(0).Description, "Custom_200");
@@ -170,16 +167,14 @@ TEST(Iptc, DatasetLengthsStayInsideTheSegment) {
     };
     for (const BoundsCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TimgData owner(BuildEverything);
-        TIPTCdata iptc(owner);
+        TIPTCdata iptc;
         iptc.ParseIptc(c.data);
         EXPECT_EQ(entries(iptc), c.expected);
     }
 }
 
 TEST(Iptc, LookUpAndEditByName) {
-    TimgData owner(BuildEverything);
-    TIPTCdata iptc(owner);
+    TIPTCdata iptc;
     iptc.ParseIptc(sectionData(app13(sunset)));
     EXPECT_EQ(iptc.TagValue("keywords", "-"), "sea,sky");
     EXPECT_EQ(iptc.TagValue("ByLine", "-"), "-");
@@ -201,8 +196,7 @@ TEST(Iptc, LookUpAndEditByName) {
 }
 
 TEST(Iptc, WriteTagTwice) {
-    TimgData owner(BuildEverything);
-    TIPTCdata iptc(owner);
+    TIPTCdata iptc;
     EXPECT_EQ(iptc.WriteTag("City", "Riga"), 0);
     EXPECT_EQ(iptc.WriteTag("City", "Tallinn"), 0);
     EXPECT_EQ(iptc.WriteTag("Keywords", "a"), 1);
@@ -212,7 +206,7 @@ TEST(Iptc, WriteTagTwice) {
     EXPECT_EQ(iptc.TagCount(), 2);
 }
 
-TEST(Iptc, ReadFileOfTheOwnersReaderDecodesIntoItsSuccessor) {
+TEST(Iptc, ReadIptcFileDecodesTheSegmentOfTheFileItReads) {
     const TempDir dir;
     const std::string first = dir.write("a.jpg", jpegFile({segment(0xED, app13(sunset))}));
     const std::string second =
@@ -222,24 +216,25 @@ TEST(Iptc, ReadFileOfTheOwnersReaderDecodesIntoItsSuccessor) {
     ASSERT_NE(reader.IptcInfo, nullptr);
     EXPECT_FALSE(reader.IptcInfo->HasData());  // nothing decodes until asked
 
-    EXPECT_TRUE(reader.IptcInfo->ReadFile(second));  // replaces the object it is called on
+    EXPECT_TRUE(reader.ReadIptcFile(second));  // the records of the first file go
     ASSERT_NE(reader.IptcInfo, nullptr);
     EXPECT_EQ(reader.IptcInfo->TagValue("City", ""), "Tallinn");
+    EXPECT_EQ(reader.IptcInfo->TagValue("ObjectName", "none"), "none");
     EXPECT_EQ(reader.SourceFile, second);
 
-    EXPECT_FALSE(reader.IptcInfo->ReadFile(dir.path("absent.jpg")));
+    EXPECT_FALSE(reader.ReadIptcFile(dir.path("absent.jpg")));
     EXPECT_EQ(reader.IptcInfo, nullptr);
 }
 
-TEST(Iptc, ReadFileOfAnotherReader) {
+TEST(Iptc, ReadIptcFileWithoutAnIptcSegment) {
     const TempDir dir;
     const std::string path = dir.write("a.jpg", jpegFile({segment(0xED, app13(sunset))}));
-    TimgData owner(BuildEverything);
-    TIPTCdata iptc(owner);
-    EXPECT_TRUE(iptc.ReadFile(path));
-    EXPECT_EQ(iptc.TagValue("ObjectName", ""), "Sunset");
-    EXPECT_FALSE(iptc.ReadFile(dir.write("c.jpg", jpegFile({segment(0xFE, {'h', 'i'})}))));
-    EXPECT_FALSE(iptc.HasData());
+    TimgData reader(BuildEverything);
+    EXPECT_TRUE(reader.ReadIptcFile(path));
+    EXPECT_EQ(reader.IptcInfo->TagValue("ObjectName", ""), "Sunset");
+    EXPECT_FALSE(reader.ReadIptcFile(dir.write("c.jpg", jpegFile({segment(0xFE, {'h', 'i'})}))));
+    EXPECT_EQ(reader.IptcInfo, nullptr);
+    EXPECT_EQ(reader.CommentSection, 0u);
 }
 
 }  // namespace

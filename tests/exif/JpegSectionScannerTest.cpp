@@ -5,6 +5,8 @@
 
 #include "JpegReading.h"
 #include "TiffBuilder.h"
+#include "exif/bytes/ByteSource.h"
+#include "exif/jpeg/JpegSectionScanner.h"
 
 namespace kadrum {
 namespace {
@@ -203,6 +205,52 @@ TEST(JpegSections, DroppedSegmentsGiveTheirEntriesBack) {
     ASSERT_TRUE(read.result);
     EXPECT_EQ(read.reader->CommentSection, 1u);
     EXPECT_EQ(read.reader->SectionCount, 3);
+}
+
+// The scanner knows nothing of the walk: it pauses at each segment that becomes the EXIF one and
+// gives the reader the segments found so far.
+TEST(JpegSections, ScanPausesAtEachSegmentThatBecomesTheExifOne) {
+    const Bytes file = jpegFile({xmp(), app0(), exif(), comment(), exif()});
+    const MemoryByteSource source{ByteBlock(file)};
+    JpegSectionScanner scanner(source);
+
+    ASSERT_TRUE(scanner.scanToNextExif());
+    EXPECT_EQ(scanner.found().exif, 0u);  // the XMP stands in until the EXIF one comes
+    EXPECT_EQ(scanner.found().count, 1);
+
+    ASSERT_TRUE(scanner.scanToNextExif());
+    EXPECT_EQ(scanner.found().exif, 2u);
+    EXPECT_EQ(scanner.found().jfif, 1u);
+    EXPECT_EQ(scanner.found().count, 3);
+    EXPECT_EQ(scanner.found().sections[2].Marker, 0xE1);
+
+    EXPECT_FALSE(scanner.scanToNextExif());  // the second EXIF segment is dropped
+    EXPECT_TRUE(scanner.foundMetaData());
+    EXPECT_EQ(scanner.found().exif, 2u);
+    EXPECT_EQ(scanner.found().comment, 3u);
+    EXPECT_FALSE(scanner.scanToNextExif());  // an ended scan stays ended
+}
+
+TEST(JpegSections, ScanEndsWithoutMetaDataForOtherFilesAndBrokenLengths) {
+    const Bytes lengthOne = {0xFF, 0xFE, 0x00, 0x01};
+    const struct {
+        const char* name;
+        Bytes file;
+        int count;
+    } cases[] = {
+        {"not a JPEG", {'I', 'I', 42, 0}, 0},
+        {"empty", {}, 0},
+        {"no metadata", jpegFile({app0(), dqt()}), 3},
+        {"a stored length of 1 after a comment", jpegFile({comment(), lengthOne}), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MemoryByteSource source{ByteBlock(c.file)};
+        JpegSectionScanner scanner(source);
+        EXPECT_FALSE(scanner.scanToNextExif());
+        EXPECT_FALSE(scanner.foundMetaData());
+        EXPECT_EQ(scanner.found().count, c.count);
+    }
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ std::unique_ptr<TimgData> readAs(const std::vector<std::uint8_t>& tiff, bool fro
 std::vector<std::pair<std::string, std::string>> makerTags(const TimgData& reader) {
     std::vector<std::pair<std::string, std::string>> tags;
     for (const TTagEntry& entry : reader.ExifInfo->TagList) {
-        if (entry.Source == 1) {
+        if (entry.Source == TagSource::makerNote) {
             tags.emplace_back(entry.Name, entry.Text);
         }
     }

@@ -15,8 +15,7 @@ namespace {
 // A translation context over an image information of its own.
 class Translating : public ::testing::Test {
   protected:
-    TimgData m_reader{BuildEverything};
-    TImageInfo m_info{m_reader, BuildEverything};
+    TImageInfo m_info{BuildEverything};
     TranslationContext m_context{m_info};
 
     std::vector<std::string> makerTags() const {

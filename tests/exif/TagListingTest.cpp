@@ -60,5 +60,30 @@ TEST(TagListing, EmptyForAReaderWithoutResult) {
     EXPECT_EQ(ListTags(*texts.reader).size(), 1U);  // no tag list was built: only IPTC
 }
 
+// Every stage asks the one build-parts helper, so codes that ask for the same parts read alike:
+// the summary bit adds nothing to texts or a tag list, and bits no part uses are ignored.
+TEST(TagListing, CodesOfTheSamePartsReadAlike) {
+    const struct {
+        int code;
+        int sameAs;
+    } cases[] = {
+        {BuildTexts + BuildTagList, BuildEverything},
+        {BuildSummary + BuildTexts + BuildTagList, BuildEverything},
+        {BuildSummary + BuildTexts, BuildTexts},
+        {BuildSummary + BuildTagList, BuildTagList},
+        {BuildTagList + 8, BuildTagList},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const auto read = readJpeg(photoWithEverything(), c.code);
+        const auto expected = readJpeg(photoWithEverything(), c.sameAs);
+        ASSERT_TRUE(read.result);
+        EXPECT_EQ(ListTags(*read.reader), ListTags(*expected.reader));
+        EXPECT_EQ(read.reader->ExifInfo->TraceText, expected.reader->ExifInfo->TraceText);
+        EXPECT_EQ(read.reader->ExifInfo->MakerTraceText, expected.reader->ExifInfo->MakerTraceText);
+        EXPECT_EQ(read.dateText(), expected.dateText());
+    }
+}
+
 }  // namespace
 }  // namespace kadrum

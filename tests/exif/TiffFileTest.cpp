@@ -12,6 +12,7 @@
 #include <exception>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <span>
 #include <sstream>
 #include <string>
@@ -314,6 +315,23 @@ TEST(TiffFile, OtherContentGivesFalse) {
         EXPECT_EQ(read.reader->StatusText, c.status);
         EXPECT_FALSE(read.reader->TiffFormat);
     }
+}
+
+// The TIFF walk notes why its first directory could not be read in the image information, and
+// the reader takes the reason over: the read fails, naming it in FailureText and the trace.
+TEST(TiffFile, FirstDirectoryThatCannotBeReadIsTheReadsFailure) {
+    std::vector<std::uint8_t> bytes = {'I', 'I', 42, 0, 0xA0, 0x0F, 0, 0};  // directory at 4000
+    bytes.resize(40, 0);
+    const TiffRead read = readTiff(bytes);
+    EXPECT_FALSE(read.result);
+    const TimgData& reader = *read.reader;
+    EXPECT_EQ(reader.StatusText, "Not an EXIF file");
+    EXPECT_TRUE(std::regex_match(
+        reader.FailureText, std::regex("Read of 2 bytes at \\d+ outside a window of \\d+ bytes")))
+        << reader.FailureText;
+    ASSERT_NE(reader.ExifInfo, nullptr);
+    EXPECT_EQ(reader.ExifInfo->TraceText, "\r\nRead failure = " + reader.FailureText);
+    EXPECT_EQ(reader.SectionCount, 1);
 }
 
 TEST(TiffFile, SecondFileLeavesNothingOfTheFirst) {

@@ -43,21 +43,6 @@ foreach(rule IN LISTS rules)
     list(APPEND known_folders ${folder})
 endforeach()
 
-# Includes that still go up inside exif, each by the including file and the header: the stages
-# that reach the front (TimgData) and the TIFF walk that starts the maker-note walk. Only these
-# exact includes pass; the list shrinks as the stages stop reaching up.
-set(known_upward_includes
-    "exif/containers/ContainerFileReader.cpp>exif/ImgData.h"
-    "exif/iptc/IptcData.cpp>exif/ImgData.h"
-    "exif/jpeg/JpegSectionScanner.cpp>exif/ImgData.h"
-    "exif/makernote/MakerNoteWalker.cpp>exif/ImgData.h"
-    "exif/tiff/DirectoryWalker.cpp>exif/ImgData.h"
-    "exif/tiff/DirectoryWalker.cpp>exif/makernote/TmsInfo.h"
-    "exif/tiff/ExifSegmentReader.cpp>exif/ImgData.h"
-    "exif/tiff/ImageInfo.cpp>exif/makernote/MakerNoteWalker.h"
-    "exif/tiff/TiffFileReader.cpp>exif/ImgData.h"
-)
-
 # The layer of a path under src/: its first folder, or its first two when the first is layered
 # inside and the path lies in a sub-folder. "" for a file beside the folders.
 function(layer_of path out)
@@ -129,10 +114,8 @@ foreach(source IN LISTS sources)
             if(target_folder IN_LIST ours_${folder} OR target_top IN_LIST ours_${folder})
                 continue()
             endif()
-            if(NOT "${source}>${target}" IN_LIST known_upward_includes)
-                message(NOTICE "${source}: ${folder} may not include \"${header}\"")
-                math(EXPR wrong "${wrong} + 1")
-            endif()
+            message(NOTICE "${source}: ${folder} may not include \"${header}\"")
+            math(EXPR wrong "${wrong} + 1")
         else()
             string(MAKE_C_IDENTIFIER "${header}" key)
             if(NOT DEFINED module_${key})

@@ -1,7 +1,6 @@
 # Runs CheckIncludes.cmake over a made-up tree with one wrong include of each kind and a few
 # right ones, and expects it to fail naming exactly the wrong ones. Inside exif, a lower sub-folder
-# including a higher one or the front is wrong, and a known upward include passes only from its
-# own file. Run as
+# including a higher one or the front is wrong, while the front may include them all. Run as
 #   cmake -DWORK_DIR=<scratch dir> -DQT_HEADERS=<Qt include root> -P CheckIncludesSelfTest.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -56,6 +55,7 @@ set(expected
     "exif/bytes/Up.h: exif/bytes may not include \"exif/tags/TagEntry.h\""
     "exif/extra/New.cpp: the folder exif/extra has no rule"
     "exif/tags/Up.cpp: exif/tags may not include \"../makernote/Walker.h\""
+    "exif/tiff/DirectoryWalker.cpp: exif/tiff may not include \"exif/makernote/TmsInfo.h\""
     "exif/tiff/DirectoryWalker.cpp: exif/tiff may not include \"exif/preview/Shot.h\""
     "exif/tiff/Walk.h: exif/tiff may not include \"exif/ImgData.h\""
     "exif/tiff/Walk.h: exif/tiff may not include \"exif/makernote/TmsInfo.h\""

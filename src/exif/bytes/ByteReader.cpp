@@ -22,21 +22,12 @@ std::uint8_t ByteReader::read8(std::size_t pos) const {
 
 std::uint16_t ByteReader::read16(std::size_t pos) const {
     require(pos, 2);
-    const unsigned first = m_bytes[pos];
-    const unsigned second = m_bytes[pos + 1];
-    const unsigned value =
-        m_order == ByteOrder::bigEndian ? (first << 8) | second : (second << 8) | first;
-    return static_cast<std::uint16_t>(value);
+    return static_cast<std::uint16_t>(loadUnsigned(m_bytes.subspan(pos, 2), m_order));
 }
 
 std::uint32_t ByteReader::read32(std::size_t pos) const {
     require(pos, 4);
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const std::size_t index = m_order == ByteOrder::bigEndian ? pos + i : pos + 3 - i;
-        value = (value << 8) | m_bytes[index];
-    }
-    return value;
+    return static_cast<std::uint32_t>(loadUnsigned(m_bytes.subspan(pos, 4), m_order));
 }
 
 std::span<const std::uint8_t> ByteReader::slice(std::size_t pos, std::size_t length) const {

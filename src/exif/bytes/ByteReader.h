@@ -9,10 +9,9 @@
 #include <string_view>
 
 #include "base/Exception.h"
+#include "exif/bytes/ByteOrder.h"
 
 namespace kadrum {
-
-enum class ByteOrder { littleEndian, bigEndian };
 
 // A read whose bytes are not all inside the block, or an offset or a byte count taken from a
 // file that does not fit its type: the file is damaged. The parsers catch it apart from other

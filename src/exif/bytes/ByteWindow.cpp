@@ -13,16 +13,6 @@ namespace {
 
 constexpr std::uint64_t pageSize = 4096;
 
-template <std::size_t N>
-std::uint32_t numberFrom(const std::array<std::uint8_t, N>& bytes, ByteOrder order) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < N; ++i) {
-        const std::uint8_t byte = order == ByteOrder::bigEndian ? bytes[i] : bytes[N - 1 - i];
-        value = (value << 8) | byte;
-    }
-    return value;
-}
-
 }  // namespace
 
 ByteWindow::ByteWindow(ByteBlock block) noexcept : m_block(std::move(block)) {
@@ -149,7 +139,7 @@ std::uint16_t ByteWindow::read16(std::uint64_t pos, ByteOrder order) const {
             .read16(static_cast<std::size_t>(
                 std::min<std::uint64_t>(pos, std::numeric_limits<std::size_t>::max())));
     }
-    return static_cast<std::uint16_t>(numberFrom(bytesAt<2>(pos), order));
+    return static_cast<std::uint16_t>(loadUnsigned(bytesAt<2>(pos), order));
 }
 
 std::uint32_t ByteWindow::read32(std::uint64_t pos, ByteOrder order) const {
@@ -158,7 +148,7 @@ std::uint32_t ByteWindow::read32(std::uint64_t pos, ByteOrder order) const {
             .read32(static_cast<std::size_t>(
                 std::min<std::uint64_t>(pos, std::numeric_limits<std::size_t>::max())));
     }
-    return numberFrom(bytesAt<4>(pos), order);
+    return static_cast<std::uint32_t>(loadUnsigned(bytesAt<4>(pos), order));
 }
 
 ByteBlock ByteWindow::sliceClamped(std::uint64_t pos, std::uint64_t length) const {

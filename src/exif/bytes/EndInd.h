@@ -19,9 +19,7 @@ class tEndInd {
     // The 32-bit number at positions p to p + 3, taken as signed.
     std::int32_t Read32(std::int64_t position) const;
 
-    ByteOrder byteOrder() const noexcept {
-        return BigEndian ? ByteOrder::bigEndian : ByteOrder::littleEndian;
-    }
+    ByteOrder byteOrder() const noexcept { return byteOrderOf(BigEndian); }
 };
 
 }  // namespace kadrum

@@ -22,13 +22,7 @@ std::optional<std::uint64_t> FieldCursor::number(std::size_t size) {
     if (!field) {
         return std::nullopt;
     }
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        const std::uint8_t byte =
-            m_order == ByteOrder::bigEndian ? (*field)[i] : (*field)[size - 1 - i];
-        value = (value << 8) | byte;
-    }
-    return value;
+    return loadUnsigned(*field, m_order);
 }
 
 }  // namespace kadrum

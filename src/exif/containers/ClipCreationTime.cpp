@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "exif/bytes/ByteOrder.h"
 #include "exif/bytes/ByteSource.h"
 #include "exif/bytes/FieldCursor.h"
 #include "exif/bytes/WalkLimits.h"
@@ -19,16 +20,6 @@ constexpr std::string_view creationDateKey = "com.apple.quicktime.creationdate";
 constexpr std::int64_t secondsFrom1904To1970 = 2082844800;
 // Beyond year 9999 a date text no longer has its form.
 constexpr std::uint64_t maxMovieTime = 255'000'000'000;
-
-bool holds(std::span<const std::uint8_t> field, std::string_view text) {
-    return std::ranges::equal(
-        field, text, [](std::uint8_t b, char c) { return b == static_cast<std::uint8_t>(c); });
-}
-
-std::uint32_t fourCCNumber(const FourCC& type) {
-    return (std::uint32_t{type[0]} << 24) | (std::uint32_t{type[1]} << 16) |
-           (std::uint32_t{type[2]} << 8) | type[3];
-}
 
 }  // namespace
 
@@ -114,7 +105,7 @@ std::optional<ClipCreationTime> ClipCreationTimeReader::fromKeys(const IsoBox& m
         if (!name) {
             return std::nullopt;
         }
-        if (holds(*name, creationDateKey)) {
+        if (bytesSpell(*name, creationDateKey)) {
             keyIndex = index;
         }
     }
@@ -122,7 +113,7 @@ std::optional<ClipCreationTime> ClipCreationTimeReader::fromKeys(const IsoBox& m
         return std::nullopt;
     }
     for (const IsoBox& item : boxes.children(*items)) {
-        if (fourCCNumber(item.type) != *keyIndex) {
+        if (loadUnsigned(item.type, ByteOrder::bigEndian) != *keyIndex) {
             continue;
         }
         const std::optional<IsoBox> data = IsoBoxReader::first(boxes.children(item), "data");

@@ -1,4 +1,5 @@
 #include "exif/containers/FileKind.h"
+#include "exif/bytes/ByteOrder.h"
 
 #include <algorithm>
 #include <array>
@@ -111,9 +112,7 @@ FileKind fileKindOf(std::span<const std::uint8_t> firstBytes, std::string_view p
 
 FileKind fileKindOf(std::span<const std::uint8_t> firstBytes, FileKind kindByName) {
     const auto bytesAt = [firstBytes](std::size_t at, std::string_view magic) {
-        return firstBytes.size() >= at + magic.size() &&
-               std::equal(magic.begin(), magic.end(), firstBytes.begin() + static_cast<long>(at),
-                          [](char m, std::uint8_t b) { return static_cast<std::uint8_t>(m) == b; });
+        return bytesSpellAt(firstBytes, at, magic);
     };
     using namespace std::string_view_literals;
     if (bytesAt(0, "\xFF\xD8"sv)) {

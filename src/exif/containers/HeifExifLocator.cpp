@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "exif/bytes/ByteOrder.h"
 #include "exif/bytes/ByteSource.h"
 #include "exif/bytes/FieldCursor.h"
 
@@ -12,11 +13,6 @@ namespace {
 
 // An item entry is short; its name and content type behind the item type are not read.
 constexpr std::size_t itemEntryBytes = 64;
-
-bool holds(std::span<const std::uint8_t> field, std::string_view text) {
-    return std::ranges::equal(
-        field, text, [](std::uint8_t b, char c) { return b == static_cast<std::uint8_t>(c); });
-}
 
 }  // namespace
 
@@ -75,7 +71,7 @@ std::optional<std::uint32_t> HeifExifLocator::exifItemId(const IsoBox& iinf) con
         const std::optional<std::uint64_t> id = fields.number(*entryVersion == 2 ? 2 : 4);
         fields.skip(2);  // protection index
         const auto type = fields.bytes(4);
-        if (id && type && holds(*type, "Exif")) {
+        if (id && type && bytesSpell(*type, "Exif")) {
             return static_cast<std::uint32_t>(*id);
         }
     }

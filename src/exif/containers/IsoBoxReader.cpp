@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
+#include "exif/bytes/ByteOrder.h"
 #include "exif/bytes/ByteReader.h"
 #include "exif/bytes/ByteSource.h"
 
 namespace kadrum {
 
 bool IsoBox::is(std::string_view fourCC) const noexcept {
-    return fourCC.size() == type.size() &&
-           std::equal(type.begin(), type.end(), fourCC.begin(),
-                      [](std::uint8_t b, char c) { return b == static_cast<std::uint8_t>(c); });
+    return bytesSpell(type, fourCC);
 }
 
 std::optional<IsoBox> IsoBoxReader::boxAt(std::uint64_t start, std::uint64_t parentEnd) const {
@@ -18,9 +17,8 @@ std::optional<IsoBox> IsoBoxReader::boxAt(std::uint64_t start, std::uint64_t par
     std::array<std::uint8_t, 32> header{};
     std::size_t got = m_source.readAt(start, std::span<std::uint8_t>(header).first(8));
     if (got == 8) {
-        const bool longSize = header[0] == 0 && header[1] == 0 && header[2] == 0 && header[3] == 1;
-        const bool uuid =
-            header[4] == 'u' && header[5] == 'u' && header[6] == 'i' && header[7] == 'd';
+        const bool longSize = loadUnsigned(std::span(header).first(4), ByteOrder::bigEndian) == 1;
+        const bool uuid = bytesSpellAt(header, 4, "uuid");
         const std::size_t rest = (longSize ? 8U : 0U) + (uuid ? 16U : 0U);
         if (rest > 0) {
             got += m_source.readAt(start + 8, std::span<std::uint8_t>(header).subspan(8, rest));
@@ -39,7 +37,7 @@ std::optional<IsoBox> IsoBoxReader::boxAt(std::uint64_t start, std::uint64_t par
         if (!bytes.contains(8, 8)) {
             return std::nullopt;
         }
-        size = (std::uint64_t{bytes.read32(8)} << 32) | bytes.read32(12);
+        size = loadUnsigned(bytes.slice(8, 8), ByteOrder::bigEndian);
         headerLength = 16;
     } else if (size == 0) {
         size = parentEnd - start;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "exif/bytes/ByteOrder.h"
 #include "exif/bytes/ByteSource.h"
 #include "exif/bytes/FieldCursor.h"
 
@@ -11,11 +12,6 @@ namespace kadrum {
 namespace {
 
 constexpr std::uint64_t blockHeaderLength = 8;
-
-bool named(std::span<const std::uint8_t> name, std::string_view expected) {
-    return std::ranges::equal(
-        name, expected, [](std::uint8_t b, char c) { return b == static_cast<std::uint8_t>(c); });
-}
 
 }  // namespace
 
@@ -26,7 +22,7 @@ std::optional<ByteRange> MrwTiffLocator::locate() const {
         return std::nullopt;
     }
     FieldCursor fields(header);
-    if (!named(*fields.bytes(4), "\0MRM"sv)) {
+    if (!bytesSpell(*fields.bytes(4), "\0MRM"sv)) {
         return std::nullopt;
     }
     // The header blocks end where the image data begins.
@@ -43,7 +39,7 @@ std::optional<ByteRange> MrwTiffLocator::locate() const {
         if (length > end - contentStart) {
             return std::nullopt;
         }
-        if (named(*name, "\0TTW"sv)) {
+        if (bytesSpell(*name, "\0TTW"sv)) {
             return ByteRange{contentStart, length};
         }
         at = contentStart + length;

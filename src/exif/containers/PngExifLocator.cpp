@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "exif/bytes/ByteOrder.h"
 #include "exif/bytes/ByteSource.h"
 #include "exif/bytes/FieldCursor.h"
 
@@ -15,18 +16,14 @@ constexpr std::uint64_t signatureLength = 8;
 constexpr std::uint64_t chunkHeaderLength = 8;
 constexpr std::uint64_t chunkCheckLength = 4;
 
-bool named(std::span<const std::uint8_t> name, std::string_view expected) {
-    return std::ranges::equal(
-        name, expected, [](std::uint8_t b, char c) { return b == static_cast<std::uint8_t>(c); });
-}
-
 }  // namespace
 
 ByteRange withoutExifHeader(const ByteSource& source, ByteRange block) {
-    constexpr std::array<std::uint8_t, 6> exifHeader = {'E', 'x', 'i', 'f', 0, 0};
+    using namespace std::string_view_literals;
+    constexpr std::string_view exifHeader = "Exif\0\0"sv;
     std::array<std::uint8_t, exifHeader.size()> start{};
     if (block.length >= start.size() && source.readAt(block.offset, start) == start.size() &&
-        start == exifHeader) {
+        bytesSpell(start, exifHeader)) {
         return ByteRange{block.offset + start.size(), block.length - start.size()};
     }
     return block;
@@ -43,10 +40,10 @@ std::optional<ByteRange> PngExifLocator::locate() const {
         const std::uint64_t length = *fields.number(4);
         const auto type = fields.bytes(4);
         const std::uint64_t dataStart = at + chunkHeaderLength;
-        if (named(*type, "IEND") || dataStart > m_source.size()) {
+        if (bytesSpell(*type, "IEND") || dataStart > m_source.size()) {
             return std::nullopt;
         }
-        if (named(*type, "eXIf")) {
+        if (bytesSpell(*type, "eXIf")) {
             const ByteRange data{dataStart, std::min(length, m_source.size() - dataStart)};
             return withoutExifHeader(m_source, data);
         }

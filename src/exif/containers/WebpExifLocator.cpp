@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "exif/bytes/ByteOrder.h"
 #include "exif/bytes/ByteSource.h"
 #include "exif/bytes/FieldCursor.h"
 #include "exif/containers/PngExifLocator.h"
@@ -14,11 +15,6 @@ namespace {
 // "RIFF", the length of what follows it, "WEBP".
 constexpr std::uint64_t riffHeaderLength = 12;
 constexpr std::uint64_t chunkHeaderLength = 8;
-
-bool named(std::span<const std::uint8_t> name, std::string_view expected) {
-    return std::ranges::equal(
-        name, expected, [](std::uint8_t b, char c) { return b == static_cast<std::uint8_t>(c); });
-}
 
 }  // namespace
 
@@ -41,7 +37,7 @@ std::optional<ByteRange> WebpExifLocator::locate() const {
         const auto name = fields.bytes(4);
         const std::uint64_t length = *fields.number(4);
         const std::uint64_t dataStart = at + chunkHeaderLength;
-        if (named(*name, "EXIF")) {
+        if (bytesSpell(*name, "EXIF")) {
             return withoutExifHeader(m_source,
                                      ByteRange{dataStart, std::min(length, end - dataStart)});
         }

@@ -4,7 +4,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "exif/ImgData.h"
+#include "exif/bytes/ByteOrder.h"
 #include "exif/bytes/ByteReader.h"
 #include "exif/tags/TagTables.h"
 #include "exif/text/TextBytes.h"
@@ -33,10 +33,10 @@ std::size_t signatureIndex(std::span<const std::uint8_t> data) {
 // Whether an envelope dataset 1:90 (coded character set) in [from, to) holds the escape
 // ESC % G, which declares the texts of the record UTF-8.
 bool declaresUtf8(const ByteReader& data, std::size_t from, std::size_t to) {
-    constexpr std::array<std::uint8_t, 3> utf8Escape = {0x1B, '%', 'G'};
+    constexpr std::string_view utf8Escape = "\x1B%G";
     for (std::size_t i = from; i < to && data.contains(i, 5); ++i) {
         if (data.read8(i) == tagMarker && data.read8(i + 1) == 1 && data.read8(i + 2) == 90) {
-            return std::ranges::equal(data.sliceClamped(i + 5, data.read16(i + 3)), utf8Escape);
+            return bytesSpell(data.sliceClamped(i + 5, data.read16(i + 3)), utf8Escape);
         }
     }
     return false;
@@ -47,7 +47,7 @@ bool declaresUtf8(const ByteReader& data, std::size_t from, std::size_t to) {
 TTagEntry readDataset(const ByteReader& data, std::size_t& pos, bool utf8Texts) {
     const std::uint8_t record = data.read8(pos);
     const std::uint8_t dataset = data.read8(pos + 1);
-    const std::size_t length = std::size_t{data.read8(pos + 2)} * 256 + data.read8(pos + 3);
+    const std::size_t length = data.read16(pos + 2);  // the reader is big-endian
     pos += 4;
     // A length that runs past the segment gives a shorter text.
     const std::span<const std::uint8_t> bytes = data.sliceClamped(pos, length);
@@ -135,25 +135,6 @@ int TIPTCdata::WriteTag(std::string_view name, const std::string& value) {
 std::string TIPTCdata::TagValue(std::string_view name, const std::string& defaultText) const {
     const int index = IndexOfTag(name);
     return index < 0 ? defaultText : TagList[static_cast<std::size_t>(index)].Text;
-}
-
-bool TIPTCdata::ReadFile(const std::string& fileName) {
-    TimgData& owner = Owner;
-    if (owner.IptcInfo.get() == this) {
-        // The owner's read frees this object: decode into the one that replaces it.
-        owner.ProcessFile(fileName);
-        if (!owner.IptcInfo || !owner.IptcSection) {
-            return false;
-        }
-        owner.IptcInfo->ParseIptc(owner.Sections[*owner.IptcSection].Data.bytes());
-        return owner.IptcInfo->HasData();
-    }
-    Reset();
-    owner.ProcessFile(fileName);
-    if (owner.IptcSection) {
-        ParseIptc(owner.Sections[*owner.IptcSection].Data.bytes());
-    }
-    return HasData();
 }
 
 void TIPTCdata::ParseIptc(std::span<const std::uint8_t> data) {

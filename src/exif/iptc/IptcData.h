@@ -11,14 +11,12 @@
 
 namespace kadrum {
 
-class TimgData;
-
-// The IPTC reader of an APP13 segment: turns its IIM datasets into a list of named entries and
-// looks them up and edits them by name. Made by the JPEG segment scan and owned by its
-// TimgData; it decodes nothing until asked (ParseIptc or ReadFile).
+// The IPTC records of an APP13 segment: its IIM datasets as a list of named entries, looked up
+// and edited by name. The reader (TimgData) makes one for the first APP13 segment of a JPEG
+// file; it decodes nothing until asked (ParseIptc).
 class TIPTCdata {
   public:
-    explicit TIPTCdata(TimgData& owner) noexcept : Owner(owner) {}
+    TIPTCdata() = default;
     virtual ~TIPTCdata() = default;
 
     TIPTCdata(const TIPTCdata&) = delete;
@@ -38,11 +36,6 @@ class TIPTCdata {
     virtual int WriteTag(std::string_view name, const std::string& value);
     // The text of the entry of that name, or `defaultText` when there is none.
     virtual std::string TagValue(std::string_view name, const std::string& defaultText) const;
-    // Lets the owner read the file and decodes its IPTC segment; true when datasets were found.
-    // Called on the owner's own IptcInfo, which the owner's read replaces, it decodes into the
-    // new IptcInfo and answers from that; this object is gone afterwards.
-    virtual bool ReadFile(const std::string& fileName);
-
     // Decodes the datasets of an APP13 segment as a section keeps it (length bytes first).
     void ParseIptc(std::span<const std::uint8_t> data);
 
@@ -54,7 +47,6 @@ class TIPTCdata {
     bool HasData() const noexcept { return !TagList.empty(); }
     int TagCount() const noexcept { return static_cast<int>(TagList.size()); }
 
-    TimgData& Owner;
     std::vector<TTagEntry> TagList;
 };
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <utility>
 
-#include "exif/ImgData.h"
 #include "exif/bytes/ValueBytes.h"
 #include "exif/bytes/WalkLimits.h"
+#include "exif/tags/TagTables.h"
 #include "exif/tags/TagValueText.h"
 #include "exif/text/TextBytes.h"
 #include "exif/tiff/DirectoryWalker.h"
@@ -38,36 +38,30 @@ std::string quotedBytes(std::span<const std::uint8_t> bytes, std::size_t maxChar
     return "\"" + textFromBytes(bytes, maxCharacters) + "\"";
 }
 
-bool isSkipName(std::string_view name) {
-    return name.size() == 4 && (name[0] | 0x20) == 's' && (name[1] | 0x20) == 'k' &&
-           (name[2] | 0x20) == 'i' && (name[3] | 0x20) == 'p';
-}
-
 }  // namespace
 
 void MakerNoteWalker::walk(const std::vector<std::uint8_t>& note, std::span<const TTagEntry> table,
                            std::int64_t dirStart, std::int64_t makerOffset,
                            std::int64_t fallbackBase) {
     // The note's directory counts by where it lies in the block around the note.
-    if (!m_info.m_visited.enter(m_info.MakerNotePos - 1 + dirStart)) {
+    if (!m_info.enterDirectory(m_info.MakerNotePos - 1 + dirStart)) {
         return;
     }
+    // Values beyond the note are taken from the block that holds it.
+    const ByteWindow blockWindow = m_info.DataBlock;
     const BorrowedWindow borrowed(m_info.DataBlock, note);
     const ByteWindow& noteWindow = m_info.DataBlock;
-    const ByteWindow& ownerWindow = m_info.Owner.DataBlock;
     const ByteOrder order = m_info.byteOrder();
     const std::int64_t shift = dirStart - makerOffset + 1;
-    const bool keepsTagList =
-        m_info.BuildCode == BuildTagList || m_info.BuildCode == BuildEverything;
+    const bool keepsTagList = m_info.Parts().tagList;
     // A broken note ends the walk, and the read failure that ended it is reported.
     const auto noteBroken = [this](const std::exception& failure) {
-        m_info.Owner.NoteFailure(failure);
-        m_info.Owner.StatusText = std::string("Error Detected = ") + failure.what();
+        m_info.NoteFailure(failure);
+        m_info.StatusText = std::string("Error Detected = ") + failure.what();
     };
     try {
         const std::int64_t count = noteWindow.read16(windowPosition(dirStart, 2), order);
-        for (std::int64_t i = 0; i < count && m_info.m_entriesWalked < maxEntriesPerBlock; ++i) {
-            ++m_info.m_entriesWalked;
+        for (std::int64_t i = 0; i < count && m_info.takeEntry(); ++i) {
             const std::int64_t position = dirStart + 2 + 12 * i;
             if (const std::optional<ReadPastEnd> failure = entryReadFailure(noteWindow, position)) {
                 noteBroken(*failure);
@@ -88,13 +82,12 @@ void MakerNoteWalker::walk(const std::vector<std::uint8_t>& note, std::span<cons
             const bool inMakerNote =
                 valuePos >= 0 &&
                 static_cast<std::uint64_t>(valuePos) + byteCount <= std::uint64_t{note.size()};
-            const ByteWindow& values = inMakerNote ? noteWindow : ownerWindow;
+            const ByteWindow& values = inMakerNote ? noteWindow : blockWindow;
             const std::int64_t from = inMakerNote ? valuePos : fallbackBase + offset - 1;
             const std::uint64_t available = valueLength(values, from, byteCount);
-            const ByteBlock raw =
-                cutValue(values, from,
-                         valueBytesToRead(values, available, keepsTagList,
-                                          maxRawBytesKept - m_info.m_rawBytesKept, false));
+            const ByteBlock raw = cutValue(
+                values, from,
+                valueBytesToRead(values, available, keepsTagList, m_info.rawBytesLeft(), false));
 
             const TTagEntry* row = nullptr;
             const TTagEntry* lastRow = nullptr;
@@ -105,7 +98,7 @@ void MakerNoteWalker::walk(const std::vector<std::uint8_t>& note, std::span<cons
                 }
             }
             const std::string_view name = row != nullptr ? std::string_view(row->Name) : "Unknown";
-            if (isSkipName(name) || !keepsTagList) {
+            if (sameNameIgnoringCase(name, "SKIP") || !keepsTagList) {
                 continue;
             }
             const std::span<const std::uint8_t> textBytes =
@@ -129,7 +122,7 @@ void MakerNoteWalker::walk(const std::vector<std::uint8_t>& note, std::span<cons
                     text = quotedBytes(textBytes, shownCharacters);
                 }
             }
-            TranslationContext& translation = m_info.m_translation;
+            TranslationContext& translation = m_info.translation();
             translation.traceExpanded = false;
             std::string shown =
                 translated ? row->Translate(text, translation) : PrintableText(text);
@@ -143,10 +136,10 @@ void MakerNoteWalker::walk(const std::vector<std::uint8_t>& note, std::span<cons
                     if (TTagEntry* decoded = m_info.addWithinBudget(*row, raw, available)) {
                         decoded->Text = std::move(shown);
                         decoded->Format = static_cast<std::uint16_t>(format);
-                        decoded->Source = 1;
+                        decoded->Source = TagSource::makerNote;
                     }
                 } catch (const std::exception& failure) {
-                    m_info.Owner.NoteFailure(failure);  // the walk goes on without the tag
+                    m_info.NoteFailure(failure);  // the walk goes on without the tag
                 }
             }
         }

@@ -18,9 +18,9 @@ class MakerNoteWalker {
     explicit MakerNoteWalker(TImageInfo& info) noexcept : m_info(info) {}
 
     // Walks the note's directory at `dirStart`. A value offset o lies in the note at
-    // o + dirStart - makerOffset + 1 when the value lies wholly inside it, else in the owner's
-    // block at 1-based position fallbackBase + o. A failure ends the walk and is recorded in
-    // the owner's StatusText.
+    // o + dirStart - makerOffset + 1 when the value lies wholly inside it, else in the block
+    // that holds the note at 1-based position fallbackBase + o. A failure ends the walk and is
+    // recorded in the image information's StatusText.
     void walk(const std::vector<std::uint8_t>& note, std::span<const TTagEntry> table,
               std::int64_t dirStart, std::int64_t makerOffset, std::int64_t fallbackBase);
 

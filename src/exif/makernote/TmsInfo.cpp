@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "exif/bytes/ByteOrder.h"
+#include "exif/makernote/MakerNoteWalker.h"
 #include "exif/makernote/MakerTagTables.h"
 #include "exif/tiff/ImageInfo.h"
 
@@ -22,12 +24,6 @@ std::string upperMake(std::string_view cameraMake) {
         return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     });
     return make;
-}
-
-bool beginsWith(const std::vector<std::uint8_t>& bytes, std::string_view prefix) {
-    return bytes.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), bytes.begin(),
-                      [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
 }
 
 // The character of the model that follows its first blank (its first character without one).
@@ -67,7 +63,7 @@ bool TmsInfo::ReadMakerNote(TImageInfo& imageInfo) {
     const std::vector<std::uint8_t>& note = imageInfo.MakerNote;
     const auto walk = [&](std::span<const TTagEntry> table, std::int64_t dirStart,
                           std::int64_t makerOffset, std::int64_t fallbackBase) {
-        imageInfo.WalkMakerDirectory(note, table, dirStart, makerOffset, fallbackBase);
+        MakerNoteWalker(imageInfo).walk(note, table, dirStart, makerOffset, fallbackBase);
         return true;
     };
 
@@ -78,7 +74,7 @@ bool TmsInfo::ReadMakerNote(TImageInfo& imageInfo) {
         if (newFormat) {
             return walk(NikonTags(), 18, 9, 0);  // offsets count from the note's own TIFF header
         }
-        if (beginsWith(note, "Nikon")) {
+        if (bytesSpellAt(note, 0, "Nikon")) {
             return walk(NikonOldTags(), 8, p, 0);
         }
         return walk(NikonTags(), 0, p - 8, 0);
@@ -87,7 +83,7 @@ bool TmsInfo::ReadMakerNote(TImageInfo& imageInfo) {
         return walk(OlympusTags(), 8, p, 9);
     }
     if (make == "CASIO") {
-        if (beginsWith(note, "QVC")) {
+        if (bytesSpellAt(note, 0, "QVC")) {
             return walk(CasioQvcTags(), 6, p - 2, 0);
         }
         return walk(CasioTags(), 0, p - 8, 0);
@@ -110,6 +106,10 @@ bool TmsInfo::ReadMakerNote(TImageInfo& imageInfo) {
         return walk(MinoltaTags(), 0, p - 8, 0);
     }
     return false;
+}
+
+bool ReadMakerNoteOf(TImageInfo& info) {
+    return TmsInfo(info.TiffFormat, info).ReadMakerNote(info);
 }
 
 }  // namespace kadrum

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "exif/bytes/ByteOrder.h"
 #include "exif/containers/Cr3Metadata.h"
 #include "exif/containers/IsoBoxReader.h"
 
@@ -12,12 +13,7 @@ namespace {
 constexpr ExtendedType previewBox = {0xea, 0xf4, 0x2b, 0x5e, 0x1c, 0x98, 0x4b, 0x88,
                                      0xb9, 0xfb, 0xb7, 0xdc, 0x40, 0x6e, 0x4d, 0x16};
 
-constexpr std::uint32_t typeOf(const char (&name)[5]) {
-    return (std::uint32_t{static_cast<std::uint8_t>(name[0])} << 24) |
-           (std::uint32_t{static_cast<std::uint8_t>(name[1])} << 16) |
-           (std::uint32_t{static_cast<std::uint8_t>(name[2])} << 8) |
-           std::uint32_t{static_cast<std::uint8_t>(name[3])};
-}
+constexpr std::array<std::uint8_t, 4> prvwType = {'P', 'R', 'V', 'W'};
 
 // The preview box holds 8 bytes, then the `PRVW` box: its 8-byte header, 4 bytes, four 16-bit
 // numbers (1, the width, the height, 1), the 32-bit length of the JPEG, and the JPEG. The
@@ -26,7 +22,8 @@ std::optional<PreviewSpot> prvwSpot(const ByteWindow& window, const IsoBox& box)
     const std::uint64_t prvw = checkedAdd(box.contentStart, std::uint64_t{8});
     constexpr std::uint64_t jpegStart = 24;
     if (box.end < prvw || box.end - prvw < jpegStart ||
-        window.read32(prvw + 4, ByteOrder::bigEndian) != typeOf("PRVW")) {
+        window.read32(prvw + 4, ByteOrder::bigEndian) !=
+            loadUnsigned(prvwType, ByteOrder::bigEndian)) {
         return std::nullopt;
     }
     return PreviewSpot{prvw + jpegStart, window.read32(prvw + 20, ByteOrder::bigEndian)};

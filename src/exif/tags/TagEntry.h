@@ -27,13 +27,16 @@ struct TranslationContext {
 // Replaces a tag's value text by a readable form.
 using TagTranslation = std::string (*)(const std::string& text, TranslationContext& context);
 
+// Where a decoded tag comes from: the directory walk (and every table row), a maker note's own
+// directory, or a clip's creation time, which is no EXIF tag.
+enum class TagSource : std::uint8_t { exif, makerNote, quickTime };
+
 // One tag definition row, and one decoded tag. The texts of the definition (name, description,
 // code list, format) are the tag tables' own, which live as long as the program, or texts the
 // entry keeps itself (Keep); a decoded tag copies its row without copying them.
 struct TTagEntry {
-    std::int32_t Source = 0;   // 0 for table rows and the main walk, 1 for maker-note entries, 2
-                               // for a clip's creation time (tagSourceQuickTimeCode)
-    std::uint16_t Format = 0;  // value format of a decoded tag; 0 in definition rows
+    TagSource Source = TagSource::exif;
+    std::uint16_t Format = 0;        // value format of a decoded tag; 0 in definition rows
     std::uint16_t RecordNumber = 0;  // IPTC record number; 0 here
     std::uint16_t Tag = 0;           // 0: no definition
     // The numbers side by side: a tag list holds many entries.
@@ -63,9 +66,6 @@ inline std::string_view TTagEntry::Keep(std::string text) {
     m_kept = std::make_shared<const KeptText>(KeptText{std::move(text), std::move(m_kept)});
     return m_kept->text;
 }
-
-// The Source of a clip's creation time, which is no EXIF tag.
-inline constexpr std::int32_t tagSourceQuickTimeCode = 2;
 
 // The kind of a directory chooses the table its tags are looked up in.
 enum class DirectoryKind { main, gps };

@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/Exception.h"
+#include "exif/bytes/ByteOrder.h"
 #include "exif/tags/TagValueText.h"
 #include "exif/text/TextBytes.h"
 
@@ -128,7 +130,10 @@ std::string translateXpText(const std::string& text) {
             continue;
         }
         const int high = items[low + 1] < 0 ? 0 : items[low + 1];
-        const auto unit = static_cast<char16_t>((items[low] & 0xFF) | ((high & 0xFF) << 8));
+        // The two items are the bytes of a little-endian UTF-16 unit.
+        const std::array<std::uint8_t, 2> bytes = {static_cast<std::uint8_t>(items[low] & 0xFF),
+                                                   static_cast<std::uint8_t>(high & 0xFF)};
+        const auto unit = static_cast<char16_t>(loadUnsigned(bytes, ByteOrder::littleEndian));
         if (unit != 0) {
             units.push_back(unit);
         }

@@ -11,6 +11,7 @@
 
 #include "base/DigitText.h"
 #include "base/Exception.h"
+#include "exif/bytes/ByteOrder.h"
 #include "exif/tags/TagEntry.h"
 #include "exif/text/PrintfText.h"
 #include "exif/text/TextBytes.h"
@@ -61,15 +62,6 @@ std::int64_t integerOf(ByteSpan bytes, unsigned format, bool bigEndian) noexcept
     return low;
 }
 
-std::uint64_t unsignedOf(ByteSpan bytes, bool bigEndian) noexcept {
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const std::size_t index = bigEndian ? i : bytes.size() - 1 - i;
-        value = (value << 8) | bytes[index];
-    }
-    return value;
-}
-
 // The bytes `from` (0-based) and up to `count` after it, cut at the end.
 ByteSpan part(ByteSpan bytes, std::size_t from, std::size_t count) noexcept {
     if (from >= bytes.size()) {
@@ -87,10 +79,10 @@ double fractionOf(ByteSpan raw, unsigned format, bool bigEndian) noexcept {
 double floatingOf(ByteSpan raw, unsigned format, bool bigEndian) noexcept {
     double value = 0;
     if (format == formatFloat && raw.size() >= 4) {
-        value =
-            std::bit_cast<float>(static_cast<std::uint32_t>(unsignedOf(raw.first(4), bigEndian)));
+        value = std::bit_cast<float>(
+            static_cast<std::uint32_t>(loadUnsigned(raw.first(4), byteOrderOf(bigEndian))));
     } else if (format == formatDouble && raw.size() >= 8) {
-        value = std::bit_cast<double>(unsignedOf(raw.first(8), bigEndian));
+        value = std::bit_cast<double>(loadUnsigned(raw.first(8), byteOrderOf(bigEndian)));
     }
     return std::isfinite(value) ? value : 0.0;
 }
@@ -139,12 +131,8 @@ std::int32_t BytesToInt(ByteSpan bytes, bool bigEndian) noexcept {
     if (bytes.size() > 4) {
         bytes = bigEndian ? bytes.last(4) : bytes.first(4);
     }
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const std::size_t index = bigEndian ? i : bytes.size() - 1 - i;
-        value = (value << 8) | bytes[index];
-    }
-    return static_cast<std::int32_t>(value);
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(loadUnsigned(bytes, byteOrderOf(bigEndian))));
 }
 
 double NumberValue(ByteSpan raw, unsigned format, bool bigEndian) noexcept {

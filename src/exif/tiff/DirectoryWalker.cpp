@@ -9,11 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "exif/ImgData.h"
+#include "exif/bytes/ByteOrder.h"
 #include "exif/bytes/ByteReader.h"
 #include "exif/bytes/ValueBytes.h"
 #include "exif/bytes/WalkLimits.h"
-#include "exif/makernote/TmsInfo.h"
 #include "exif/tags/TagTables.h"
 #include "exif/tags/TagValueText.h"
 #include "exif/text/TextBytes.h"
@@ -59,24 +58,15 @@ bool holdsSummary(unsigned tag) noexcept {
     return tag == tagMake || tag == tagModel || tag == tagDateTime || tag == tagDateTimeOriginal;
 }
 
-bool buildsTexts(int buildCode) noexcept {
-    return buildCode == BuildTexts || buildCode == BuildEverything;
-}
-
-bool buildsTagList(int buildCode) noexcept {
-    return buildCode == BuildTagList || buildCode == BuildEverything;
-}
-
 std::string quoted(std::span<const std::uint8_t> bytes, std::size_t maxCharacters) {
     return "\"" + textFromBytes(untilZero(bytes), maxCharacters) + "\"";
 }
 
-constexpr std::array<std::uint8_t, commentPrefixLength> unicodeCode = {'U', 'N', 'I', 'C',
-                                                                       'O', 'D', 'E', 0};
+constexpr std::string_view unicodeCode{"UNICODE\0", commentPrefixLength};
 
 // UTF-16 code units up to the first zero unit; an odd last byte belongs to none.
 std::u16string utf16UntilZero(std::span<const std::uint8_t> bytes, bool bigEndian) {
-    const ByteReader reader(bytes, bigEndian ? ByteOrder::bigEndian : ByteOrder::littleEndian);
+    const ByteReader reader(bytes, byteOrderOf(bigEndian));
     std::u16string units;
     for (std::size_t pos = 0; reader.contains(pos, 2); pos += 2) {
         const char16_t unit = reader.read16(pos);
@@ -102,7 +92,7 @@ std::string commentText(std::span<const std::uint8_t> raw, std::uint64_t byteCou
     const std::span<const std::uint8_t> code = raw.first(commentPrefixLength);
     const std::span<const std::uint8_t> comment =
         raw.subspan(commentPrefixLength, length - commentPrefixLength);
-    if (std::ranges::equal(code, unicodeCode)) {
+    if (bytesSpell(code, unicodeCode)) {
         return std::string(trimBlanks(textFromUtf16(utf16UntilZero(comment, bigEndian))));
     }
     return std::string(trimBlanks(textFromBytes(untilZero(comment))));
@@ -175,22 +165,11 @@ void DirectoryWalker::reserveTags(std::int64_t dirStart, std::int64_t count) {
     }
 }
 
-DirectoryWalker::DirectoryWalker(TImageInfo& info) noexcept : m_info(info) {
-    const TimgData& owner = m_info.Owner;
-    if (!m_info.TiffFormat && owner.ExifSection && *owner.ExifSection < owner.Sections.size()) {
-        m_exifSection.emplace(owner.Sections[*owner.ExifSection].Data);
-    }
-}
-
-const ByteWindow& DirectoryWalker::valueWindow() const noexcept {
-    return m_exifSection ? *m_exifSection : m_info.DataBlock;
-}
-
 void DirectoryWalker::walk(std::int64_t dirStart, std::int64_t offsetBase, std::int64_t blockLength,
                            DirectoryKind kind) {
     // Positions count in this walk's source; those of an earlier source say nothing here.
-    m_info.m_visited.clear();
-    m_info.m_visited.enter(dirStart);
+    m_info.forgetDirectories();
+    m_info.enterDirectory(dirStart);
     if (std::optional<ReadPastEnd> failure = walkEntries(dirStart, offsetBase, blockLength, kind)) {
         throw std::move(*failure);
     }
@@ -214,7 +193,7 @@ std::optional<ReadPastEnd> DirectoryWalker::walkEntries(std::int64_t dirStart,
                                                         std::int64_t offsetBase,
                                                         std::int64_t blockLength,
                                                         DirectoryKind kind) {
-    const DepthScope walking(m_info.m_depth);
+    const DepthScope walking(m_depth);
     if (std::optional<ReadPastEnd> failure = m_info.DataBlock.failureOfRead(dirStart, 2)) {
         return failure;
     }
@@ -222,21 +201,20 @@ std::optional<ReadPastEnd> DirectoryWalker::walkEntries(std::int64_t dirStart,
     // The directory's own start does not enter this test; the limit counts the offset base as
     // the position of a block that starts at 1.
     if (2 + 12 * count > offsetBase + 1 + blockLength) {
-        m_info.Owner.StatusText = statusIllegallySizedDirectory;
+        m_info.StatusText = statusIllegallySizedDirectory;
         return std::nullopt;
     }
-    if (buildsTagList(m_info.BuildCode)) {
+    if (m_info.Parts().tagList) {
         reserveTags(dirStart, count);
     }
     // The table in one read, not an entry at a time, where the window reads only what is asked.
-    const auto entriesLeft = static_cast<std::int64_t>(maxEntriesPerBlock - m_info.m_entriesWalked);
+    const auto entriesLeft = static_cast<std::int64_t>(m_info.entriesLeft());
     m_info.DataBlock.keep(static_cast<std::uint64_t>(dirStart) + 2,
                           static_cast<std::uint64_t>(12 * std::min(count, entriesLeft)));
     for (std::int64_t i = 0; i < count; ++i) {
-        if (m_info.m_entriesWalked >= maxEntriesPerBlock) {
+        if (!m_info.takeEntry()) {
             return std::nullopt;
         }
-        ++m_info.m_entriesWalked;
         const std::int64_t position = dirStart + 2 + 12 * i;
         if (std::optional<ReadPastEnd> failure = entryReadFailure(m_info.DataBlock, position)) {
             return failure;
@@ -258,7 +236,8 @@ std::optional<ReadPastEnd> DirectoryWalker::walkEntries(std::int64_t dirStart,
 
 void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t offsetBase,
                                 std::int64_t blockLength, DirectoryKind kind) {
-    const bool summaryOnly = m_info.BuildCode == BuildSummary;
+    const BuildParts parts = m_info.Parts();
+    const bool summaryOnly = parts.summaryOnly;
     const bool summaryTag = holdsSummary(entry.tag);
     if (summaryOnly && !summaryTag && !pointsToSubDirectory(entry.tag)) {
         return;  // the summary needs neither the value nor what it leads to (a maker note)
@@ -266,19 +245,19 @@ void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t offsetBase,
     const std::int64_t valuePos =
         entry.byteCount > 4 ? static_cast<std::int32_t>(read32(entry.position + 8)) + offsetBase
                             : entry.position + 8;
-    const ByteWindow& values = valueWindow();
+    const ByteWindow& values = m_info.DataBlock;
     const std::uint64_t available = valueLength(values, valuePos, entry.byteCount);
     // A pointer of the summary's walk is read from its entry, not as a value.
     const std::uint64_t toRead =
         summaryOnly && !summaryTag
             ? 0
-            : valueBytesToRead(values, available, buildsTagList(m_info.BuildCode),
-                               maxRawBytesKept - m_info.m_rawBytesKept, entry.tag == tagMakerNote);
+            : valueBytesToRead(values, available, parts.tagList, m_info.rawBytesLeft(),
+                               entry.tag == tagMakerNote);
     const ByteBlock raw = cutValue(values, valuePos, toRead);
     const TTagEntry& definition = TagDefinition(entry.tag, kind);
 
     std::string text;
-    if (buildsTexts(m_info.BuildCode) || (summaryOnly && summaryTag)) {
+    if (parts.texts || (summaryOnly && summaryTag)) {
         const std::span<const std::uint8_t> textBytes =
             raw.bytes().first(std::min(raw.size(), maxValueTextBytes));
         const bool translated = definition.Tag != 0 && definition.Translate != nullptr;
@@ -294,7 +273,7 @@ void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t offsetBase,
                               m_info.BigEndian, shownCharacters);
         }
         if (translated) {
-            text = definition.Translate(text, m_info.m_translation);
+            text = definition.Translate(text, m_info.translation());
         } else {
             MakePrintable(text);
         }
@@ -362,7 +341,7 @@ void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t offsetBase,
             break;
     }
 
-    if (buildsTagList(m_info.BuildCode)) {
+    if (parts.tagList) {
         try {
             if (TTagEntry* decoded = m_info.addWithinBudget(definition, raw, available)) {
                 decoded->Text = std::move(text);
@@ -370,7 +349,7 @@ void DirectoryWalker::walkEntry(const Entry& entry, std::int64_t offsetBase,
                 decoded->Format = static_cast<std::uint16_t>(entry.format);
             }
         } catch (const std::exception& failure) {
-            m_info.Owner.NoteFailure(failure);  // a tag that cannot be kept does not end the walk
+            m_info.NoteFailure(failure);  // a tag that cannot be kept does not end the walk
         }
     }
 }
@@ -379,18 +358,18 @@ void DirectoryWalker::walkSubDirectory(std::int64_t subStart, std::int64_t offse
                                        std::int64_t blockLength, DirectoryKind kind) {
     // A directory too deep is left for a shorter way to it, so it is not entered yet; one
     // entered before, on this way or another, is not walked again.
-    if (m_info.m_depth >= maxDirectoryDepth || m_info.m_entriesWalked >= maxEntriesPerBlock ||
-        !m_info.m_visited.enter(subStart)) {
+    if (m_depth >= maxDirectoryDepth || m_info.entriesLeft() == 0 ||
+        !m_info.enterDirectory(subStart)) {
         return;
     }
     // A broken sub-directory ends its own walk only.
     try {
         if (const std::optional<ReadPastEnd> failure =
                 walkEntries(subStart, offsetBase, blockLength, kind)) {
-            m_info.Owner.NoteFailure(*failure);
+            m_info.NoteFailure(*failure);
         }
     } catch (const std::exception& failure) {
-        m_info.Owner.NoteFailure(failure);
+        m_info.NoteFailure(failure);
     }
 }
 
@@ -399,8 +378,7 @@ void DirectoryWalker::handOverMakerNote(std::span<const std::uint8_t> raw, std::
     const std::span<const std::uint8_t> kept = raw.first(std::min(raw.size(), maxRawBytesKept));
     m_info.MakerNote.assign(kept.begin(), kept.end());
     m_info.MakerNotePos = statedPosition(valuePos);
-    TmsInfo reader(m_info.TiffFormat, m_info);
-    m_info.MakerNoteRead = reader.ReadMakerNote(m_info);
+    m_info.MakerNoteRead = m_readMakerNote != nullptr && m_readMakerNote(m_info);
 }
 
 }  // namespace kadrum

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -11,13 +12,20 @@ namespace kadrum {
 
 class TImageInfo;
 
+// Reads the maker note that a directory walk has just kept in the image information (MakerNote,
+// MakerNotePos) and walks it into the same information; true when its make is one the reader
+// knows. The maker-note stage, above the TIFF walk, is handed down as one of these, so the walk
+// knows where to call without knowing the makers.
+using MakerNoteReader = bool (*)(TImageInfo& info);
+
 // Walks the directories of one EXIF block or TIFF-family file into its image information: each
 // entry's value text and trace line, the summary texts, the tag list, sub-directories and the
-// maker note. Positions count from 0 in the image information's window; a TIFF offset o lies
-// at position o + offsetBase.
+// maker note, which goes to `readMakerNote`. Positions count from 0 in the image information's
+// window; a TIFF offset o lies at position o + offsetBase.
 class DirectoryWalker {
   public:
-    explicit DirectoryWalker(TImageInfo& info) noexcept;
+    DirectoryWalker(TImageInfo& info, MakerNoteReader readMakerNote) noexcept
+        : m_info(info), m_readMakerNote(readMakerNote) {}
 
     // Walks the directory at `dirStart` and, through its pointer tags, the directories below
     // it, depth first. A failure inside a sub-directory ends that sub-directory only; a failure
@@ -45,12 +53,11 @@ class DirectoryWalker {
     // Makes room in the tag list for the `count` entries of a directory.
     void reserveTags(std::int64_t dirStart, std::int64_t count);
     void handOverMakerNote(std::span<const std::uint8_t> raw, std::int64_t valuePos);
-    // Where values are taken from: a JPEG file's EXIF section, or a TIFF-family file itself
-    // (the window being walked).
-    const ByteWindow& valueWindow() const noexcept;
 
     TImageInfo& m_info;
-    std::optional<ByteWindow> m_exifSection;  // the section's window, made once for the walk
+    MakerNoteReader m_readMakerNote;
+    // How many directories are being walked, the outermost one included.
+    std::size_t m_depth = 0;
 };
 
 // How much of a value of `available` bytes in `window` a walk reads: all of it from memory;

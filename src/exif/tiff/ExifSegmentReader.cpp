@@ -1,10 +1,11 @@
 #include "exif/tiff/ExifSegmentReader.h"
 
-#include <algorithm>
-#include <array>
+#include <cstdint>
+#include <exception>
+#include <span>
 
-#include "exif/ImgData.h"
-#include "exif/tiff/DirectoryWalker.h"
+#include "exif/bytes/ByteOrder.h"
+#include "exif/tiff/ImageInfo.h"
 
 namespace kadrum {
 
@@ -22,49 +23,41 @@ constexpr std::int64_t defaultFirstDirectory = 16;
 // The directory walk checks entry counts against the segment less its length and EXIF header.
 constexpr std::int64_t headerLength = 6;
 
-bool bytesAre(const ByteReader& block, std::size_t pos, std::span<const std::uint8_t> expected) {
-    return block.contains(pos, expected.size()) &&
-           std::ranges::equal(block.slice(pos, expected.size()), expected);
-}
-
 }  // namespace
 
-void ExifSegmentReader::read() {
-    TimgData& reader = m_reader;
-    if (!reader.ExifSection) {
-        return;
+ExifSegmentFindings ExifSegmentReader::read(const ByteBlock& segment, int storedLength,
+                                            TImageInfo& info) const {
+    using namespace std::string_view_literals;
+    ExifSegmentFindings found;
+    const std::span<const std::uint8_t> bytes = segment.bytes();
+    if (!bytesSpellAt(bytes, 2, "Exif\0"sv)) {
+        found.status = statusIncorrectExifHeader;
+        return found;
     }
-    if (!reader.ExifInfo) {
-        reader.ExifInfo = std::make_unique<TImageInfo>(reader, reader.BuildCode);
-    }
-    const tSection& section = reader.Sections[*reader.ExifSection];
-    const ByteReader block(section.Data);
-    static constexpr std::array<std::uint8_t, 5> exifHeader = {'E', 'x', 'i', 'f', 0};
-    if (!bytesAre(block, 2, exifHeader)) {
-        reader.StatusText = statusIncorrectExifHeader;
-        return;
-    }
-    static constexpr std::array<std::uint8_t, 2> intel = {'I', 'I'};
-    static constexpr std::array<std::uint8_t, 2> motorola = {'M', 'M'};
-    if (bytesAre(block, 8, intel)) {
-        reader.BigEndian = false;
-    } else if (bytesAre(block, 8, motorola)) {
-        reader.BigEndian = true;
+    if (bytesSpellAt(bytes, 8, "II")) {
+        found.bigEndian = false;
+    } else if (bytesSpellAt(bytes, 8, "MM")) {
+        found.bigEndian = true;
     } else {
-        reader.StatusText = statusInvalidAlignment;
-        return;
+        found.status = statusInvalidAlignment;
+        return found;
     }
-    TImageInfo& info = *reader.ExifInfo;
-    info.TraceText.clear();
-    info.DataBlock = reader.DataBlock;
-    info.BigEndian = reader.BigEndian;
-    const auto offset = static_cast<std::int32_t>(
-        reader.DataBlock.read32(firstDirectoryOffsetPosition, reader.byteOrder()));
-    const std::int64_t firstDirectory =
-        offset == 0 ? defaultFirstDirectory : tiffHeaderPosition + offset;
-    DirectoryWalker(info).walk(firstDirectory, tiffHeaderPosition, section.Size - headerLength,
-                               DirectoryKind::main);
-    info.Compute35mmEquivalent();
+    info.DataBlock = segment;
+    info.BigEndian = *found.bigEndian;
+    try {
+        const auto offset = static_cast<std::int32_t>(
+            info.DataBlock.read32(firstDirectoryOffsetPosition, info.byteOrder()));
+        const std::int64_t firstDirectory =
+            offset == 0 ? defaultFirstDirectory : tiffHeaderPosition + offset;
+        DirectoryWalker(info, m_readMakerNote)
+            .walk(firstDirectory, tiffHeaderPosition, storedLength - headerLength,
+                  DirectoryKind::main);
+        info.Compute35mmEquivalent();
+    } catch (const std::exception& failure) {
+        info.NoteFailure(failure);
+        found.readFailed = true;
+    }
+    return found;
 }
 
 }  // namespace kadrum

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "exif/bytes/WalkLimits.h"
-#include "exif/makernote/MakerNoteWalker.h"
 #include "exif/tags/TagTables.h"
 #include "exif/tags/TagValueText.h"
 #include "exif/text/PrintfText.h"
@@ -17,7 +16,7 @@ constexpr std::size_t firstTraceCapacity = 512;
 
 }  // namespace
 
-TImageInfo::TImageInfo(TimgData& owner, int buildCode) : Owner(owner), BuildCode(buildCode) {
+TImageInfo::TImageInfo(int buildCode) : BuildCode(buildCode) {
     // The shared tag tables are completed here at the latest, before any walk reads them.
     mainTagTable();
     gpsTagTable();
@@ -25,17 +24,32 @@ TImageInfo::TImageInfo(TimgData& owner, int buildCode) : Owner(owner), BuildCode
 
 TImageInfo::~TImageInfo() = default;
 
-void TImageInfo::WalkMakerDirectory(const std::vector<std::uint8_t>& makerBlock,
-                                    std::span<const TTagEntry> table, std::int64_t dirStart,
-                                    std::int64_t makerOffset, std::int64_t fallbackBase) {
-    MakerNoteWalker(*this).walk(makerBlock, table, dirStart, makerOffset, fallbackBase);
-}
-
 int TImageInfo::AddTag(const TTagEntry& entry) {
     if (entry.Tag != 0) {
         TagList.push_back(entry);
     }
     return TagCount() - 1;
+}
+
+void TImageInfo::NoteFailure(const std::exception& failure) {
+    FailureText = failure.what();
+    appendTrace(TraceText, "\r\nRead failure = " + FailureText);
+}
+
+bool TImageInfo::takeEntry() noexcept {
+    if (m_entriesWalked >= maxEntriesPerBlock) {
+        return false;
+    }
+    ++m_entriesWalked;
+    return true;
+}
+
+std::size_t TImageInfo::entriesLeft() const noexcept {
+    return maxEntriesPerBlock - std::min(m_entriesWalked, maxEntriesPerBlock);
+}
+
+std::uint64_t TImageInfo::rawBytesLeft() const noexcept {
+    return maxRawBytesKept - std::min(m_rawBytesKept, maxRawBytesKept);
 }
 
 TTagEntry* TImageInfo::addWithinBudget(const TTagEntry& definition, const ByteBlock& raw,
@@ -56,7 +70,7 @@ TTagEntry* TImageInfo::addWithinBudget(const TTagEntry& definition, const ByteBl
 
 void TImageInfo::AddMakerTag(const std::string& name, const std::string& value,
                              std::uint16_t format) {
-    if (BuildCode != 4 && BuildCode != 255) {
+    if (!Parts().tagList) {
         return;
     }
     TTagEntry entry;
@@ -66,7 +80,7 @@ void TImageInfo::AddMakerTag(const std::string& name, const std::string& value,
     entry.Raw = ByteBlock(std::vector<std::uint8_t>(value.begin(), value.end()));
     entry.Size = static_cast<std::int32_t>(entry.Raw.size());
     entry.Format = format;
-    entry.Source = 1;
+    entry.Source = TagSource::makerNote;
     try {
         // AddTag keeps only entries with a tag number.
         if (entry.Raw.size() > maxRawBytesKept - m_rawBytesKept) {

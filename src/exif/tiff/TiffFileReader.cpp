@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
+#include <span>
 
-#include "exif/ImgData.h"
+#include "exif/bytes/ByteOrder.h"
+#include "exif/bytes/ByteReader.h"
 #include "exif/bytes/ByteSource.h"
-#include "exif/bytes/ByteWindow.h"
-#include "exif/tiff/DirectoryWalker.h"
+#include "exif/tiff/ImageInfo.h"
 
 namespace kadrum {
 
@@ -20,56 +22,44 @@ constexpr std::int64_t tiffOffsetBase = -8;
 
 }  // namespace
 
-bool TiffFileReader::read(const std::shared_ptr<const ByteSource>& source) {
-    return walk(source, true);
-}
-
-bool TiffFileReader::readFurther(const std::shared_ptr<const ByteSource>& source) {
-    return walk(source, !m_reader.ExifInfo);
-}
-
-bool TiffFileReader::walk(const std::shared_ptr<const ByteSource>& source, bool first) {
+std::optional<TiffFile> TiffFileReader::open(
+    const std::shared_ptr<const ByteSource>& source) const {
     std::array<std::uint8_t, tiffHeaderLength> header{};
     const std::size_t headerRead = source->readAt(0, header);
-    const bool known =
-        headerRead >= 2 && header[0] == header[1] && (header[0] == 'I' || header[0] == 'M');
-    if (!known) {
-        return false;
+    const std::span<const std::uint8_t> read = std::span(header).first(headerRead);
+    const bool bigEndian = bytesSpellAt(read, 0, "MM");
+    if (!bigEndian && !bytesSpellAt(read, 0, "II")) {
+        return std::nullopt;
     }
-    const bool bigEndian = header[0] == 'M';
     // Without the offset of its first directory the file has no directory to walk.
     if (headerRead < tiffHeaderLength) {
-        return false;
+        return std::nullopt;
     }
-
     // The whole file is in reach (first directories and values often lie behind the image
     // data); only what the walk reads is read. A summary reads a few values, each where it
     // lies, and pages around them would be most of what it reads.
-    const ByteWindow window(
-        source, tiffHeaderLength,
-        m_reader.BuildCode == BuildSummary ? WindowReads::asked : WindowReads::pages);
-    TimgData& reader = m_reader;
-    if (first) {
-        reader.SectionCount = 1;
-        reader.ExifSection = 0;
-        // The window is the file, not a copy in the section; nothing of an earlier file stays.
-        reader.Sections[0].Data = {};
-        reader.ExifInfo = std::make_unique<TImageInfo>(reader, reader.BuildCode);
-        reader.ExifInfo->TiffFormat = true;
-        reader.ExifInfo->TraceText.clear();
-    }
-    TImageInfo& info = *reader.ExifInfo;
-    info.DataBlock = window;
-    reader.DataBlock = window;
-    info.BigEndian = bigEndian;
-
+    TiffFile file;
+    file.window = ByteWindow(source, tiffHeaderLength,
+                             m_parts.summaryOnly ? WindowReads::asked : WindowReads::pages);
+    file.bigEndian = bigEndian;
     // The first directory is where the header says.
-    const ByteReader headerReader(header,
-                                  bigEndian ? ByteOrder::bigEndian : ByteOrder::littleEndian);
-    const std::int64_t firstDirectory = std::int64_t{headerReader.read32(4)} + tiffOffsetBase;
-    DirectoryWalker(info).walk(firstDirectory, tiffOffsetBase,
-                               static_cast<std::int64_t>(window.size()), DirectoryKind::main);
-    info.Compute35mmEquivalent();
+    file.firstDirectory =
+        std::int64_t{ByteReader(header, byteOrderOf(bigEndian)).read32(4)} + tiffOffsetBase;
+    return file;
+}
+
+bool TiffFileReader::walk(const TiffFile& file, TImageInfo& info) const {
+    info.DataBlock = file.window;
+    info.BigEndian = file.bigEndian;
+    try {
+        DirectoryWalker(info, m_readMakerNote)
+            .walk(file.firstDirectory, tiffOffsetBase,
+                  static_cast<std::int64_t>(file.window.size()), DirectoryKind::main);
+        info.Compute35mmEquivalent();
+    } catch (const std::exception& failure) {
+        info.NoteFailure(failure);
+        return false;
+    }
     return true;
 }
 

@@ -1,31 +1,48 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+
+#include "exif/bytes/ByteWindow.h"
+#include "exif/tiff/BuildParts.h"
+#include "exif/tiff/DirectoryWalker.h"
 
 namespace kadrum {
 
 class ByteSource;
-class TimgData;
+class TImageInfo;
 
-// Reads a TIFF-family file ("II" or "MM" first) into a reader: walks its directories from the
-// first one that its header names, with the whole file in reach and read on demand.
+// A TIFF-family file ready to walk.
+struct TiffFile {
+    // The file behind its 8-byte header, read on demand.
+    ByteWindow window;
+    bool bigEndian = false;
+    // Where the header says the first directory lies, as a position in the window.
+    std::int64_t firstDirectory = 0;
+};
+
+// Reads TIFF-family files ("II" or "MM" first): opens one by its header and walks its
+// directories from the first one, with the whole file in reach.
+//
+//     const TiffFileReader tiff(parts, ReadMakerNoteOf);
+//     if (const std::optional<TiffFile> file = tiff.open(source)) { tiff.walk(*file, info); }
 class TiffFileReader {
   public:
-    explicit TiffFileReader(TimgData& reader) noexcept : m_reader(reader) {}
+    TiffFileReader(BuildParts parts, MakerNoteReader readMakerNote) noexcept
+        : m_parts(parts), m_readMakerNote(readMakerNote) {}
 
-    // False for any other file; read failures are let out.
-    bool read(const std::shared_ptr<const ByteSource>& source);
-    // Walks one more TIFF structure into the image information the reader has already (as a
-    // Canon CR3 file keeps its first and its EXIF directory apart); reads it as the first when
-    // there is none yet.
-    bool readFurther(const std::shared_ptr<const ByteSource>& source);
+    // The file ready to walk; none for any other file, and for one too short to say where its
+    // first directory lies. Read failures are let out.
+    std::optional<TiffFile> open(const std::shared_ptr<const ByteSource>& source) const;
+    // Walks the directories of `file` into `info`, whose window and byte order become the
+    // file's, and adds the 35 mm equivalent. False when the first directory cannot be read; that
+    // failure is noted in `info` (NoteFailure), as are those the walk goes on past.
+    bool walk(const TiffFile& file, TImageInfo& info) const;
 
   private:
-    // Walks the structure from its first directory into the reader's image information, a new
-    // one when `first`.
-    bool walk(const std::shared_ptr<const ByteSource>& source, bool first);
-
-    TimgData& m_reader;
+    BuildParts m_parts;
+    MakerNoteReader m_readMakerNote;
 };
 
 }  // namespace kadrum
