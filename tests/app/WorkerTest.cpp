@@ -92,7 +92,9 @@ std::unique_ptr<TWorker> WorkerTest::MakeWorker() {
                                                       .targetDirectoryText = Target().toStdString(),
                                                       .baseDirectory = {},
                                                       .homeDirectory = {},
-                                                      .numbers = {}},
+                                                      .numbers = {},
+                                                      .backupDirectoryText = {},
+                                                      .verifyCopies = true},
                                             CurrentLocaleDateSettings());
     const auto onMainThread = [this] {
         m_allOnMainThread = m_allOnMainThread && QThread::currentThread() == thread();

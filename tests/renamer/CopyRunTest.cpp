@@ -110,7 +110,9 @@ class CopyRunTest : public testing::Test {
                        .targetDirectoryText = m_dir / "Фото",
                        .baseDirectory = {},
                        .homeDirectory = {},
-                       .numbers = {}};
+                       .numbers = {},
+                       .backupDirectoryText = {},
+                       .verifyCopies = true};
     ScriptedObserver m_observer;
     TCopyRun* m_run = nullptr;
     std::string m_error;
