@@ -286,11 +286,12 @@ void TCopyRun::CopyAll() {
         } catch (...) {
             failure = std::current_exception();
         }
-        // What is left is the reading back of the copies written.
+        // The copying has got as far as it goes; what is left is the reading back.
+        ReportBytes(true);
         if (verify) {
             m_phase = CopyPhase::verifying;
+            ReportBytes(true);
         }
-        ReportBytes(true);
         // A stop or a failure ends the run with every copy written so far in place, as a run
         // that put each copy in place at once would have left it. The copies handed over come
         // first, then those of the last batch, then the row that failed: the earliest failure
