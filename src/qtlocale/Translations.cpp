@@ -25,6 +25,31 @@ constexpr char coreTextContext[] = "kadrum::CoreText";
     // How far a run got, and the target held by another run (renamer/CopyRun.cpp,
     // renamer/TargetLock.cpp).
     QT_TRANSLATE_NOOP("kadrum::CoreText", "Скопировано %1 из %2, осталось %3"),
+    // Verified copies and the backup (renamer/DurableCopyBatch.cpp, renamer/CopyRun.cpp,
+    // renamer/TargetNames.cpp, renamer/FreeSpace.cpp, renamer/CopyProgress.cpp).
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "Не удалось прочитать копию %1 для проверки: %2"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText",
+                      "Не удалось прочитать %1: при повторном чтении получены другие данные "
+                      "(XXH64 %2, затем %3); копия в %4 не сохранена"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText",
+                      "Копия файла %1 в %2 не совпадает с ним и после повторной записи: XXH64 "
+                      "файла %3, копии %4"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "%1: скопировано и проверено файлов: %2"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "%1: скопировано файлов: %2"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText",
+                      "В директории резервной копии %1 уже есть файлы с заданными именами; её "
+                      "Кадрум не очищает. Ничего не скопировано"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText",
+                      "Резервную копию нельзя делать в %1: это целевая директория, директория в "
+                      "ней или над ней"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText",
+                      "Недостаточно места для копий в %1: нужно %2 МБ, свободно %3 МБ, не хватает "
+                      "%4 МБ"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText",
+                      "Недостаточно места для копий в %1 и %2 (один том): нужно %3 МБ, свободно "
+                      "%4 МБ, не хватает %5 МБ"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "Копирование: %1 из %2 МБ, %3 МБ/с"),
+    QT_TRANSLATE_NOOP("kadrum::CoreText", "Проверка копий: %1 из %2 МБ, %3 МБ/с"),
     QT_TRANSLATE_NOOP("kadrum::CoreText", "Не удалось открыть целевую директорию %1: %2"),
     QT_TRANSLATE_NOOP("kadrum::CoreText",
                       "В %1 сейчас пишет другой запуск Кадрума; дождитесь его окончания"),

@@ -24,6 +24,15 @@ void CopyThroughput::Add(const CopyProgress& progress, Clock::time_point now) {
     }
 }
 
+MessageText CopyProgressText(const CopyProgress& progress, double megabytesPerSecond) {
+    const char* pattern = progress.phase == CopyPhase::copying
+                              ? "Копирование: %1 из %2 МБ, %3 МБ/с"
+                              : "Проверка копий: %1 из %2 МБ, %3 МБ/с";
+    return {pattern,
+            {MegabytesDown(progress.bytesDone), MegabytesUp(progress.bytesTotal),
+             std::to_string(static_cast<long long>(megabytesPerSecond + 0.5))}};
+}
+
 std::string MegabytesDown(std::uint64_t bytes) {
     return std::to_string(bytes / megabyte);
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Exception.h"
+
 namespace kadrum {
 
 // What a run is doing with the bytes of its sources: writing the copies, or reading them back to
@@ -45,6 +47,10 @@ class CopyThroughput {
     Clock::time_point m_firstTime{};
     double m_megabytesPerSecond = 0;
 };
+
+// "Проверка копий: 1200 из 3400 МБ, 93 МБ/с": the phase, its bytes and its speed, for the
+// window and kadrum-cli alike.
+MessageText CopyProgressText(const CopyProgress& progress, double megabytesPerSecond);
 
 // Bytes as whole megabytes (10^6 bytes) for the user, rounded down or up.
 std::string MegabytesDown(std::uint64_t bytes);
