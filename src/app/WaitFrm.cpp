@@ -11,6 +11,7 @@ namespace kadrum {
 TWaitFrm::TWaitFrm(QWidget* parent)
     : QDialog(parent),
       m_messageLbl(MakeChild<QLabel>(this)),
+      m_bytesLbl(MakeChild<QLabel>(this)),
       m_workPbr(MakeChild<QProgressBar>(this)),
       m_commandButton(MakeChild<QPushButton>(this)),
       m_stopAct(MakeChild<QAction>(tr("Отмена"), this)),
@@ -19,6 +20,7 @@ TWaitFrm::TWaitFrm(QWidget* parent)
     setWindowTitle(tr("Выполнение..."));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     m_messageLbl->setObjectName(QStringLiteral("MessageLbl"));
+    m_bytesLbl->setObjectName(QStringLiteral("BytesLbl"));
     m_workPbr->setObjectName(QStringLiteral("WorkPbr"));
     m_commandButton->setObjectName(QStringLiteral("Button1"));
     m_stopAct->setObjectName(QStringLiteral("StopAct"));
@@ -35,6 +37,7 @@ TWaitFrm::TWaitFrm(QWidget* parent)
     layout->setContentsMargins(16, 16, 16, 13);
     layout->setSpacing(0);
     layout->addWidget(m_messageLbl);
+    layout->addWidget(m_bytesLbl);
     layout->addSpacing(16);
     layout->addWidget(m_workPbr);
     layout->addSpacing(15);
@@ -48,6 +51,9 @@ TWaitFrm::TWaitFrm(QWidget* parent)
 
 void TWaitFrm::Start() {
     m_messageLbl->setText(QString());
+    m_bytesLbl->clear();
+    m_bytesLbl->hide();
+    m_throughput = CopyThroughput();
     m_workPbr->setValue(0);
     m_workPbr->setMaximum(0);
     BindButtonTo(*m_stopAct);
@@ -75,6 +81,19 @@ void TWaitFrm::SetMessage(const QString& text) {
 void TWaitFrm::SetProgress(int position, int max) {
     m_workPbr->setMaximum(max);
     m_workPbr->setValue(position);
+}
+
+void TWaitFrm::ShowCopyProgress(const CopyProgress& progress) {
+    m_throughput.Add(progress);
+    m_bytesLbl->setText(
+        TranslateMessage(CopyProgressText(progress, m_throughput.MegabytesPerSecond())));
+    m_bytesLbl->show();
+}
+
+void TWaitFrm::ShowDestinationSummaries(const QStringList& lines) {
+    if (!lines.isEmpty()) {
+        m_messageLbl->setText(tr("Готово") + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+    }
 }
 
 void TWaitFrm::SetStaysOnTop(bool onTop) {

@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStringList>
+
+#include "renamer/CopyProgress.h"
 
 namespace kadrum {
 
@@ -25,6 +28,10 @@ class TWaitFrm : public QDialog {
     void SetMessage(const QString& text);
     // The maximum first, then the position.
     void SetProgress(int position, int max);
+    // The phase of the copying, its bytes and its speed, on a line of their own.
+    void ShowCopyProgress(const CopyProgress& progress);
+    // After Finish: "Готово" followed by a line a destination saying what it holds.
+    void ShowDestinationSummaries(const QStringList& lines);
     // Whether the window stays above the others; off while a question of the run is open, which
     // would otherwise open under it.
     void SetStaysOnTop(bool onTop);
@@ -40,6 +47,8 @@ class TWaitFrm : public QDialog {
     void BindButtonTo(QAction& action);
 
     QLabel* m_messageLbl;
+    QLabel* m_bytesLbl;
+    CopyThroughput m_throughput;
     QProgressBar* m_workPbr;
     QPushButton* m_commandButton;
     QAction* m_stopAct;

@@ -105,6 +105,24 @@ void TWorker::DeliverProgress() {
     Q_EMIT progressChanged(PositionOf(progress), MaxOf(progress));
 }
 
+void TWorker::SetCopyProgress(const CopyProgress& progress) {
+    const std::lock_guard lock(m_copyProgressMutex);
+    m_copyProgress = progress;
+    if (!std::exchange(m_copyProgressPosted, true)) {
+        QMetaObject::invokeMethod(this, &TWorker::DeliverCopyProgress, Qt::QueuedConnection);
+    }
+}
+
+void TWorker::DeliverCopyProgress() {
+    CopyProgress progress;
+    {
+        const std::lock_guard lock(m_copyProgressMutex);
+        progress = m_copyProgress;
+        m_copyProgressPosted = false;
+    }
+    Q_EMIT copyProgressChanged(progress);
+}
+
 bool TWorker::ConfirmClear(const ClearPlan& plan) {
     m_clearConfirmed = false;
     EmitOnOwnThread([this, &plan] { Q_EMIT clearConfirmationRequested(plan); });

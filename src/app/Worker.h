@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QString>
 #include <QThread>
@@ -36,6 +38,8 @@ class TWorker : public QThread, private IRunObserver {
     MessageText RunSummary() const { return m_run.RunSummary(); }
     const std::optional<std::string>& NextStartNumber() const { return m_run.NextStartNumber(); }
     const RunInputs& Inputs() const { return m_run.Inputs(); }
+    std::vector<MessageText> DestinationSummaries() const { return m_run.DestinationSummaries(); }
+    const std::vector<DestinationCopies>& VerifiedCopies() const { return m_run.VerifiedCopies(); }
 
   Q_SIGNALS:
     // Emitted after every progress the run made before the text, and before any it makes after.
@@ -46,6 +50,9 @@ class TWorker : public QThread, private IRunObserver {
     // The same step on the run's own thread, at once: a receiver connected with
     // Qt::DirectConnection runs there before the run goes on to the next row.
     void progressMade(int position, int max);
+    // The phase and the bytes of the copying, posted as progressChanged is: the latest when the
+    // main thread gets to it.
+    void copyProgressChanged(const kadrum::CopyProgress& progress);
     // Whether the target directory may be emptied into the Trash as `plan` says. Unanswered, it
     // stays.
     void clearConfirmationRequested(const kadrum::ClearPlan& plan);
@@ -56,11 +63,13 @@ class TWorker : public QThread, private IRunObserver {
   private:
     void SetStatus(const std::string& text) override;
     void SetProgress(int position, int max) override;
+    void SetCopyProgress(const CopyProgress& progress) override;
     bool ConfirmClear(const ClearPlan& plan) override;
     template <typename Emit>
     void EmitOnOwnThread(Emit emit);
     // On the main thread: emits the latest progress and lets the run post the next one.
     void DeliverProgress();
+    void DeliverCopyProgress();
 
     TCopyRun m_run;
     bool m_clearConfirmed = false;  // written and read while the worker waits
@@ -68,6 +77,9 @@ class TWorker : public QThread, private IRunObserver {
     std::atomic<std::uint64_t> m_progress{0};
     // Whether a DeliverProgress call is on its way, which reads m_progress when it runs.
     std::atomic<bool> m_progressPosted{false};
+    std::mutex m_copyProgressMutex;
+    CopyProgress m_copyProgress;  // the latest, guarded by the mutex
+    bool m_copyProgressPosted = false;
 };
 
 }  // namespace kadrum
