@@ -21,6 +21,20 @@ namespace kadrum {
 
 namespace {
 
+// How much of the next copy the disk reads ahead while one copy is read back.
+constexpr off_t readAheadBytes = off_t{64} << 20;
+
+// The copy's data is on the disk, so its pages are clean and may go: a reading then comes from
+// the disk, where the file system honours the advice.
+void DropPages(int fd) {
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+}
+
+// Asks the disk to start reading the beginning of the copy back.
+void StartReadingBack(int fd) {
+    ::posix_fadvise(fd, 0, readAheadBytes, POSIX_FADV_WILLNEED);
+}
+
 constexpr const char* copyFailed = "Не удалось скопировать %1 в %2: %3";
 constexpr const char* readFailed = "Не удалось прочитать %1: %2";
 constexpr const char* notRegular = "Не удалось скопировать %1: это не обычный файл";
@@ -487,9 +501,6 @@ std::size_t DurableCopyBatch::MakeDurable(std::optional<MessageText>& failure) {
 std::optional<std::uint64_t> DurableCopyBatch::ReadBack(const Output& output, int& error,
                                                         const std::function<void()>& betweenSteps) {
     const int fd = output.file.get();
-    // The copy's data is on the disk, so its pages are clean and may go: the reading then comes
-    // from the disk, where the file system honours the advice.
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
     std::vector<std::byte>& buffer = Buffer();
     Xxh64Hasher hasher;
     off_t offset = 0;
@@ -512,7 +523,7 @@ std::optional<std::uint64_t> DurableCopyBatch::ReadBack(const Output& output, in
         }
     }
     // Checked, the copy need not stay in memory.
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    DropPages(fd);
     return hasher.Digest();
 }
 
@@ -595,6 +606,7 @@ std::optional<MessageText> DurableCopyBatch::CopyAgain(PendingCopy& copy,
     }
     for (std::size_t index = 0; !failure && index < fresh.size(); ++index) {
         int error = 0;
+        DropPages(fresh[index].file.get());
         const std::optional<std::uint64_t> hash = ReadBack(fresh[index], error, betweenSteps);
         if (!hash) {
             failure = FileFailure(readBackFailed, {fresh[index].target}, error);
@@ -689,12 +701,26 @@ std::optional<MessageText> DurableCopyBatch::PlaceCopy(PendingCopy& copy) {
 void DurableCopyBatch::PlaceAll(const std::function<void()>& betweenSteps) {
     std::optional<MessageText> durabilityFailure;
     const std::size_t durable = MakeDurable(durabilityFailure);
+    if (m_verify) {
+        // Every copy is read back from the disk, those read ahead too.
+        for (std::size_t index = 0; index < durable; ++index) {
+            for (const Output& output : m_pending[index].outputs) {
+                DropPages(output.file.get());
+            }
+        }
+    }
     std::optional<MessageText> failure;
     std::size_t placed = 0;
     // Only a copy whose data is on the disk, and which reads back as its source, gets its names.
     while (!failure && placed < durable) {
         PendingCopy& copy = m_pending[placed];
         if (m_verify) {
+            // The disk reads this copy and the next while this one is hashed.
+            for (std::size_t ahead = placed; ahead < std::min(placed + 2, durable); ++ahead) {
+                for (const Output& output : m_pending[ahead].outputs) {
+                    StartReadingBack(output.file.get());
+                }
+            }
             failure = Verify(copy, betweenSteps);
         }
         if (!failure) {

@@ -149,7 +149,9 @@ class DurableCopyBatch {
     std::optional<MessageText> CopyAgain(PendingCopy& copy,
                                          const std::vector<std::size_t>& differing,
                                          const std::function<void()>& betweenSteps);
-    // The XXH64 of the copy read back from the disk, or nullopt with `error`.
+    // The XXH64 of the copy read back from the disk, or nullopt with `error`. The copy's pages
+    // must have been dropped since its data reached the disk (DropPages); they are dropped again
+    // once it is read.
     std::optional<std::uint64_t> ReadBack(const Output& output, int& error,
                                           const std::function<void()>& betweenSteps);
     std::vector<std::byte>& Buffer();
