@@ -109,11 +109,13 @@ void TWorker::SetCopyProgress(const CopyProgress& progress) {
     const std::lock_guard lock(m_copyProgressMutex);
     m_copyProgress = progress;
     if (!std::exchange(m_copyProgressPosted, true)) {
+        handOver(&m_copyProgressPosted);
         QMetaObject::invokeMethod(this, &TWorker::DeliverCopyProgress, Qt::QueuedConnection);
     }
 }
 
 void TWorker::DeliverCopyProgress() {
+    takeOver(&m_copyProgressPosted);
     CopyProgress progress;
     {
         const std::lock_guard lock(m_copyProgressMutex);
