@@ -3,7 +3,8 @@
 // into a target directory. The inputs are taken as `kadrum-cli run` takes them, so that the two
 // runs copy the same files to the same names.
 //
-//   QT_QPA_PLATFORM=offscreen kadrum-bench-copy-window --target DIR PHOTO...
+//   QT_QPA_PLATFORM=offscreen kadrum-bench-copy-window --target DIR [--backup DIR]
+//                                                       [--no-verify] PHOTO...
 //
 // Prints one JSON line: the files, the seconds from the run's start to its end, and the error
 // (null after a complete run). Exits with 1 when the run did not copy every file.
@@ -41,6 +42,10 @@ int main(int argc, char* argv[]) {
         const std::string argument = argv[i];
         if (argument == "--target" && i + 1 < argc) {
             options.target = argv[++i];
+        } else if (argument == "--backup" && i + 1 < argc) {
+            options.backup = argv[++i];
+        } else if (argument == "--no-verify") {
+            options.verify = false;
         } else {
             options.paths.push_back(argument);
         }

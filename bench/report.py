@@ -50,6 +50,13 @@ WHY = {
          "it. Copies are written in batches and flushed together on a thread of their own while "
          "the next batch is copied; a window run that reports progress without waiting would "
          "meet the small-file figure.",
+    "4 verified": "A verified copy reads each source once and each copy back once from the disk, "
+         "as the manual way does, but its copy passes through memory (read, hash, write) where "
+         "cp lets the kernel copy, and the read-back of a batch overlaps the copying of the "
+         "next one on the same disk. A figure whose copies' pages were not dropped (tmpfs, FUSE, "
+         "NFS) reads back from memory and is not comparable with a disk.",
+    "4 hash": "XXH64 runs at several GB/s on one core; a copy faster than a tenth of that "
+         "means the copies never reached a disk, which points at the measurement.",
     "5": "Scaled decoding uses the JPEG decoder's 1/2, 1/4, 1/8 reduction; a smaller reduction "
          "factor means less gain.",
     "6": "The window's first paint (a 621x508 back buffer written for the first time, about 300 "
@@ -98,6 +105,41 @@ def gbench_medians(path):
                  if not p.startswith(("iterations:", "repeats:", "real_time"))]
         medians["/".join(parts)] = b["cpu_time"] * scale[b["time_unit"]]
     return medians
+
+
+def gbench_real_medians(path):
+    """Benchmark name without its settings -> median real time in seconds."""
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+    medians = {}
+    for b in load(path)["benchmarks"]:
+        if b.get("aggregate_name") != "median":
+            continue
+        parts = [p for p in b["run_name"].split("/")
+                 if not p.startswith(("iterations:", "repeats:", "real_time"))]
+        medians["/".join(parts)] = b["real_time"] * scale[b["time_unit"]]
+    return medians
+
+
+def pages_dropped(path):
+    """Form -> whether the copies' pages were gone from the page cache after a run, as
+    scripts/bench's NAME-pages.txt counted them with mincore ("FORM {json}" lines)."""
+    said = {}
+    if not os.path.exists(path):
+        return said
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    system = next((line.split(": ", 1)[1] for line in lines
+                   if line.startswith("file system of the copies: ")), "?")
+    for line in lines:
+        form, brace, rest = line.partition(" {")
+        if not brace:
+            continue
+        counts = json.loads("{" + rest)
+        share = counts["resident"] / counts["pages"] if counts["pages"] else 0.0
+        state = "yes" if share <= 0.05 else "NO"
+        said[form] = (f"pages dropped: {state} ({100 * share:.1f}% of the copies' pages "
+                      f"in memory after the run, {system})")
+    return said
 
 
 def seconds_text(value):
@@ -258,22 +300,51 @@ def build_table(results, files, exiftool_files):
         table.add("3", f"{label}: 100 000 rows vs 10 000 rows", seconds_text(large),
                   seconds_text(small), large / small, 13.0, "≤ 13 (n log n)")
 
-    fig4 = os.path.join(results, "fig4.json")
-    f4, s4 = hyperfine_medians(fig4), hyperfine_spreads(fig4)
+    # Figure 4: copies without verification against cp + sync; verified copies against the
+    # manual way (cp + sync + drop + xxhsum) and against cp + sync; two verified destinations
+    # against the manual way for both; XXH64 of the set in memory against the verified copy.
     peer4 = "cp --preserve=timestamps + sync"
-    for mine in ("kadrum-cli run", "window run"):
-        if mine in f4:
-            table.add("4", f"copy {files} files: {mine} vs {peer4}",
-                      with_spread(f4[mine], s4[mine]), with_spread(f4[peer4], s4[peer4]),
-                      f4[mine] / f4[peer4], 1.05, "≤ 1.05")
-
-    big = os.path.join(results, "fig4-big.json")
-    if os.path.exists(big):
-        fb, sb = hyperfine_medians(big), hyperfine_spreads(big)
+    manual4 = "cp + sync + drop + xxhsum"
+    verified_cli = None
+    for name, label in (("fig4", f"{files} files"), ("fig4-big", "300 files of 8 MB")):
+        path = os.path.join(results, f"{name}.json")
+        if not os.path.exists(path):
+            continue
+        f4, s4 = hyperfine_medians(path), hyperfine_spreads(path)
+        dropped = pages_dropped(os.path.join(results, f"{name}-pages.txt"))
+        for mine in ("kadrum-cli run --no-verify", "window run --no-verify"):
+            if mine in f4:
+                table.add("4", f"copy {label}: {mine} vs {peer4} (verification off)",
+                          with_spread(f4[mine], s4[mine]), with_spread(f4[peer4], s4[peer4]),
+                          f4[mine] / f4[peer4], 1.05, "≤ 1.05")
         for mine in ("kadrum-cli run", "window run"):
-            table.add("4", f"copy 300 files of 8 MB: {mine} vs {peer4}",
-                      with_spread(fb[mine], sb[mine]), with_spread(fb[peer4], sb[peer4]),
-                      fb[mine] / fb[peer4], 1.05, "≤ 1.05")
+            if mine not in f4:
+                continue
+            note = f"verification on; {dropped.get('kadrum-cli run', 'pages dropped: unknown')}"
+            table.add("4 verified", f"copy {label}: {mine} vs {manual4} ({note}; manual: "
+                      f"{dropped.get('cp + sync + drop', 'pages dropped: unknown')})",
+                      with_spread(f4[mine], s4[mine]), with_spread(f4[manual4], s4[manual4]),
+                      f4[mine] / f4[manual4], 1.0, "≤ 1.00 (no slower)")
+            table.add("4 verified", f"copy {label}: {mine} vs {peer4} ({note})",
+                      with_spread(f4[mine], s4[mine]), with_spread(f4[peer4], s4[peer4]),
+                      f4[mine] / f4[peer4], 2.0, "≤ 2.00")
+        if name == "fig4" and "kadrum-cli run" in f4:
+            verified_cli = f4["kadrum-cli run"]
+        backup = os.path.join(results, f"{name}-backup.json")
+        if os.path.exists(backup):
+            fb, sb = hyperfine_medians(backup), hyperfine_spreads(backup)
+            mine, peer = "kadrum-cli run --backup", "cp + sync + drop + xxhsum, both"
+            note = dropped.get("kadrum-cli run --backup", "pages dropped: unknown")
+            table.add("4 verified", f"copy {label} to two destinations on one disk, verified: "
+                      f"{mine} vs {peer} (verification on; {note})",
+                      with_spread(fb[mine], sb[mine]), with_spread(fb[peer], sb[peer]),
+                      fb[mine] / fb[peer], 1.0, "≤ 1.00 (no slower)")
+    hash_path = os.path.join(results, "fig4-hash.json")
+    if os.path.exists(hash_path) and verified_cli:
+        hashing = gbench_real_medians(hash_path)["HashSetInMemory"]
+        table.add("4 hash", f"XXH64 of the {files} files in memory vs their verified copy "
+                  "(kadrum-cli run)", seconds_text(hashing), seconds_text(verified_cli),
+                  hashing / verified_cli, 0.1, "≤ 0.10 (10x faster)")
 
     f5 = gbench_medians(os.path.join(results, "fig5.json"))
     scaled, full = f5["ScaledDecode"], f5["FullDecodeThenScale"]

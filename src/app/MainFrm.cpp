@@ -177,6 +177,13 @@ void TMainFrm::LoadSettings() {
         if (const auto onePerShot = store.BoolIfExists(QStringLiteral("OneNumberPerShot"))) {
             m_oneNumberPerShotChk->setChecked(*onePerShot);
         }
+        if (const auto backup = store.StringIfExists(QStringLiteral("BackupDirectory"))) {
+            m_backupDirectoryEdt->setText(*backup);
+        }
+        // Missing in files written before the option existed: on.
+        if (const auto verify = store.BoolIfExists(QStringLiteral("VerifyCopies"))) {
+            m_verifyCopiesChk->setChecked(*verify);
+        }
     } catch (const std::exception& error) {
         if (positioned) {
             KeepTitleBarInView(*this);
@@ -213,6 +220,8 @@ void TMainFrm::SaveSettings() {
     store.WriteString(QStringLiteral("Template"), m_templateEdt->text());
     store.WriteBool(QStringLiteral("UseFileTime"), m_fileTimeRbt->isChecked());
     store.WriteBool(QStringLiteral("OneNumberPerShot"), m_oneNumberPerShotChk->isChecked());
+    store.WriteString(QStringLiteral("BackupDirectory"), m_backupDirectoryEdt->text());
+    store.WriteBool(QStringLiteral("VerifyCopies"), m_verifyCopiesChk->isChecked());
     store.Flush();
 }
 
@@ -318,6 +327,7 @@ void TMainFrm::BuildInputsPanel() {
     m_targetDirectoryLbl = MakeChild<QLabel>(m_inputsPnl);
     m_targetDirectoryEdt = MakeChild<QLineEdit>(m_inputsPnl);
     m_browseButton = MakeChild<QPushButton>(m_inputsPnl);
+    BuildBackupInputs();
     m_templateGbx = MakeChild<QGroupBox>(m_inputsPnl);
     BuildTemplateBox();
     m_startNumberLbl = MakeChild<QLabel>(m_inputsPnl);
@@ -355,6 +365,11 @@ void TMainFrm::BuildInputsPanel() {
     auto* const directoryRow = AddChildLayout<QHBoxLayout>(*inputs);
     directoryRow->addWidget(m_targetDirectoryEdt);
     directoryRow->addWidget(m_browseButton);
+    inputs->addWidget(m_backupDirectoryLbl);
+    auto* const backupRow = AddChildLayout<QHBoxLayout>(*inputs);
+    backupRow->addWidget(m_backupDirectoryEdt);
+    backupRow->addWidget(m_backupBrowseButton);
+    inputs->addWidget(m_verifyCopiesChk);
     inputs->addWidget(m_templateGbx);
     auto* const numberRow = AddChildLayout<QHBoxLayout>(*inputs);
     numberRow->addWidget(m_startNumberLbl);
@@ -368,6 +383,30 @@ void TMainFrm::BuildInputsPanel() {
     auto* const goRow = AddChildLayout<QHBoxLayout>(*inputs);
     goRow->addStretch(1);
     goRow->addWidget(m_goButton);
+}
+
+void TMainFrm::BuildBackupInputs() {
+    m_backupDirectoryLbl = MakeChild<QLabel>(m_inputsPnl);
+    m_backupDirectoryEdt = MakeChild<QLineEdit>(m_inputsPnl);
+    m_backupBrowseButton = MakeChild<QPushButton>(m_inputsPnl);
+    m_verifyCopiesChk = MakeChild<QCheckBox>(m_inputsPnl);
+
+    m_backupDirectoryLbl->setText(tr("Резервная копия в"));
+    m_backupDirectoryLbl->setObjectName(QStringLiteral("BackupDirectoryLbl"));
+    m_backupDirectoryLbl->setBuddy(m_backupDirectoryEdt);
+    m_backupDirectoryEdt->setObjectName(QStringLiteral("BackupDirectoryEdt"));
+    m_backupDirectoryEdt->setToolTip(
+        tr("Необязательно: вторая директория, куда каждый файл копируется под тем же именем"));
+    m_backupBrowseButton->setObjectName(QStringLiteral("BackupBrowseButton"));
+    m_backupBrowseButton->setText(QStringLiteral("..."));
+    m_backupBrowseButton->setFixedWidth(
+        m_backupBrowseButton->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 18);
+    m_verifyCopiesChk->setObjectName(QStringLiteral("VerifyCopiesChk"));
+    m_verifyCopiesChk->setText(tr("Проверять копии"));
+    m_verifyCopiesChk->setToolTip(
+        tr("Каждая копия читается с диска и сравнивается с исходным файлом, прежде чем получит "
+           "своё имя"));
+    m_verifyCopiesChk->setChecked(true);
 }
 
 void TMainFrm::BuildTemplateBox() {
@@ -436,10 +475,11 @@ void TMainFrm::BuildTabOrder() {
     // The template's help button is a stop of its own: without a mouse it is the way to the
     // help beside the template.
     m_helpButton->setFocusPolicy(Qt::TabFocus);
-    QWidget* const chain[] = {m_filesLvw,         m_targetDirectoryEdt, m_browseButton,
-                              m_templateEdt,      m_fileTimeRbt,        m_shotTimeRbt,
-                              m_helpButton,       m_goButton,           m_startNumberEdt,
-                              m_resetStartButton, m_oneNumberPerShotChk};
+    QWidget* const chain[] = {m_filesLvw,           m_targetDirectoryEdt, m_browseButton,
+                              m_backupDirectoryEdt, m_backupBrowseButton, m_verifyCopiesChk,
+                              m_templateEdt,        m_fileTimeRbt,        m_shotTimeRbt,
+                              m_helpButton,         m_goButton,           m_startNumberEdt,
+                              m_resetStartButton,   m_oneNumberPerShotChk};
     for (std::size_t i = 0; i + 1 < std::size(chain); ++i) {
         setTabOrder(chain[i], chain[i + 1]);
     }
@@ -465,6 +505,8 @@ bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
 void TMainFrm::ConnectWidgets() {
     connect(m_browseButton, &QPushButton::clicked, this,
             [this] { RunGuarded(this, [this] { BrowseButtonClick(); }); });
+    connect(m_backupBrowseButton, &QPushButton::clicked, this,
+            [this] { RunGuarded(this, [this] { BackupBrowseButtonClick(); }); });
     connect(m_goButton, &QPushButton::clicked, this, [this] { RunAction(GoAct); });
     connect(m_resetStartButton, &QPushButton::clicked, this, [this] { RunAction(ResetStartAct); });
     connect(m_targetDirectoryEdt, &QLineEdit::textChanged, this,
@@ -778,13 +820,23 @@ RunInputs TMainFrm::TakeRunInputs() const {
                                       // A window has no working directory a user would know of.
                                       .baseDirectory = Utf8(QDir::homePath()),
                                       .homeDirectory = Utf8(QDir::homePath()),
-                                      .onePerShot = m_oneNumberPerShotChk->isChecked()});
+                                      .onePerShot = m_oneNumberPerShotChk->isChecked(),
+                                      .backupDirectoryText = Utf8(m_backupDirectoryEdt->text()),
+                                      .verifyCopies = m_verifyCopiesChk->isChecked()});
 }
 
 void TMainFrm::BrowseButtonClick() {
     const QString chosen = PickFolder(tr("Выберите директорию"), m_targetDirectoryEdt->text());
     if (!chosen.isEmpty()) {
         m_targetDirectoryEdt->setText(chosen);
+    }
+}
+
+void TMainFrm::BackupBrowseButtonClick() {
+    const QString chosen =
+        PickFolder(tr("Выберите директорию резервной копии"), m_backupDirectoryEdt->text());
+    if (!chosen.isEmpty()) {
+        m_backupDirectoryEdt->setText(chosen);
     }
 }
 

@@ -63,6 +63,8 @@ class TMainFrm : public QMainWindow {
     PreviewBox& PreviewImg() { return *m_previewImg; }
 
     QLineEdit& TargetDirectoryEdt() { return *m_targetDirectoryEdt; }
+    QLineEdit& BackupDirectoryEdt() { return *m_backupDirectoryEdt; }
+    QCheckBox& VerifyCopiesChk() { return *m_verifyCopiesChk; }
     QLineEdit& TemplateEdt() { return *m_templateEdt; }
     QLineEdit& StartNumberEdt() { return *m_startNumberEdt; }
     QRadioButton& FileTimeRbt() { return *m_fileTimeRbt; }
@@ -151,6 +153,8 @@ class TMainFrm : public QMainWindow {
     void BuildListPanel();
     void BuildPreviewPanel();
     void BuildInputsPanel();
+    // The backup directory's label, edit and browse button, and the verification check box.
+    void BuildBackupInputs();
     void BuildTemplateBox();
     void BuildSplitter();
     void BuildStatusBar();
@@ -183,6 +187,7 @@ class TMainFrm : public QMainWindow {
     void GoActExecute();
     void MoveSelected(int position);
     void BrowseButtonClick();
+    void BackupBrowseButtonClick();
     void TargetDirectoryEdtChange();
     void FilesLvwSelectItem();
     void FilesLvwKeyUp(int key, Qt::KeyboardModifiers modifiers);
@@ -214,6 +219,10 @@ class TMainFrm : public QMainWindow {
     QLabel* m_targetDirectoryLbl = nullptr;
     QLineEdit* m_targetDirectoryEdt = nullptr;
     QPushButton* m_browseButton = nullptr;
+    QLabel* m_backupDirectoryLbl = nullptr;
+    QLineEdit* m_backupDirectoryEdt = nullptr;
+    QPushButton* m_backupBrowseButton = nullptr;
+    QCheckBox* m_verifyCopiesChk = nullptr;
     QGroupBox* m_templateGbx = nullptr;
     QLineEdit* m_templateEdt = nullptr;
     ToolStrip* m_templateToolBar = nullptr;

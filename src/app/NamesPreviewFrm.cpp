@@ -27,9 +27,11 @@ void NamesPreviewModel::SetInputs(RunInputs inputs, LocaleSnapshot locale) {
     m_locale = std::move(locale);
     m_names.assign(m_inputs.rows.size(), Name());
     m_targetDirectory.clear();
+    m_backupDirectory.clear();
     if (!m_inputs.rows.empty()) {
         try {
             m_targetDirectory = TargetDirectory(m_inputs);
+            m_backupDirectory = BackupDirectory(m_inputs);
         } catch (const std::exception&) {
             // Every row then shows the failure instead of a name.
         }
@@ -52,6 +54,10 @@ const NamesPreviewModel::Name& NamesPreviewModel::NameOf(int row) const {
         try {
             name.text = TargetFileName(m_inputs, row, *m_locale);
             name.exists = EntryExists(name.text);
+            if (!m_backupDirectory.empty()) {
+                name.backup = BackupFileName(name.text, m_targetDirectory, m_backupDirectory);
+                name.backupExists = EntryExists(name.backup);
+            }
         } catch (const std::exception& failure) {
             name.text = TranslateFailure(failure).toStdString();
         }
@@ -79,6 +85,14 @@ bool NamesPreviewModel::TargetExists(int row) const {
     return NameOf(row).exists;
 }
 
+std::string NamesPreviewModel::BackupName(int row) const {
+    return NameOf(row).backup;
+}
+
+bool NamesPreviewModel::BackupExists(int row) const {
+    return NameOf(row).backupExists;
+}
+
 QVariant NamesPreviewModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) {
         return {};
@@ -92,12 +106,16 @@ QVariant NamesPreviewModel::data(const QModelIndex& index, int role) const {
             case TargetColumn:
                 return ShownTargetName(row);
             case StateColumn:
-                return NameOf(row).exists ? tr("уже существует") : QString();
+                return NameOf(row).exists         ? tr("уже существует")
+                       : NameOf(row).backupExists ? tr("уже есть в резервной копии")
+                                                  : QString();
+            case BackupColumn:
+                return QString::fromStdString(NameOf(row).backup);
             default:
                 return {};
         }
     }
-    if (role == Qt::ForegroundRole && NameOf(row).exists) {
+    if (role == Qt::ForegroundRole && (NameOf(row).exists || NameOf(row).backupExists)) {
         return QBrush(Qt::red);
     }
     if (role == Qt::ToolTipRole && index.column() == TargetColumn) {
@@ -120,6 +138,8 @@ QVariant NamesPreviewModel::headerData(int section, Qt::Orientation orientation,
             return tr("Новое имя");
         case StateColumn:
             return tr("Состояние");
+        case BackupColumn:
+            return tr("Резервная копия");
         default:
             return {};
     }
@@ -147,6 +167,7 @@ TNamesPreviewFrm::TNamesPreviewFrm(TMainFrm& mainFrm)
         std::max(columns.sectionSizeHint(NamesPreviewModel::StateColumn),
                  m_namesLvw.fontMetrics().horizontalAdvance(tr("уже существует")) + 16));
     columns.setSectionResizeMode(NamesPreviewModel::TargetColumn, QHeaderView::Stretch);
+    m_namesLvw.setColumnWidth(NamesPreviewModel::BackupColumn, 260);
     m_messageLbl.setObjectName(QStringLiteral("MessageLbl"));
     m_messageLbl.setAlignment(Qt::AlignCenter);
     m_messageLbl.setWordWrap(true);
@@ -185,6 +206,7 @@ TNamesPreviewFrm::TNamesPreviewFrm(TMainFrm& mainFrm)
     connect(&mainFrm.StartNumberEdt(), &QLineEdit::textChanged, this, schedule);
     connect(&mainFrm.ShotTimeRbt(), &QRadioButton::toggled, this, schedule);
     connect(&mainFrm.OneNumberPerShotChk(), &QCheckBox::toggled, this, schedule);
+    connect(&mainFrm.BackupDirectoryEdt(), &QLineEdit::textChanged, this, schedule);
     // A run makes names exist.
     connect(&mainFrm.Runs(), &RunController::RunEnded, this, schedule);
 }
@@ -210,6 +232,7 @@ void TNamesPreviewFrm::Refresh() {
     if (!inputs.rows.empty()) {
         try {
             TargetFileName(inputs, 0, *locale);
+            BackupDirectory(inputs);
         } catch (const std::exception& failure) {
             m_model.SetInputs({}, locale);
             m_messageLbl.setText(TranslateFailure(failure));
@@ -218,6 +241,7 @@ void TNamesPreviewFrm::Refresh() {
         }
     }
     m_model.SetInputs(std::move(inputs), locale);
+    m_namesLvw.setColumnHidden(NamesPreviewModel::BackupColumn, !m_model.HasBackup());
     m_messageLbl.clear();
     m_pages.setCurrentWidget(&m_namesLvw);
 }

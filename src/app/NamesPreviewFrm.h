@@ -21,12 +21,13 @@ namespace kadrum {
 
 class TMainFrm;
 
-// Every row's source file and the name a run would copy it to. Names are made only for the rows
-// a view asks for, so that a list of any length costs nothing until it is shown.
+// Every row's source file and the name a run would copy it to, in the backup directory too when
+// there is one. Names are made only for the rows a view asks for, so that a list of any length
+// costs nothing until it is shown.
 class NamesPreviewModel : public QAbstractTableModel {
     Q_OBJECT
   public:
-    enum Column { SourceColumn, TargetColumn, StateColumn, ColumnCount };
+    enum Column { SourceColumn, TargetColumn, StateColumn, BackupColumn, ColumnCount };
 
     explicit NamesPreviewModel(QObject* parent = nullptr);
 
@@ -44,18 +45,26 @@ class NamesPreviewModel : public QAbstractTableModel {
     QString ShownTargetName(int row) const;
     // Whether a file of that name exists now (checked once per refresh).
     bool TargetExists(int row) const;
+    // Whether the inputs name a backup directory, and the row's name there; empty without one.
+    bool HasBackup() const { return !m_backupDirectory.empty(); }
+    std::string BackupName(int row) const;
+    // Whether the row's name in the backup is taken now (checked once per refresh).
+    bool BackupExists(int row) const;
 
   private:
     struct Name {
         bool made = false;
         bool exists = false;
-        std::string text;  // the name, or the failure's message in the user's language
+        bool backupExists = false;
+        std::string text;    // the name, or the failure's message in the user's language
+        std::string backup;  // the name in the backup directory, when there is one
     };
     const Name& NameOf(int row) const;
 
     RunInputs m_inputs;
     LocaleSnapshot m_locale;
     std::string m_targetDirectory;  // empty when the inputs name none
+    std::string m_backupDirectory;  // empty when the inputs name none
     mutable std::vector<Name> m_names;
 };
 

@@ -59,6 +59,7 @@ void RunController::GoActExecute() {
     connect(worker, &TWorker::statusChanged, &waitFrm, &TWaitFrm::SetMessage);
     connect(worker, &TWorker::progressChanged, &waitFrm, &TWaitFrm::SetProgress);
     connect(worker, &TWorker::copyStarted, &waitFrm, &TWaitFrm::SetCurrentFile);
+    ShowCopyProgressOf(*worker);
     connect(worker, &TWorker::clearConfirmationRequested, this,
             [this, worker](const ClearPlan& plan) { worker->SetClearConfirmed(AskToClear(plan)); });
     connect(&waitFrm, &TWaitFrm::stopRequested, worker, &TWorker::RequestStop);
@@ -67,6 +68,24 @@ void RunController::GoActExecute() {
     m_mainWindow.setEnabled(false);
     Q_EMIT workerStarting(worker);
     m_worker->start();
+}
+
+void RunController::ShowCopyProgressOf(TWorker& worker) {
+    TWaitFrm& waitFrm = WaitFrm();
+    connect(&worker, &TWorker::copyProgressChanged, &waitFrm, &TWaitFrm::ShowCopyProgress);
+    // Once WorkerDone has shown "Готово", while it still keeps the worker.
+    connect(
+        this, &RunController::RunEnded, &waitFrm,
+        [&waitFrm, &worker] {
+            if (worker.ErrorMessage().empty() && !worker.StopRequested()) {
+                QStringList lines;
+                for (const MessageText& line : worker.DestinationSummaries()) {
+                    lines.append(TranslateMessage(line));
+                }
+                waitFrm.ShowDestinationSummaries(lines);
+            }
+        },
+        Qt::SingleShotConnection);
 }
 
 void RunController::WorkerDone() {

@@ -44,6 +44,9 @@ class RunController : public QObject {
     void RunEnded();
 
   private:
+    // The bytes of the copying to the progress window, and at the end what each destination
+    // holds.
+    void ShowCopyProgressOf(TWorker& worker);
     void WorkerDone();
     // The clearing question, a modal child of the progress window; true when it may clear.
     bool AskToClear(const ClearPlan& plan);

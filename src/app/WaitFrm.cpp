@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/ChildObjects.h"
+#include "qtlocale/Translations.h"
 
 namespace kadrum {
 
@@ -24,6 +25,7 @@ TWaitFrm::TWaitFrm(QWidget* parent)
       m_messageLbl(MakeChild<QLabel>(this)),
       m_countLbl(MakeChild<QLabel>(this)),
       m_fileLbl(MakeChild<QLabel>(this)),
+      m_bytesLbl(MakeChild<QLabel>(this)),
       m_workPbr(MakeChild<QProgressBar>(this)),
       m_openFolderButton(MakeChild<QPushButton>(tr("Открыть папку"), this)),
       m_commandButton(MakeChild<QPushButton>(this)),
@@ -38,6 +40,7 @@ TWaitFrm::TWaitFrm(QWidget* parent)
     m_messageLbl->setObjectName(QStringLiteral("MessageLbl"));
     m_countLbl->setObjectName(QStringLiteral("CountLbl"));
     m_fileLbl->setObjectName(QStringLiteral("FileLbl"));
+    m_bytesLbl->setObjectName(QStringLiteral("BytesLbl"));
     m_workPbr->setObjectName(QStringLiteral("WorkPbr"));
     m_openFolderButton->setObjectName(QStringLiteral("OpenFolderButton"));
     m_commandButton->setObjectName(QStringLiteral("Button1"));
@@ -66,7 +69,8 @@ TWaitFrm::TWaitFrm(QWidget* parent)
     layout->addSpacing(4);
     layout->addWidget(m_countLbl);
     layout->addWidget(m_fileLbl);
-    layout->addSpacing(8);
+    layout->addWidget(m_bytesLbl);
+    layout->addSpacing(16);
     layout->addWidget(m_workPbr);
     layout->addSpacing(15);
     auto* const buttons = MakeChild<QHBoxLayout>();
@@ -93,6 +97,9 @@ void TWaitFrm::Start() {
     m_fileLbl->show();
     m_openFolderButton->hide();
     m_targetDirectory.clear();
+    m_bytesLbl->clear();
+    m_bytesLbl->hide();
+    m_throughput = CopyThroughput();
     m_workPbr->setValue(0);
     m_workPbr->setMaximum(0);
     BindButtonTo(*m_stopAct);
@@ -142,6 +149,19 @@ void TWaitFrm::SetCurrentFile(int row, int max, const QString& fileName) {
     m_fileLbl->setText(m_fileLbl->fontMetrics().elidedText(QFileInfo(fileName).fileName(),
                                                            Qt::ElideMiddle, kBarWidth));
     m_fileLbl->setToolTip(fileName);
+}
+
+void TWaitFrm::ShowCopyProgress(const CopyProgress& progress) {
+    m_throughput.Add(progress);
+    m_bytesLbl->setText(
+        TranslateMessage(CopyProgressText(progress, m_throughput.MegabytesPerSecond())));
+    m_bytesLbl->show();
+}
+
+void TWaitFrm::ShowDestinationSummaries(const QStringList& lines) {
+    if (!lines.isEmpty()) {
+        m_messageLbl->setText(tr("Готово") + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+    }
 }
 
 void TWaitFrm::SetStaysOnTop(bool onTop) {

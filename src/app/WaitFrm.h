@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStringList>
+
+#include "renamer/CopyProgress.h"
 
 namespace kadrum {
 
@@ -35,6 +38,10 @@ class TWaitFrm : public QDialog {
     void SetProgress(int position, int max);
     // The copy of row `row` (from 0) of `max` has begun: "N из M" and the file's name.
     void SetCurrentFile(int row, int max, const QString& fileName);
+    // The phase of the copying, its bytes and its speed, on a line of their own.
+    void ShowCopyProgress(const CopyProgress& progress);
+    // After Finish: "Готово" followed by a line a destination saying what it holds.
+    void ShowDestinationSummaries(const QStringList& lines);
     // Whether the window stays above the others; off while a question of the run is open, which
     // would otherwise open under it.
     void SetStaysOnTop(bool onTop);
@@ -55,6 +62,8 @@ class TWaitFrm : public QDialog {
     QLabel* m_messageLbl;
     QLabel* m_countLbl;
     QLabel* m_fileLbl;
+    QLabel* m_bytesLbl;
+    CopyThroughput m_throughput;
     QProgressBar* m_workPbr;
     QPushButton* m_openFolderButton;
     QPushButton* m_commandButton;

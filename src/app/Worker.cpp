@@ -124,6 +124,26 @@ void TWorker::DeliverCopyStarted() {
     Q_EMIT copyStarted(row, MaxOf(started), QString::fromStdString(fileName));
 }
 
+void TWorker::SetCopyProgress(const CopyProgress& progress) {
+    const std::lock_guard lock(m_copyProgressMutex);
+    m_copyProgress = progress;
+    if (!std::exchange(m_copyProgressPosted, true)) {
+        handOver(&m_copyProgressPosted);
+        QMetaObject::invokeMethod(this, &TWorker::DeliverCopyProgress, Qt::QueuedConnection);
+    }
+}
+
+void TWorker::DeliverCopyProgress() {
+    takeOver(&m_copyProgressPosted);
+    CopyProgress progress;
+    {
+        const std::lock_guard lock(m_copyProgressMutex);
+        progress = m_copyProgress;
+        m_copyProgressPosted = false;
+    }
+    Q_EMIT copyProgressChanged(progress);
+}
+
 bool TWorker::ConfirmClear(const ClearPlan& plan) {
     m_clearConfirmed = false;
     EmitOnOwnThread([this, &plan] { Q_EMIT clearConfirmationRequested(plan); });

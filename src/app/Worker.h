@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QString>
 #include <QThread>
@@ -38,6 +40,8 @@ class TWorker : public QThread, private IRunObserver {
     int CopiesInPlace() const { return m_run.CopiesInPlace(); }
     const std::string& TargetDirectoryPath() const { return m_run.TargetDirectoryPath(); }
     const RunInputs& Inputs() const { return m_run.Inputs(); }
+    std::vector<MessageText> DestinationSummaries() const { return m_run.DestinationSummaries(); }
+    const std::vector<DestinationCopies>& VerifiedCopies() const { return m_run.VerifiedCopies(); }
 
   Q_SIGNALS:
     // The run's status in the user's language. Emitted after every progress the run made before
@@ -52,6 +56,9 @@ class TWorker : public QThread, private IRunObserver {
     // The copy of row `row` of `max` has begun, `fileName` its source: the latest such row when
     // the main thread gets to it, posted as progress is.
     void copyStarted(int row, int max, const QString& fileName);
+    // The phase and the bytes of the copying, posted as progressChanged is: the latest when the
+    // main thread gets to it.
+    void copyProgressChanged(const kadrum::CopyProgress& progress);
     // Whether the target directory may be emptied into the Trash as `plan` says. Unanswered, it
     // stays.
     void clearConfirmationRequested(const kadrum::ClearPlan& plan);
@@ -62,6 +69,7 @@ class TWorker : public QThread, private IRunObserver {
   private:
     void SetStatus(MessageCode status) override;
     void SetProgress(int position, int max) override;
+    void SetCopyProgress(const CopyProgress& progress) override;
     bool ConfirmClear(const ClearPlan& plan) override;
     void CopyStarting(int row, int rowCount) override;
     // On the main thread: emits the latest copy begun.
@@ -70,6 +78,7 @@ class TWorker : public QThread, private IRunObserver {
     void EmitOnOwnThread(Emit emit);
     // On the main thread: emits the latest progress and lets the run post the next one.
     void DeliverProgress();
+    void DeliverCopyProgress();
 
     TCopyRun m_run;
     bool m_clearConfirmed = false;  // written and read while the worker waits
@@ -80,6 +89,9 @@ class TWorker : public QThread, private IRunObserver {
     // The same pair for the row whose copy began last.
     std::atomic<std::uint64_t> m_copyStarted{0};
     std::atomic<bool> m_copyStartedPosted{false};
+    std::mutex m_copyProgressMutex;
+    CopyProgress m_copyProgress;  // the latest, guarded by the mutex
+    bool m_copyProgressPosted = false;
 };
 
 }  // namespace kadrum

@@ -51,6 +51,40 @@ constexpr MessageRow messageTable[] = {
                     "Файл %1 изменился во время копирования; копия не сохранена")},
     {MessageCode::DirectoryNotSynced,
      CORE_TEXT_NOOP("kadrum::CoreText", "Не удалось записать на диск содержимое каталога %1: %2")},
+    {MessageCode::CopyNotReadBack,
+     CORE_TEXT_NOOP("kadrum::CoreText", "Не удалось прочитать копию %1 для проверки: %2")},
+    {MessageCode::SourceReadsDiffer,
+     CORE_TEXT_NOOP("kadrum::CoreText",
+                    "Не удалось прочитать %1: при повторном чтении получены другие данные "
+                    "(XXH64 %2, затем %3); копия в %4 не сохранена")},
+    {MessageCode::CopyDiffers,
+     CORE_TEXT_NOOP("kadrum::CoreText",
+                    "Копия файла %1 в %2 не совпадает с ним и после повторной записи: XXH64 "
+                    "файла %3, копии %4")},
+    {MessageCode::DestinationCopiedAndVerified,
+     CORE_TEXT_NOOP("kadrum::CoreText", "%1: скопировано и проверено файлов: %2")},
+    {MessageCode::DestinationCopied,
+     CORE_TEXT_NOOP("kadrum::CoreText", "%1: скопировано файлов: %2")},
+    {MessageCode::BackupHoldsNames,
+     CORE_TEXT_NOOP("kadrum::CoreText",
+                    "В директории резервной копии %1 уже есть файлы с заданными именами; её "
+                    "Кадрум не очищает. Ничего не скопировано")},
+    {MessageCode::BackupInsideTarget,
+     CORE_TEXT_NOOP("kadrum::CoreText",
+                    "Резервную копию нельзя делать в %1: это целевая директория, директория в "
+                    "ней или над ней")},
+    {MessageCode::NotEnoughRoom,
+     CORE_TEXT_NOOP("kadrum::CoreText",
+                    "Недостаточно места для копий в %1: нужно %2 МБ, свободно %3 МБ, не хватает "
+                    "%4 МБ")},
+    {MessageCode::NotEnoughRoomOnOneVolume,
+     CORE_TEXT_NOOP("kadrum::CoreText",
+                    "Недостаточно места для копий в %1 и %2 (один том): нужно %3 МБ, свободно "
+                    "%4 МБ, не хватает %5 МБ")},
+    {MessageCode::CopyingBytes,
+     CORE_TEXT_NOOP("kadrum::CoreText", "Копирование: %1 из %2 МБ, %3 МБ/с")},
+    {MessageCode::VerifyingBytes,
+     CORE_TEXT_NOOP("kadrum::CoreText", "Проверка копий: %1 из %2 МБ, %3 МБ/с")},
 
     {MessageCode::ClearingRootOrHome,
      CORE_TEXT_NOOP(

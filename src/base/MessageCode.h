@@ -31,6 +31,18 @@ enum class MessageCode : std::uint8_t {
     SourceNotRegular,
     SourceChanged,
     DirectoryNotSynced,
+    // Verified copies and the backup.
+    CopyNotReadBack,
+    SourceReadsDiffer,
+    CopyDiffers,
+    DestinationCopiedAndVerified,
+    DestinationCopied,
+    BackupHoldsNames,
+    BackupInsideTarget,
+    NotEnoughRoom,
+    NotEnoughRoomOnOneVolume,
+    CopyingBytes,
+    VerifyingBytes,
     // Clearing the target directory into the Trash.
     ClearingRootOrHome,
     ClearingSources,

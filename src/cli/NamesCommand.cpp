@@ -15,13 +15,18 @@ namespace kadrum {
 
 namespace {
 
+// `backup` empty: the run has no backup directory.
 void AppendRow(std::string& lines, NamesFormat format, const std::string& source,
-               const std::string& target) {
+               const std::string& target, const std::string& backup) {
     switch (format) {
         case NamesFormat::Lines:
             lines += source;
             lines += '\t';
             lines += target;
+            if (!backup.empty()) {
+                lines += '\t';
+                lines += backup;
+            }
             lines += '\n';
             break;
         case NamesFormat::NulSeparated:
@@ -29,12 +34,20 @@ void AppendRow(std::string& lines, NamesFormat format, const std::string& source
             lines += '\0';
             lines += target;
             lines += '\0';
+            if (!backup.empty()) {
+                lines += backup;
+                lines += '\0';
+            }
             break;
         case NamesFormat::Json:
             lines += "{\"source\":";
             AppendJsonString(lines, source);
             lines += ",\"target\":";
             AppendJsonString(lines, target);
+            if (!backup.empty()) {
+                lines += ",\"backup\":";
+                AppendJsonString(lines, backup);
+            }
             lines += "}\n";
             break;
     }
@@ -58,8 +71,14 @@ int RunNamesCommand(const PhotoListOptions& options, NamesFormat format, std::FI
     try {
         const std::vector<std::string> names =
             TargetFileNames(inputs, *CurrentLocaleDateSettings());
+        const std::string backupDirectory = BackupDirectory(inputs);
+        const std::string targetDirectory =
+            backupDirectory.empty() ? std::string() : TargetDirectory(inputs);
         for (std::size_t n = 0; n < inputs.rows.size(); ++n) {
-            AppendRow(lines, format, inputs.rows[n].FileName, names[n]);
+            AppendRow(lines, format, inputs.rows[n].FileName, names[n],
+                      backupDirectory.empty()
+                          ? std::string()
+                          : BackupFileName(names[n], targetDirectory, backupDirectory));
         }
     } catch (const std::exception& failure) {
         std::fprintf(err, "%s\n", FailureForCli(failure).c_str());

@@ -14,8 +14,8 @@ enum class NamesFormat {
     Json,          // {"source":"...","target":"..."}<LF>; bytes not valid UTF-8 become \ufffd
 };
 
-// Prints the source and the target name of every row of the list the options build; touches
-// nothing.
+// Prints the source and the target name of every row of the list the options build, and with a
+// backup directory its name there as a third field ("backup" in JSON); touches nothing.
 int RunNamesCommand(const PhotoListOptions& options, NamesFormat format, std::FILE* out,
                     std::FILE* err);
 

@@ -41,7 +41,9 @@ RunInputs CollectRunInputs(const PhotoListOptions& options,
                                 // A relative target is taken from the working directory.
                                 .baseDirectory = {},
                                 .homeDirectory = {},
-                                .onePerShot = options.onePerShot});
+                                .onePerShot = options.onePerShot,
+                                .backupDirectoryText = options.backup,
+                                .verifyCopies = options.verify});
 }
 
 }  // namespace kadrum

@@ -21,6 +21,8 @@ struct PhotoListOptions {
     std::optional<SortKind> sort;
     std::string masks{defaultMasks};
     bool onePerShot = false;  // --pairs: one number for the files of one shot
+    std::string backup;       // --backup: a second destination; empty: none
+    bool verify = true;       // --verify / --no-verify: read every copy back
     std::vector<std::string> paths;
 };
 

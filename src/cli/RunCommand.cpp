@@ -7,11 +7,13 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/Exception.h"
 #include "cli/CliText.h"
 #include "cli/ExitCodes.h"
 #include "cli/InterruptWatch.h"
+#include "cli/JsonText.h"
 #include "cli/RunProgress.h"
 #include "datetime/LocaleDateSettings.h"
 #include "photolist/DirectoryScan.h"
@@ -19,8 +21,34 @@
 
 namespace kadrum {
 
-int RunCopyCommand(const PhotoListOptions& options, bool clear, bool confirmed, std::FILE* out,
-                   std::FILE* err) {
+namespace {
+
+// The end of a complete run as one JSON object (RunCopyCommand).
+std::string ResultJson(const TCopyRun& run) {
+    std::string text = "{\"next_start_number\":";
+    if (const std::optional<std::string>& next = run.NextStartNumber()) {
+        AppendJsonString(text, *next);
+    } else {
+        text += "null";
+    }
+    text += ",\"destinations\":[";
+    const bool verified = run.Inputs().verifyCopies;
+    const std::vector<DestinationCopies>& destinations = run.VerifiedCopies();
+    for (std::size_t index = 0; index < destinations.size(); ++index) {
+        text += index == 0 ? "{\"directory\":" : ",{\"directory\":";
+        AppendJsonString(text, destinations[index].directory);
+        text += ",\"files\":" +
+                std::to_string(verified ? destinations[index].copies.size()
+                                        : static_cast<std::size_t>(run.CopiesInPlace())) +
+                ",\"verified\":" + (verified ? "true" : "false") + "}";
+    }
+    return text + "]}\n";
+}
+
+}  // namespace
+
+int RunCopyCommand(const PhotoListOptions& options, bool clear, bool confirmed, bool json,
+                   std::FILE* out, std::FILE* err) {
     InterruptWatch interrupt;
 
     RunInputs inputs;
@@ -38,7 +66,8 @@ int RunCopyCommand(const PhotoListOptions& options, bool clear, bool confirmed, 
     const ClearAnswer answer{.clearAllowed = clear,
                              .confirmed = confirmed,
                              .questionInput = ::isatty(STDIN_FILENO) ? STDIN_FILENO : -1};
-    RunProgress progress(::isatty(::fileno(err)) ? err : nullptr, answer);
+    const bool terminal = ::isatty(::fileno(err)) != 0;
+    RunProgress progress(terminal ? err : nullptr, answer, json ? out : nullptr);
     TCopyRun run(std::move(inputs), CurrentLocaleDateSettings(), progress);
     progress.SetStopTest([&run] { return run.StopRequested(); });
     interrupt.OnInterrupt([&run] { run.RequestStop(); });
@@ -100,8 +129,15 @@ int RunCopyCommand(const PhotoListOptions& options, bool clear, bool confirmed, 
         tellHowFar();
         return exitInterrupted;
     }
-    // A run over no rows with a wrong start number has no next one to tell.
-    if (const std::optional<std::string>& next = run.NextStartNumber()) {
+    if (terminal) {
+        for (const MessageText& line : run.DestinationSummaries()) {
+            std::fprintf(err, "%s\n", CoreMessageForCli(line).c_str());
+        }
+    }
+    if (json) {
+        std::fputs(ResultJson(run).c_str(), out);
+    } else if (const std::optional<std::string>& next = run.NextStartNumber()) {
+        // A run over no rows with a wrong start number has no next one to tell.
         std::fprintf(out, "%s\n", next->c_str());
     }
     std::fflush(out);

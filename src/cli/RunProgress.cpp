@@ -17,8 +17,8 @@ constexpr auto redrawInterval = std::chrono::milliseconds(100);
 
 }  // namespace
 
-RunProgress::RunProgress(std::FILE* terminal, ClearAnswer answer)
-    : m_terminal(terminal), m_answer(answer) {}
+RunProgress::RunProgress(std::FILE* terminal, ClearAnswer answer, std::FILE* json)
+    : m_terminal(terminal), m_answer(answer), m_json(json) {}
 
 void RunProgress::SetStatus(MessageCode status) {
     m_status = CoreMessageForCli(status);
@@ -30,6 +30,35 @@ void RunProgress::SetProgress(int position, int max) {
     m_done = position + 1;
     m_max = max;
     Draw(m_done >= m_max);
+}
+
+void RunProgress::SetCopyProgress(const CopyProgress& progress) {
+    const bool phaseChanged = !m_bytesKnown || progress.phase != m_bytes.phase;
+    const bool phaseDone = progress.bytesDone == progress.bytesTotal;
+    m_bytesKnown = true;
+    m_bytes = progress;
+    m_throughput.Add(progress);
+    Draw(phaseChanged || phaseDone);
+    WriteJson(phaseChanged || phaseDone);
+}
+
+void RunProgress::WriteJson(bool force) {
+    if (m_json == nullptr) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && now - m_lastJson < std::chrono::milliseconds(500)) {
+        return;
+    }
+    m_lastJson = now;
+    std::fprintf(m_json,
+                 "{\"phase\":\"%s\",\"files_done\":%d,\"files_total\":%d,\"bytes_done\":%llu,"
+                 "\"bytes_total\":%llu,\"mb_per_s\":%.1f}\n",
+                 m_bytes.phase == CopyPhase::copying ? "copying" : "verifying", m_done, m_max,
+                 static_cast<unsigned long long>(m_bytes.bytesDone),
+                 static_cast<unsigned long long>(m_bytes.bytesTotal),
+                 m_throughput.MegabytesPerSecond());
+    std::fflush(m_json);
 }
 
 std::string DescribeClearPlan(const ClearPlan& plan) {
@@ -137,6 +166,10 @@ void RunProgress::Draw(bool force) {
         bar = " [" + std::string(static_cast<std::size_t>(filled), '#') +
               std::string(static_cast<std::size_t>(barWidth - filled), '.') + "] " +
               std::to_string(m_done) + "/" + std::to_string(m_max);
+    }
+    if (m_bytesKnown) {
+        bar +=
+            "  " + CoreMessageForCli(CopyProgressText(m_bytes, m_throughput.MegabytesPerSecond()));
     }
     // \r and "erase to the end of the line" redraw in place.
     std::fprintf(m_terminal, "\r%s%s\x1b[K", m_status.c_str(), bar.c_str());

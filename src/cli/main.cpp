@@ -28,11 +28,13 @@ namespace {
 const std::map<std::string, std::string> synopses = {
     {"exif", "kadrum-cli exif [--tags] [--trace] [--json] [--jobs N] FILE..."},
     {"names",
-     "kadrum-cli names --target DIR [--template T] [--start N] [--time file|shot]\n"
-     "                 [--sort name|file|shot] [--masks M] [--pairs] [-0|--json] PATH..."},
+     "kadrum-cli names --target DIR [--backup DIR] [--template T] [--start N]\n"
+     "                 [--time file|shot] [--sort name|file|shot] [--masks M] [--pairs]\n"
+     "                 [-0|--json] PATH..."},
     {"run",
-     "kadrum-cli run --target DIR [--template T] [--start N] [--time file|shot]\n"
-     "               [--sort name|file|shot] [--masks M] [--pairs] [--clear [--yes]] PATH..."},
+     "kadrum-cli run --target DIR [--backup DIR] [--template T] [--start N]\n"
+     "               [--time file|shot] [--sort name|file|shot] [--masks M] [--pairs]\n"
+     "               [--no-verify] [--json] [--clear [--yes]] PATH..."},
     {"template", "kadrum-cli template TEMPLATE [YYYY-MM-DDTHH:MM:SS[.mmm]]"},
 };
 
@@ -62,6 +64,11 @@ void AddListOptions(CLI::App& command, PhotoListOptions& options, std::string& t
         .add_option("--target", options.target,
                     CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Целевая директория")))
         ->required();
+    command.add_option(
+        "--backup", options.backup,
+        CliText(QT_TRANSLATE_NOOP("kadrum::Cli",
+                                  "Резервная копия: вторая директория, куда каждый файл "
+                                  "копируется под тем же именем")));
     command
         .add_option("--template", options.templateText,
                     CliText(QT_TRANSLATE_NOOP("kadrum::Cli", "Шаблон имени")))
@@ -203,6 +210,19 @@ int Main(int argc, char** argv) {
         CliText(QT_TRANSLATE_NOOP("kadrum::Cli",
                                   "Очищать без вопроса; без терминала --clear работает только "
                                   "с этим флагом")));
+    runCommand.add_flag(
+        "--verify,!--no-verify", run.verify,
+        CliText(QT_TRANSLATE_NOOP("kadrum::Cli",
+                                  "Проверять копии: читать каждую копию с диска и сравнивать с "
+                                  "исходным файлом (XXH64) до того, как она получит имя; по "
+                                  "умолчанию включено")));
+    bool runJson = false;
+    runCommand.add_flag(
+        "--json", runJson,
+        CliText(QT_TRANSLATE_NOOP(
+            "kadrum::Cli",
+            "Ход копирования строками JSON в stdout, в конце объект со следующим стартовым "
+            "номером и числом файлов в каждой директории")));
 
     std::string templateText;
     std::string moment;
@@ -254,7 +274,7 @@ int Main(int argc, char** argv) {
     }
     if (runCommand.parsed()) {
         ApplyListChoices(run, runTime, runSort);
-        return RunCopyCommand(run, clear, confirmed, stdout, stderr);
+        return RunCopyCommand(run, clear, confirmed, runJson, stdout, stderr);
     }
     const TDateTime when = moment.empty() ? CurrentMoment() : *ParseMoment(moment);
     return RunTemplateCommand(templateText, when, stdout, stderr);

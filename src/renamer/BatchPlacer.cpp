@@ -1,5 +1,6 @@
 #include "renamer/BatchPlacer.h"
 
+#include <chrono>
 #include <utility>
 
 namespace kadrum {
@@ -15,9 +16,20 @@ BatchPlacer::~BatchPlacer() {
     m_thread.join();
 }
 
-void BatchPlacer::Hand(DurableCopyBatch batch) {
+void BatchPlacer::WaitForHand(std::unique_lock<std::mutex>& lock,
+                              const std::function<void()>& whileWaiting) {
+    while (!m_changed.wait_for(lock, std::chrono::milliseconds(100), [this] { return !m_batch; })) {
+        if (whileWaiting) {
+            lock.unlock();
+            whileWaiting();
+            lock.lock();
+        }
+    }
+}
+
+void BatchPlacer::Hand(DurableCopyBatch batch, const std::function<void()>& whileWaiting) {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return !m_batch; });
+    WaitForHand(lock, whileWaiting);
     if (m_failure) {
         // Its copies come after the failed one: they go with `batch`.
         return;
@@ -27,10 +39,15 @@ void BatchPlacer::Hand(DurableCopyBatch batch) {
     m_changed.notify_all();
 }
 
-std::exception_ptr BatchPlacer::Finish() {
+std::exception_ptr BatchPlacer::Finish(const std::function<void()>& whileWaiting) {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return !m_batch; });
+    WaitForHand(lock, whileWaiting);
     return m_failure;
+}
+
+std::vector<PlacedCopy> BatchPlacer::TakePlacedCopies() {
+    const std::lock_guard lock(m_mutex);
+    return std::exchange(m_placedCopies, {});
 }
 
 void BatchPlacer::Work() {
@@ -50,7 +67,10 @@ void BatchPlacer::Work() {
             failure = std::current_exception();
         }
         m_placed.fetch_add(m_batch->Placed() - placedBefore);
+        std::vector<PlacedCopy> placed = m_batch->TakePlacedCopies();
         lock.lock();
+        m_placedCopies.insert(m_placedCopies.end(), std::make_move_iterator(placed.begin()),
+                              std::make_move_iterator(placed.end()));
         if (failure) {
             m_failure = failure;
             m_failed.store(true);

@@ -4,9 +4,11 @@
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "renamer/DurableCopyBatch.h"
 
@@ -25,8 +27,9 @@ class BatchPlacer {
     // Places the batch in hand, then ends the thread.
     ~BatchPlacer();
 
-    // Waits until the batch handed before is placed, then takes this one.
-    void Hand(DurableCopyBatch batch);
+    // Waits until the batch handed before is placed, then takes this one. `whileWaiting`, when
+    // given, is called on the calling thread every tenth of a second of the wait.
+    void Hand(DurableCopyBatch batch, const std::function<void()>& whileWaiting = {});
 
     // A batch handed over has failed; from any thread.
     bool Failed() const { return m_failed.load(); }
@@ -35,11 +38,17 @@ class BatchPlacer {
     // any thread. After Finish it counts every batch handed over.
     std::size_t Placed() const { return m_placed.load(); }
 
-    // Waits until every batch handed over is placed; the first failure, or null.
-    std::exception_ptr Finish();
+    // Waits until every batch handed over is placed; the first failure, or null. `whileWaiting`
+    // as for Hand.
+    std::exception_ptr Finish(const std::function<void()>& whileWaiting = {});
+
+    // The copies the batches handed over have put in place, in order; read after Finish.
+    std::vector<PlacedCopy> TakePlacedCopies();
 
   private:
     void Work();
+    // Until no batch is in hand.
+    void WaitForHand(std::unique_lock<std::mutex>& lock, const std::function<void()>& whileWaiting);
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -48,6 +57,7 @@ class BatchPlacer {
     std::exception_ptr m_failure;
     std::atomic<bool> m_failed{false};
     std::atomic<std::size_t> m_placed{0};
+    std::vector<PlacedCopy> m_placedCopies;
     std::thread m_thread;  // last: starts once the members above exist
 };
 

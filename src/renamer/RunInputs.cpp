@@ -19,6 +19,8 @@ RunInputs MakeRunInputs(const TFileList& list, RunSettings settings) {
     inputs.targetDirectoryText = std::move(settings.targetDirectoryText);
     inputs.baseDirectory = std::move(settings.baseDirectory);
     inputs.homeDirectory = std::move(settings.homeDirectory);
+    inputs.backupDirectoryText = std::move(settings.backupDirectoryText);
+    inputs.verifyCopies = settings.verifyCopies;
     if (settings.onePerShot) {
         inputs.numbers = NumberShots(inputs.rows, inputs.useShotTime);
     }

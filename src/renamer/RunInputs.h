@@ -24,6 +24,12 @@ struct RunInputs {
     std::string homeDirectory;
     // One per row when the files of one shot share a number; empty: each row its own number.
     std::vector<RowNumber> numbers;
+    // A second directory that gets a copy of every file under the same relative name, taken as
+    // the target directory is; empty: none.
+    std::string backupDirectoryText;
+    // Whether each copy is read back from its disk and compared with its source before it gets
+    // its name.
+    bool verifyCopies = true;
 };
 
 // The inputs of a run besides its rows, as the user typed and chose them.
@@ -35,6 +41,8 @@ struct RunSettings {
     std::string baseDirectory;
     std::string homeDirectory;
     bool onePerShot = false;  // one number for the files of one shot
+    std::string backupDirectoryText;
+    bool verifyCopies = true;
 };
 
 // A run's snapshot of the list: copies of its records in list order, with the settings, and the

@@ -60,13 +60,16 @@ bool TargetDirectoryGiven(std::string_view text) {
     return false;
 }
 
-std::string TargetDirectory(const RunInputs& inputs) {
-    if (!TargetDirectoryGiven(inputs.targetDirectoryText)) {
-        throw Exception(MessageCode::TargetDirectoryMissing);
-    }
-    std::string directory = inputs.targetDirectoryText;
+namespace {
+
+// A directory text without its trailing separators, "~" and a relative path taken as the inputs
+// say, absolute and lexically normal; empty when nothing is left of the text.
+std::string AbsoluteDirectory(std::string directory, const RunInputs& inputs) {
     while (!directory.empty() && (directory.back() == '/' || directory.back() == '\\')) {
         directory.pop_back();
+    }
+    if (directory.empty()) {
+        return {};
     }
     namespace fs = std::filesystem;
     if (!inputs.homeDirectory.empty() && (directory == "~" || directory.starts_with("~/"))) {
@@ -84,6 +87,52 @@ std::string TargetDirectory(const RunInputs& inputs) {
         directory.pop_back();
     }
     return directory;
+}
+
+// Whether one of the two directories is the other or lies inside it.
+bool Nested(const std::string& a, const std::string& b) {
+    const auto inside = [](const std::string& inner, const std::string& outer) {
+        return inner == outer || outer == "/" || inner.starts_with(outer + '/');
+    };
+    return inside(a, b) || inside(b, a);
+}
+
+// The directory with the links on its existing part followed.
+std::string Resolved(const std::string& directory) {
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(directory, error);
+    return error ? directory : resolved.string();
+}
+
+}  // namespace
+
+std::string TargetDirectory(const RunInputs& inputs) {
+    if (!TargetDirectoryGiven(inputs.targetDirectoryText)) {
+        throw Exception(MessageCode::TargetDirectoryMissing);
+    }
+    std::string directory = AbsoluteDirectory(inputs.targetDirectoryText, inputs);
+    if (directory.empty()) {
+        throw Exception(MessageCode::TargetDirectoryMissing);
+    }
+    return directory;
+}
+
+std::string BackupDirectory(const RunInputs& inputs) {
+    std::string backup = AbsoluteDirectory(inputs.backupDirectoryText, inputs);
+    if (backup.empty()) {
+        return {};
+    }
+    const std::string target = TargetDirectory(inputs);
+    if (Nested(backup, target) || Nested(Resolved(backup), Resolved(target))) {
+        throw Exception(MessageCode::BackupInsideTarget, {backup});
+    }
+    return backup;
+}
+
+std::string BackupFileName(const std::string& targetName, const std::string& targetDirectory,
+                           const std::string& backupDirectory) {
+    // Every target name is the directory, "/" and the name below it.
+    return backupDirectory + '/' + targetName.substr(targetDirectory.size() + 1);
 }
 
 std::int32_t StartNumber(const RunInputs& inputs) {

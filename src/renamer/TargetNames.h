@@ -24,6 +24,17 @@ bool TargetDirectoryGiven(std::string_view text);
 // (TargetDirectoryGiven).
 std::string TargetDirectory(const RunInputs& inputs);
 
+// The backup directory, made absolute as TargetDirectory makes the target directory; empty when
+// the inputs name none. Throws kadrum::Exception naming it when it is the target directory, lies
+// inside it or holds it (links followed): a copy must not land in the other destination, and
+// clearing the target must not reach the backup.
+std::string BackupDirectory(const RunInputs& inputs);
+
+// Where the backup copy of the row named `targetName` (a TargetFileName) goes: the same name
+// below `backupDirectory` as below `targetDirectory`.
+std::string BackupFileName(const std::string& targetName, const std::string& targetDirectory,
+                           const std::string& backupDirectory);
+
 // The start number, at least 1. Throws kadrum::Exception (MessageCode::StartNumberNotPositive)
 // otherwise.
 std::int32_t StartNumber(const RunInputs& inputs);

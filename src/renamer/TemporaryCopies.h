@@ -16,10 +16,10 @@ class TemporaryCopies {
     TemporaryCopies(const TemporaryCopies&) = delete;
     TemporaryCopies& operator=(const TemporaryCopies&) = delete;
 
-    // Creates the temporary copy at `path` (exclusively, for writing) and notes it, in one step
-    // that RemoveAll cannot come between, so that it never misses a file that exists. Gives the
-    // descriptor, or -1 with errno: ECANCELED once RemoveAll has run (the run is ending and
-    // makes no more), else the error of the creation.
+    // Creates the temporary copy at `path` (exclusively, for writing and reading back) and notes
+    // it, in one step that RemoveAll cannot come between, so that it never misses a file that
+    // exists. Gives the descriptor, or -1 with errno: ECANCELED once RemoveAll has run (the run is
+    // ending and makes no more), else the error of the creation.
     int Create(const std::string& path);
 
     // The copy at `path` has its name now, or is removed.

@@ -264,6 +264,47 @@ class NamesPreviewFrmTest : public QObject {
         // The next run continues after the two shots.
         QCOMPARE(m_frm->StartNumberEdt().text(), QStringLiteral("3"));
     }
+
+    // With a backup directory the preview shows each row's name there too, marks a name taken
+    // there, and the run from the window copies to both; without one the column is hidden.
+    void theBackupsNamesAreShownAndTheRunWritesThem() {
+        AddThreePhotos();
+        const std::string out = *m_dir / "out";
+        const std::string backup = *m_dir / "backup";
+        m_frm->TargetDirectoryEdt().setText(QString::fromStdString(out));
+        m_frm->TemplateEdt().setText(QString());
+        TNamesPreviewFrm& preview = OpenPreview();
+        QVERIFY(preview.NamesLvw().isColumnHidden(NamesPreviewModel::BackupColumn));
+
+        m_frm->BackupDirectoryEdt().setText(QString::fromStdString(backup));
+        QTRY_VERIFY(preview.Model().HasBackup());
+        QVERIFY(!preview.NamesLvw().isColumnHidden(NamesPreviewModel::BackupColumn));
+        QCOMPARE(preview.Model().BackupName(0), backup + "/001.jpg");
+        QCOMPARE(preview.Model().index(2, NamesPreviewModel::BackupColumn).data().toString(),
+                 QString::fromStdString(backup + "/003.jpg"));
+
+        std::vector<std::string> backupNames;
+        for (int row = 0; row < 3; ++row) {
+            backupNames.push_back(preview.Model().BackupName(row));
+        }
+        m_frm->RunAction(m_frm->GoAct);
+        QTRY_VERIFY(!m_frm->Runs().Running());
+        QCOMPARE(FilesBelow(backup), FilesBelow(out));
+        QCOMPARE(FilesBelow(backup).size(), size_t(3));
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(ReadText(backupNames[size_t(row)]),
+                     ReadText(m_frm->FileList().RecordOf(row).FileName));
+        }
+        // The old names are taken in both now.
+        m_frm->StartNumberEdt().setText(QStringLiteral("1"));
+        QTRY_VERIFY(preview.Model().rowCount() == 3 && preview.Model().TargetExists(0));
+        QVERIFY(preview.Model().BackupExists(0));
+
+        // A backup inside the target is refused in the preview as in the run.
+        m_frm->BackupDirectoryEdt().setText(QString::fromStdString(out + "/copy"));
+        QTRY_VERIFY(preview.ShowsFailure());
+        QVERIFY(preview.FailureText().contains(QStringLiteral("Резервную копию нельзя делать")));
+    }
 };
 
 QTEST_MAIN(NamesPreviewFrmTest)

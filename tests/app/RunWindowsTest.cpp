@@ -297,7 +297,12 @@ void RunWindowsTest::successfulRunLeavesTheFinishedWindowOpen() {
     QCOMPARE(m_finished, QStringList{u"4"_s});
     QCOMPARE(m_startNumberEdt->text(), u"4"_s);
     QVERIFY(m_waitFrm->isVisible());
-    QCOMPARE(m_waitFrm->findChild<QLabel*>(u"MessageLbl"_s)->text(), u"Готово"_s);
+    // What each destination holds, and the bytes of the last phase.
+    QCOMPARE(m_waitFrm->findChild<QLabel*>(u"MessageLbl"_s)->text(),
+             u"Готово\n"_s + Target() + u": скопировано и проверено файлов: 3"_s);
+    QVERIFY(m_waitFrm->findChild<QLabel*>(u"BytesLbl"_s)
+                ->text()
+                .startsWith(u"Проверка копий: 0 из 1 МБ, "_s));
     auto* const bar = m_waitFrm->findChild<QProgressBar*>(u"WorkPbr"_s);
     QCOMPARE(bar->maximum(), 3);
     QCOMPARE(bar->value(), 3);

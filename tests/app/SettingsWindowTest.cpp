@@ -45,6 +45,8 @@ const QStringList AllValueNames = {
     u"Template"_s,
     u"UseFileTime"_s,
     u"OneNumberPerShot"_s,
+    u"BackupDirectory"_s,
+    u"VerifyCopies"_s,
 };
 
 std::vector<std::string> Masks(TMainFrm& frm) {
@@ -116,6 +118,8 @@ class SettingsWindowTest : public QObject {
         QCOMPARE(frm->TemplateEdt().text(), u"yyyy-mm-dd_"_s);
         QVERIFY(frm->FileTimeRbt().isChecked());
         QVERIFY(!frm->OneNumberPerShotChk().isChecked());
+        QVERIFY(frm->VerifyCopiesChk().isChecked());
+        QVERIFY(frm->BackupDirectoryEdt().text().isEmpty());
         QCOMPARE(frm->windowState(), Qt::WindowNoState);
         frm->show();
         QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
@@ -130,7 +134,8 @@ class SettingsWindowTest : public QObject {
         const QByteArray text = Stored();
         for (const char* line :
              {"\nWindowState=0\n", "\nUseFileTime=1\n", "\nTemplate=yyyy-mm-dd_\n",
-              "\nLastDirectory=\n", "\nTargetDirectory=\n", "\nOneNumberPerShot=0\n"}) {
+              "\nLastDirectory=\n", "\nTargetDirectory=\n", "\nOneNumberPerShot=0\n",
+              "\nBackupDirectory=\n", "\nVerifyCopies=1\n"}) {
             QVERIFY2(text.contains(line), line);
         }
         QCOMPARE(stored.value(u"FileMasks"_s).toString(), u"*.jpg;*.jpeg;*.mov"_s);
@@ -155,6 +160,8 @@ class SettingsWindowTest : public QObject {
             frm->TargetDirectoryEdt().setText(u"/target, dir\\x"_s);
             frm->TemplateEdt().setText(u"yyyy\\mm\\"_s);
             frm->ShotTimeRbt().setChecked(true);
+            frm->BackupDirectoryEdt().setText(u"/media/копия"_s);
+            frm->VerifyCopiesChk().setChecked(false);
             QVERIFY(frm->close());
         }
         auto frm = Started();
@@ -170,6 +177,12 @@ class SettingsWindowTest : public QObject {
         QCOMPARE(frm->TemplateEdt().text(), u"yyyy\\mm\\"_s);
         QVERIFY(frm->ShotTimeRbt().isChecked());
         QCOMPARE(frm->StartNumberEdt().text(), u"1"_s);
+        QCOMPARE(frm->BackupDirectoryEdt().text(), u"/media/копия"_s);
+        QVERIFY(!frm->VerifyCopiesChk().isChecked());
+        // The run reads both.
+        const RunInputs inputs = frm->TakeRunInputs();
+        QCOMPARE(inputs.backupDirectoryText, "/media/копия");
+        QVERIFY(!inputs.verifyCopies);
     }
 
     // Files written before the option existed lack the value and keep a number per file; a value

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "QtTestFiles.h"
 #include "app/Worker.h"
 #include "datetime/LocaleDateSettings.h"
+#include "renamer/CopyProgress.h"
 #include "renamer/RunInputs.h"
 
 namespace kadrum {
@@ -61,6 +64,7 @@ class WorkerTest : public QObject {
     std::unique_ptr<QTemporaryDir> m_dir;
     QStringList m_sources;
     QStringList m_events;
+    CopyProgress m_lastCopyProgress;
     bool m_allOnMainThread = true;
 };
 
@@ -92,7 +96,9 @@ std::unique_ptr<TWorker> WorkerTest::MakeWorker() {
                                                       .targetDirectoryText = Target().toStdString(),
                                                       .baseDirectory = {},
                                                       .homeDirectory = {},
-                                                      .numbers = {}},
+                                                      .numbers = {},
+                                                      .backupDirectoryText = {},
+                                                      .verifyCopies = true},
                                             CurrentLocaleDateSettings());
     const auto onMainThread = [this] {
         m_allOnMainThread = m_allOnMainThread && QThread::currentThread() == thread();
@@ -105,6 +111,11 @@ std::unique_ptr<TWorker> WorkerTest::MakeWorker() {
             [this, onMainThread](int position, int max) {
                 onMainThread();
                 m_events << u"%1/%2"_s.arg(position).arg(max);
+            });
+    connect(worker.get(), &TWorker::copyProgressChanged, this,
+            [this, onMainThread](const CopyProgress& progress) {
+                onMainThread();
+                m_lastCopyProgress = progress;
             });
     return worker;
 }
@@ -140,6 +151,9 @@ void WorkerTest::aRunWithoutConflictEmitsItsPhasesAndProgress() {
 
     QVERIFY(!asked);
     CheckEvents({u"Проверка на конфликты"_s, u"Переименование..."_s});
+    // The bytes arrive on the main thread too, the last of them the whole reading back.
+    const std::uint64_t total = 3 * std::string("photo a.jpg").size();
+    QTRY_COMPARE(m_lastCopyProgress, (CopyProgress{CopyPhase::verifying, total, total}));
     QVERIFY(worker->ErrorMessage().empty());
     QVERIFY(!worker->StopRequested());
     QCOMPARE(Content(Target() + u"/003.mov"_s), QByteArray("photo c.mov"));

@@ -255,6 +255,55 @@ TEST_F(CliNamesTest, RunCopiesToTheNamesThatNamesPrintsAndTellsTheNextStartNumbe
     EXPECT_EQ(ReadText(out + "/2005-06-05_003.mov"), ReadText(c));
 }
 
+// --backup: names prints the backup's name as a third field, and run writes there the same
+// copies; --json gives the progress as JSON lines and the end as one object.
+TEST_F(CliNamesTest, ABackupGetsTheSameNamesAndJsonTellsTheProgressAndTheEnd) {
+    const std::string out = m_dir / "out";
+    const std::string backup = m_dir / "backup";
+    const CliResult preview = RunCli(
+        {"names", "--template", "", "--sort", "name", "--backup", backup, "--target", out, a, b});
+    EXPECT_EQ(preview.status, 0) << preview.err;
+    EXPECT_EQ(preview.out, a + "\t" + out + "/001.jpg\t" + backup + "/001.jpg\n" + b + "\t" + out +
+                               "/002.jpg\t" + backup + "/002.jpg\n");
+
+    const CliResult result = RunCli({"run", "--template", "", "--sort", "name", "--json",
+                                     "--backup", backup, "--target", out, a, b});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(FilesBelow(backup), (Files{"001.jpg", "002.jpg"}));
+    EXPECT_EQ(ReadText(backup + "/002.jpg"), ReadText(b));
+    EXPECT_EQ(ReadText(out + "/001.jpg"), ReadText(a));
+    const std::string total = std::to_string(ReadText(a).size() + ReadText(b).size());
+    EXPECT_NE(result.out.find("{\"phase\":\"copying\",\"files_done\":2,\"files_total\":2,"
+                              "\"bytes_done\":" +
+                              total + ",\"bytes_total\":" + total),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("{\"phase\":\"verifying\",\"files_done\":2,\"files_total\":2,"
+                              "\"bytes_done\":" +
+                              total + ",\"bytes_total\":" + total),
+              std::string::npos)
+        << result.out;
+    const std::string end = "{\"next_start_number\":\"3\",\"destinations\":[{\"directory\":\"" +
+                            out + "\",\"files\":2,\"verified\":true},{\"directory\":\"" + backup +
+                            "\",\"files\":2,\"verified\":true}]}\n";
+    EXPECT_TRUE(result.out.ends_with(end)) << result.out;
+}
+
+TEST_F(CliNamesTest, NoVerifyCopiesWithoutReadingBack) {
+    const std::string out = m_dir / "out";
+    const CliResult result = RunCli(
+        {"run", "--no-verify", "--json", "--template", "", "--sort", "name", "--target", out, a});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.find("verifying"), std::string::npos) << result.out;
+    EXPECT_TRUE(
+        result.out.ends_with("{\"next_start_number\":\"2\",\"destinations\":[{"
+                             "\"directory\":\"" +
+                             out + "\",\"files\":1,\"verified\":false}]}\n"))
+        << result.out;
+    EXPECT_EQ(ReadText(out + "/001.jpg"), ReadText(a));
+}
+
 TEST_F(CliNamesTest, RunRefusesAConflictWithoutClearAndClearsWithIt) {
     const std::string out = m_dir / "out";
     WriteBytes(out + "/2005-06-04_001.jpg", {9});

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,6 +21,7 @@
 #include "RunFiles.h"
 #include "TrashFiles.h"
 #include "base/Exception.h"
+#include "common/PrivateMounts.h"
 #include "common/TempDir.h"
 #include "renamer/FileDescriptor.h"
 
@@ -85,18 +85,12 @@ std::string Refusal(const std::string& directory, const std::vector<std::string>
 test::ChildResult RunWithTmpfs(const std::vector<std::string>& mountPoints,
                                const std::function<std::string()>& body) {
     return RunInChild([&]() -> std::string {
-        const auto skipOrFail = [](const std::string& what) {
-            return (errno == EPERM ? "skip: " : "") + what + ": " + std::strerror(errno);
-        };
-        if (::unshare(CLONE_NEWNS) != 0) {
-            return skipOrFail("no mount namespace of our own");
-        }
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            return skipOrFail("mounts cannot be made private");
+        if (std::string failure = test::EnterPrivateMounts(); !failure.empty()) {
+            return failure;
         }
         for (const std::string& mountPoint : mountPoints) {
-            if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "mode=0755") != 0) {
-                return skipOrFail("no tmpfs at " + mountPoint);
+            if (std::string failure = test::MountTmpfs(mountPoint, "mode=0755"); !failure.empty()) {
+                return failure;
             }
         }
         return body();

@@ -2,17 +2,23 @@
 // bytes and times, no existing file in the target changes, no partial file carries a target
 // name, and the start number moves only after a complete run.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "RunFaults.h"
 #include "RunFiles.h"
+#include "common/PrivateMounts.h"
 #include "common/ScratchHome.h"
 #include "common/TempDir.h"
 #include "renamer/CopyRun.h"
@@ -25,6 +31,7 @@ namespace fs = std::filesystem;
 using test::ChildLimits;
 using test::EntryState;
 using test::FaultObserver;
+using test::InChild;
 using test::RunCopyInChild;
 using test::RunOutcome;
 using test::Snapshot;
@@ -75,7 +82,45 @@ struct FaultCase {
     bool clearsTarget = false;  // the user agreed to clear: what was in the target may go
     // The target is a link to the elsewhere directory, which the clearing empties.
     bool targetIsElsewhere = false;
+    // System calls of the copying replaced in the run, as a failing card or disk would answer.
+    std::function<PlacementCalls()> calls = {};
 };
+
+// Reads through which every read of the sources fails with `error` once `good` bytes were read:
+// a card pulled or failing in the middle of a file.
+PlacementCalls SourceFailsAfter(std::uint64_t good, int error) {
+    PlacementCalls calls;
+    calls.stepBytes = 4096;
+    calls.readSource = [read = std::make_shared<std::uint64_t>(0), good, error](
+                           int fd, void* buffer, std::size_t size) -> ssize_t {
+        if (*read >= good) {
+            errno = error;
+            return -1;
+        }
+        const ssize_t got = ::read(fd, buffer, size);
+        *read += got > 0 ? static_cast<std::uint64_t>(got) : 0;
+        return got;
+    };
+    return calls;
+}
+
+// Reads back through which the copies of `size` bytes give their first byte turned over, the
+// first `times` times they are read back: a disk that does not hold what it was given.
+PlacementCalls ReadBackOfSizeDiffers(off_t size, int times) {
+    PlacementCalls calls;
+    calls.readBack = [left = std::make_shared<int>(times), size](
+                         int fd, void* buffer, std::size_t bytes, off_t offset) -> ssize_t {
+        const ssize_t got = ::pread(fd, buffer, bytes, offset);
+        struct stat status {};
+        if (got > 0 && offset == 0 && *left > 0 && ::fstat(fd, &status) == 0 &&
+            status.st_size == size) {
+            --*left;
+            static_cast<unsigned char*>(buffer)[0] ^= 0xFF;
+        }
+        return got;
+    };
+    return calls;
+}
 
 void ExpectNothingLost(const FaultCase& c, const Scene& scene, const RunOutcome& outcome,
                        const Snapshot& sourcesBefore, const Snapshot& elsewhereBefore,
@@ -247,6 +292,25 @@ TEST(CopyRunFaults, NothingIsLost) {
              observer.answer = true;
          },
          3, "", false, true},
+        // The second photo's reading fails after two of its steps.
+        {"the card fails mid-copy", [](Scene&, FaultObserver&, ChildLimits&) {}, 1,
+         "photo1.jpg: ошибка ввода-вывода", false, false, false,
+         [] { return SourceFailsAfter(4096 + 8192, EIO); }},
+        {"the card is pulled mid-copy", [](Scene&, FaultObserver&, ChildLimits&) {}, 1,
+         "photo1.jpg: нет такого устройства", false, false, false,
+         [] { return SourceFailsAfter(4096 + 8192, ENODEV); }},
+        {"the source vanishes mid-copy", [](Scene&, FaultObserver&, ChildLimits&) {}, 1,
+         "photo1.jpg: нет такого файла или каталога", false, false, false,
+         [] { return SourceFailsAfter(4096 + 8192, ENOENT); }},
+        {"a copy reads back differently once: it is made again",
+         [](Scene&, FaultObserver&, ChildLimits&) {}, 3, "", false, false, false,
+         [] { return ReadBackOfSizeDiffers(65536, 1); }},
+        {"a copy reads back differently every time", [](Scene&, FaultObserver&, ChildLimits&) {}, 1,
+         "не совпадает с ним и после повторной записи", false, false, false,
+         [] { return ReadBackOfSizeDiffers(65536, 100); }},
+        {"without verification a copy is not read back",
+         [](Scene& scene, FaultObserver&, ChildLimits&) { scene.inputs.verifyCopies = false; }, 3,
+         "", false, false, false, [] { return ReadBackOfSizeDiffers(65536, 100); }},
     };
 
     for (const FaultCase& c : cases) {
@@ -266,7 +330,9 @@ TEST(CopyRunFaults, NothingIsLost) {
         const Snapshot elsewhereBefore = TakeSnapshot(scene.Elsewhere());
         const Snapshot targetBefore = TakeSnapshot(TargetDirectory(scene.inputs));
 
-        const RunOutcome outcome = RunCopyInChild(scene.inputs, observer, limits);
+        const RunOutcome outcome = RunCopyInChild(
+            scene.inputs, observer, limits,
+            {.calls = c.calls ? c.calls() : PlacementCalls(), .before = {}, .after = {}});
 
         ExpectNothingLost(c, scene, outcome, sourcesBefore, elsewhereBefore, targetBefore,
                           home.Trash());
@@ -275,6 +341,113 @@ TEST(CopyRunFaults, NothingIsLost) {
         }
         std::error_code ignored;
         fs::permissions(scene.Out(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+}
+
+struct BackupCase {
+    const char* name;
+    std::string volumeOptions;  // the tmpfs of the backup, or of both destinations
+    bool oneVolume = false;     // the target and the backup on that one tmpfs
+    bool readOnly = false;
+    // In the child, once the run has copied its first row.
+    std::function<void(const Scene&)> afterFirstRow = {};
+    int copiedRows = 0;  // rows 0 .. copiedRows - 1 whole in both afterwards
+    std::string errorPart;
+};
+
+// A backup on a file system of its own that is short of room, fills up or is read-only: the run
+// refuses before copying when it can tell, and otherwise stops with the message; every row it
+// finished is whole in both destinations, and nothing else is left in either.
+TEST(CopyRunFaults, ABackupThatFailsLeavesEveryFinishedRowWholeInBoth) {
+    const std::vector<BackupCase> cases = {
+        {.name = "the backup fills up part-way",
+         .volumeOptions = "mode=0755,size=1m",
+         .afterFirstRow =
+             [](const Scene& scene) {
+                 std::ofstream filler(scene.Below("volume", "filler"), std::ios::binary);
+                 const std::string block(4096, 'f');
+                 while (filler.write(block.data(), block.size())) {
+                 }
+             },
+         .copiedRows = 1,
+         .errorPart = "volume/002.jpg: нет места на устройстве"},
+        {.name = "a read-only backup",
+         .volumeOptions = "mode=0755",
+         .readOnly = true,
+         .copiedRows = 0,
+         .errorPart = "volume/001.jpg: файловая система только для чтения"},
+        {.name = "a backup without room is refused before copying",
+         .volumeOptions = "mode=0755,size=64k",
+         .copiedRows = 0,
+         .errorPart = "Недостаточно места для копий в "},
+        {.name = "two destinations on one volume need the room twice",
+         .volumeOptions = "mode=0755,size=128k",
+         .oneVolume = true,
+         .copiedRows = 0,
+         .errorPart = "(один том): нужно 1 МБ, свободно 0 МБ, не хватает 1 МБ"},
+    };
+    for (const BackupCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene({4096, 65536, 4096});
+        const test::ScratchHome home(scene.root);
+        const std::string volume = scene.Below("volume", "");
+        fs::create_directories(volume);
+        const std::string target = c.oneVolume ? scene.Below("volume", "out") : scene.Out();
+        const std::string backup = c.oneVolume ? scene.Below("volume", "backup") : volume;
+        scene.inputs.targetDirectoryText = target;
+        scene.inputs.backupDirectoryText = backup;
+        const Snapshot sourcesBefore = TakeSnapshot(scene.In());
+        FaultObserver observer;
+        observer.onProgress = [&c, &scene](int position) {
+            if (position == 0 && c.afterFirstRow) {
+                c.afterFirstRow(scene);
+            }
+        };
+        const InChild around{
+            .calls = {},
+            .before =
+                [&c, &volume] {
+                    std::string failure = test::EnterPrivateMounts();
+                    return failure.empty() ? test::MountTmpfs(volume, c.volumeOptions, c.readOnly)
+                                           : failure;
+                },
+            .after =
+                [&target, &backup] {
+                    return test::SnapshotText(TakeSnapshot(target)) + '\x1e' +
+                           test::SnapshotText(TakeSnapshot(backup));
+                },
+        };
+
+        const RunOutcome outcome = RunCopyInChild(scene.inputs, observer, {}, around);
+
+        if (outcome.error.starts_with("test: skip: ")) {
+            GTEST_SKIP() << outcome.error;
+        }
+        EXPECT_NE(outcome.error.find(c.errorPart), std::string::npos) << outcome.error;
+        if (c.name == std::string("a backup without room is refused before copying")) {
+            EXPECT_NE(outcome.error.find(backup + ": нужно 1 МБ, свободно 0 МБ, не хватает 1 МБ"),
+                      std::string::npos)
+                << outcome.error;
+        }
+        EXPECT_EQ(outcome.startNumberText, "1");
+        EXPECT_EQ(TakeSnapshot(scene.In()), sourcesBefore);
+        const std::size_t split = outcome.seen.find('\x1e');
+        ASSERT_NE(split, std::string::npos) << outcome.seen;
+        const Snapshot targetAfter = test::SnapshotFromText(outcome.seen.substr(0, split));
+        Snapshot backupAfter = test::SnapshotFromText(outcome.seen.substr(split + 1));
+        Snapshot expected;
+        const LocaleDateSettings locale;
+        for (int row = 0; row < c.copiedRows; ++row) {
+            const std::string name = fs::relative(TargetFileName(scene.inputs, row, locale),
+                                                  TargetDirectory(scene.inputs))
+                                         .string();
+            expected[name] = EntryState(scene.Source(row));
+        }
+        if (c.afterFirstRow) {
+            backupAfter.erase("filler");
+        }
+        EXPECT_EQ(targetAfter, expected);
+        EXPECT_EQ(backupAfter, expected);
     }
 }
 

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "datetime/DateTime.h"
 #include "renamer/DurableCopyBatch.h"
 #include "renamer/TargetLock.h"
+#include "renamer/Xxh64Hasher.h"
 
 namespace kadrum {
 namespace {
@@ -52,6 +56,7 @@ class ScriptedObserver : public IRunObserver {
     void CopyStarting(int row, int rowCount) override {
         started.push_back({row, rowCount, static_cast<int>(progress.size())});
     }
+    void SetCopyProgress(const CopyProgress& bytes) override { copyProgress.push_back(bytes); }
     bool ConfirmClear(const ClearPlan& plan) override {
         ++questions;
         lastPlan = plan;
@@ -70,6 +75,7 @@ class ScriptedObserver : public IRunObserver {
         bool operator==(const Start&) const = default;
     };
     std::vector<Start> started;
+    std::vector<CopyProgress> copyProgress;
     std::function<void(const std::string&)> onStatus;
     std::function<void(int)> onProgress;
 };
@@ -105,6 +111,11 @@ class CopyRunTest : public testing::Test {
         m_stopped = run.StopRequested();
         m_summary = run.ReachedCopying() ? run.RunSummary().Filled() : std::string();
         m_next = run.NextStartNumber();
+        m_verified = run.VerifiedCopies();
+        m_destinationSummaries.clear();
+        for (const MessageText& line : run.DestinationSummaries()) {
+            m_destinationSummaries.push_back(line.Filled());
+        }
     }
 
     void StopRun() { m_run->RequestStop(); }
@@ -122,13 +133,17 @@ class CopyRunTest : public testing::Test {
                        .targetDirectoryText = m_dir / "Фото",
                        .baseDirectory = {},
                        .homeDirectory = {},
-                       .numbers = {}};
+                       .numbers = {},
+                       .backupDirectoryText = {},
+                       .verifyCopies = true};
     ScriptedObserver m_observer;
     TCopyRun* m_run = nullptr;
     std::string m_error;
     bool m_stopped = false;
     std::string m_summary;              // how far a run that reached copying got
     std::optional<std::string> m_next;  // the next start number the run handed back
+    std::vector<DestinationCopies> m_verified;
+    std::vector<std::string> m_destinationSummaries;
 };
 
 TEST_F(CopyRunTest, CreatesAFreshDirectoryAndNumbersTheCopies) {
@@ -557,6 +572,134 @@ TEST_F(CopyRunTest, AnyEntryAtATargetNameIsAConflict) {
     Run();
     EXPECT_EQ(m_observer.questions, 2);
     EXPECT_FALSE(std::filesystem::exists(Target() + "/002.jpg"));
+}
+
+// A backup directory gets every copy under the same name below it, template subdirectories
+// too; each copy in each destination is verified, and the run lists them with their sizes,
+// times and hashes.
+TEST_F(CopyRunTest, TheBackupGetsEveryCopyUnderTheSameNameAndBothAreVerified) {
+    m_inputs.templateText = "yyyy\\";
+    m_inputs.backupDirectoryText = m_dir / "Копия";
+    const std::string a = AddPhoto("a.jpg", EncodeDate(2006, 1, 31));
+    const std::string b = AddPhoto("b.mov", EncodeDate(2007, 2, 1));
+
+    Run();
+
+    EXPECT_EQ(m_error, "");
+    const std::set<std::string> tree{"2006/", "2006/001.jpg", "2007/", "2007/002.mov"};
+    EXPECT_EQ(Tree(Target()), tree);
+    EXPECT_EQ(Tree(m_dir / "Копия"), tree);
+    EXPECT_EQ(ReadFile(m_dir / "Копия/2007/002.mov"), "photo b.mov");
+    EXPECT_EQ(ModificationTime(m_dir / "Копия/2006/001.jpg"), ModificationTime(a));
+    ASSERT_EQ(m_verified.size(), 2u);
+    EXPECT_EQ(m_verified[0].directory, Target());
+    EXPECT_FALSE(m_verified[0].backup);
+    EXPECT_EQ(m_verified[1].directory, m_dir / "Копия");
+    EXPECT_TRUE(m_verified[1].backup);
+    for (const DestinationCopies& destination : m_verified) {
+        SCOPED_TRACE(destination.directory);
+        ASSERT_EQ(destination.copies.size(), 2u);
+        const VerifiedCopy& second = destination.copies[1];
+        EXPECT_EQ(second.relativePath, "2007/002.mov");
+        EXPECT_EQ(second.size, std::string("photo b.mov").size());
+        EXPECT_EQ(second.modified.tv_sec, ModificationTime(b));
+        EXPECT_EQ(second.xxh64, Xxh64Of(std::as_bytes(std::span(std::string_view("photo b.mov")))));
+        EXPECT_EQ(destination.copies[0].relativePath, "2006/001.jpg");
+    }
+    EXPECT_EQ(m_destinationSummaries,
+              (std::vector<std::string>{Target() + ": скопировано и проверено файлов: 2",
+                                        m_dir / "Копия" + ": скопировано и проверено файлов: 2"}));
+}
+
+TEST_F(CopyRunTest, WithoutVerificationNoCopyIsListedAsVerified) {
+    m_inputs.verifyCopies = false;
+    AddPhoto("a.jpg");
+
+    Run();
+
+    EXPECT_EQ(m_error, "");
+    EXPECT_EQ(ReadFile(Target() + "/001.jpg"), "photo a.jpg");
+    ASSERT_EQ(m_verified.size(), 1u);
+    EXPECT_TRUE(m_verified[0].copies.empty());
+    EXPECT_EQ(m_destinationSummaries,
+              (std::vector<std::string>{Target() + ": скопировано файлов: 1"}));
+    for (const CopyProgress& progress : m_observer.copyProgress) {
+        EXPECT_EQ(progress.phase, CopyPhase::copying);
+    }
+}
+
+// A taken name in the backup is never cleared: the run stops before it asks about the target or
+// copies anything, and says so.
+TEST_F(CopyRunTest, ATakenNameInTheBackupStopsTheRunBeforeAnything) {
+    m_inputs.backupDirectoryText = m_dir / "backup";
+    AddPhoto("a.jpg");
+    AddPhoto("b.jpg");
+    WriteFile(m_dir / "backup/002.jpg", "earlier");
+    WriteFile(Target() + "/001.jpg", "earlier too");
+    m_observer.answer = true;
+    const std::set<std::string> before = Tree(m_dir.path());
+
+    Run();
+
+    EXPECT_EQ(m_error, "В директории резервной копии " + m_dir / "backup" +
+                           " уже есть файлы с заданными именами; её Кадрум не очищает. Ничего не "
+                           "скопировано");
+    EXPECT_EQ(m_observer.questions, 0);
+    EXPECT_EQ(Tree(m_dir.path()), before);
+    EXPECT_EQ(ReadFile(m_dir / "backup/002.jpg"), "earlier");
+    EXPECT_TRUE(m_summary.empty());
+}
+
+// A backup that is the target, lies in it or holds it would mix the two destinations, and
+// clearing the target would reach it.
+TEST_F(CopyRunTest, ABackupInOrAroundTheTargetIsRefused) {
+    AddPhoto("a.jpg");
+    std::filesystem::create_directories(Target());
+    std::filesystem::create_directory_symlink(Target(), m_dir / "link");
+    const std::vector<std::string> backups = {Target(), Target() + "/copy/", m_dir.path(),
+                                              m_dir / "link"};
+    for (const std::string& backup : backups) {
+        SCOPED_TRACE(backup);
+        m_inputs.backupDirectoryText = backup;
+
+        Run();
+
+        std::string shown = backup;
+        while (shown.back() == '/') {
+            shown.pop_back();
+        }
+        EXPECT_EQ(m_error, "Резервную копию нельзя делать в " + shown +
+                               ": это целевая директория, директория в ней или над ней");
+        EXPECT_EQ(Tree(Target()), std::set<std::string>{});
+    }
+}
+
+// The run tells the bytes of the copying, then of the reading back, each growing to the total
+// of the sources.
+TEST_F(CopyRunTest, ProgressTellsThePhaseAndTheBytes) {
+    m_inputs.backupDirectoryText = m_dir / "backup";
+    AddPhoto("a.jpg");
+    AddPhoto("bb.jpg");
+    const std::uint64_t total =
+        std::string("photo a.jpg").size() + std::string("photo bb.jpg").size();
+
+    Run();
+
+    EXPECT_EQ(m_error, "");
+    const std::vector<CopyProgress>& seen = m_observer.copyProgress;
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen.front(), (CopyProgress{CopyPhase::copying, 0, total}));
+    EXPECT_EQ(seen.back(), (CopyProgress{CopyPhase::verifying, total, total}));
+    const auto verifying = std::find_if(seen.begin(), seen.end(), [](const CopyProgress& p) {
+        return p.phase == CopyPhase::verifying;
+    });
+    ASSERT_NE(verifying, seen.begin());
+    EXPECT_EQ(*(verifying - 1), (CopyProgress{CopyPhase::copying, total, total}));
+    for (auto it = seen.begin(); it + 1 != seen.end(); ++it) {
+        if (it->phase == (it + 1)->phase) {
+            EXPECT_LE(it->bytesDone, (it + 1)->bytesDone);
+        }
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "common/TempDir.h"
 #include "renamer/FileOperations.h"
 #include "renamer/TemporaryCopies.h"
+#include "renamer/Xxh64Hasher.h"
 
 namespace kadrum {
 namespace {
@@ -497,6 +499,209 @@ TEST_F(DurableCopyBatchTest, TheTemporaryCopiesGoFromAnotherThreadWhileACopyIsUn
     }
     EXPECT_TRUE(TargetEntries().empty());
     EXPECT_EQ(Tree(m_dir / "in"), (std::set<std::string>{"1.jpg", "2.jpg", "3.jpg"}));
+}
+
+// Reads with a byte turned over where `corrupt` says, to stand for a disk or a card that gives
+// other bytes than it was given.
+ssize_t ReadBackCorrupted(int fd, void* buffer, std::size_t size, off_t offset, bool corrupt) {
+    const ssize_t got = ::pread(fd, buffer, size, offset);
+    if (corrupt && got > 0 && offset == 0) {
+        static_cast<unsigned char*>(buffer)[0] ^= 0xFF;
+    }
+    return got;
+}
+
+std::uint64_t HashOf(const std::string& bytes) {
+    return Xxh64Of(std::as_bytes(std::span(bytes.data(), bytes.size())));
+}
+
+// A verifying batch with a backup directory: each source read once, each copy read back from
+// the disk through the seam and named in both directories, with the source's hash kept.
+TEST_F(DurableCopyBatchTest, AVerifyingBatchReadsEveryCopyBackAndNamesItInEveryDestination) {
+    MakeSources(2);
+    std::filesystem::create_directories(m_dir / "backup");
+    const auto backup = [this](int photo) -> std::string {
+        return m_dir / ("backup/00" + std::to_string(photo) + ".jpg");
+    };
+    std::uint64_t sourceBytesRead = 0;
+    std::uint64_t bytesReadBack = 0;
+    PlacementCalls calls;
+    calls.readSource = [&](int fd, void* buffer, std::size_t size) {
+        const ssize_t got = ::read(fd, buffer, size);
+        sourceBytesRead += got > 0 ? static_cast<std::uint64_t>(got) : 0;
+        return got;
+    };
+    calls.readBack = [&](int fd, void* buffer, std::size_t size, off_t offset) {
+        const ssize_t got = ::pread(fd, buffer, size, offset);
+        bytesReadBack += got > 0 ? static_cast<std::uint64_t>(got) : 0;
+        return got;
+    };
+    CopyCounters counters;
+    DurableCopyBatch batch(DurableCopyBatch::defaultLimits, nullptr, calls, true, &counters);
+    for (int photo = 1; photo <= 2; ++photo) {
+        batch.Add(Source(photo), std::vector<std::string>{Target(photo), backup(photo)});
+    }
+    batch.PlaceAll();
+
+    const std::uint64_t bytes = Content(1).size() + Content(2).size();
+    EXPECT_EQ(sourceBytesRead, bytes);
+    EXPECT_EQ(bytesReadBack, 2 * bytes);
+    EXPECT_EQ(counters.copied.load(), bytes);
+    EXPECT_EQ(counters.verified.load(), 2 * bytes);
+    const std::vector<PlacedCopy> placed = batch.TakePlacedCopies();
+    ASSERT_EQ(placed.size(), 2u);
+    for (int photo = 1; photo <= 2; ++photo) {
+        SCOPED_TRACE(photo);
+        const PlacedCopy& copy = placed[static_cast<std::size_t>(photo) - 1];
+        EXPECT_EQ(copy.source, Source(photo));
+        EXPECT_EQ(copy.xxh64, HashOf(Content(photo)));
+        ASSERT_EQ(copy.outputs.size(), 2u);
+        EXPECT_EQ(copy.outputs[0].target, Target(photo));
+        EXPECT_EQ(copy.outputs[1].target, backup(photo));
+        for (const PlacedCopy::Output& output : copy.outputs) {
+            EXPECT_EQ(ReadFile(output.target), Content(photo));
+            EXPECT_EQ(output.size, Content(photo).size());
+            EXPECT_EQ(output.modified.tv_sec, 1136109600 + photo * 3600);
+        }
+    }
+    EXPECT_EQ(Tree(m_dir / "backup"), (std::set<std::string>{"001.jpg", "002.jpg"}));
+}
+
+// A copy that reads back other bytes is made once more from a second reading of the source.
+// When that copy reads back right, it is kept; when it differs again, the destination is at
+// fault; when the source itself gives other bytes the second time, the card is. Either failure
+// names the file, the copy and both hashes, and leaves nothing of the copy.
+TEST_F(DurableCopyBatchTest, ACopyThatReadsBackDifferentlyIsMadeAgainOnce) {
+    struct Case {
+        const char* name;
+        int corruptReadBacks;     // the first read-backs (at the copy's start) that go wrong
+        bool sourceChangesAfter;  // the source gives other bytes once it was read whole
+        std::string expected;     // empty: the copy is kept
+    };
+    MakeSources(1);
+    const std::string content = Content(1);
+    std::string turned = content;
+    turned[0] = static_cast<char>(turned[0] ^ 0xFF);
+    const std::vector<Case> cases = {
+        {"once", 1, false, ""},
+        {"every time", 100, false,
+         "Копия файла " + Source(1) + " в " + Target(1) +
+             " не совпадает с ним и после повторной записи: XXH64 файла " +
+             Xxh64Text(HashOf(content)) + ", копии " + Xxh64Text(HashOf(turned))},
+        {"and the source reads otherwise", 1, true,
+         "Не удалось прочитать " + Source(1) +
+             ": при повторном чтении получены другие данные (XXH64 " + Xxh64Text(HashOf(content)) +
+             ", затем " + Xxh64Text(HashOf(turned)) + "); копия в " + Target(1) + " не сохранена"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int readBacks = 0;
+        std::uint64_t sourceRead = 0;
+        PlacementCalls calls;
+        calls.readBack = [&](int fd, void* buffer, std::size_t size, off_t offset) {
+            if (offset == 0) {
+                ++readBacks;
+            }
+            return ReadBackCorrupted(fd, buffer, size, offset, readBacks <= c.corruptReadBacks);
+        };
+        calls.readSource = [&](int fd, void* buffer, std::size_t size) {
+            const ssize_t got = ::read(fd, buffer, size);
+            if (c.sourceChangesAfter && got > 0 && sourceRead >= content.size()) {
+                static_cast<unsigned char*>(buffer)[0] ^= 0xFF;
+            }
+            sourceRead += got > 0 ? static_cast<std::uint64_t>(got) : 0;
+            return got;
+        };
+        TemporaryCopies temporaries;
+        DurableCopyBatch batch(DurableCopyBatch::defaultLimits, &temporaries, calls, true);
+        batch.Add(Source(1), Target(1));
+
+        EXPECT_EQ(PlaceFailure(batch), c.expected);
+
+        EXPECT_GE(sourceRead, 2 * content.size()) << "the source was not read again";
+        EXPECT_EQ(temporaries.Count(), 0u);
+        if (c.expected.empty()) {
+            EXPECT_EQ(readBacks, 2);
+            EXPECT_EQ(TargetEntries(), (std::multiset<std::string>{"001.jpg"}));
+            EXPECT_EQ(ReadFile(Target(1)), content);
+            EXPECT_EQ(batch.Placed(), 1u);
+        } else {
+            EXPECT_TRUE(TargetEntries().empty());
+            EXPECT_EQ(batch.Placed(), 0u);
+        }
+        std::filesystem::remove_all(m_dir / "out");
+        std::filesystem::create_directories(m_dir / "out");
+    }
+}
+
+// A card pulled or failing in the middle of a copy: the copy fails as a read of the source, and
+// nothing of it stays in any destination, with or without verification.
+TEST_F(DurableCopyBatchTest, ASourceThatFailsToReadMidCopyLeavesNothing) {
+    struct Case {
+        int error;
+        bool verify;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {EIO, true, "ошибка ввода-вывода"},
+        {ENODEV, true, "нет такого устройства"},
+        {ENOENT, true, "нет такого файла или каталога"},
+        {EIO, false, "ошибка ввода-вывода"},
+    };
+    std::filesystem::create_directories(m_dir / "backup");
+    const std::string source = Source(1);
+    WriteFile(source, std::string(3 * 4096, 's'));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.error) + (c.verify ? " verified" : ""));
+        int reads = 0;
+        PlacementCalls calls;
+        calls.stepBytes = 4096;
+        calls.readSource = [&](int fd, void* buffer, std::size_t size) -> ssize_t {
+            if (++reads == 2) {
+                errno = c.error;
+                return -1;
+            }
+            return ::read(fd, buffer, size);
+        };
+        TemporaryCopies temporaries;
+        DurableCopyBatch batch(DurableCopyBatch::defaultLimits, &temporaries, calls, c.verify);
+        try {
+            batch.Add(source, std::vector<std::string>{Target(1), m_dir / "backup/001.jpg"});
+            ADD_FAILURE() << "the copy of a failing source was kept";
+        } catch (const Exception& failure) {
+            EXPECT_EQ(std::string(failure.what()),
+                      "Не удалось прочитать " + source + ": " + c.reason);
+        }
+        EXPECT_EQ(reads, 2);
+        EXPECT_TRUE(batch.Empty());
+        EXPECT_EQ(temporaries.Count(), 0u);
+        EXPECT_TRUE(TargetEntries().empty());
+        EXPECT_TRUE(Tree(m_dir / "backup").empty());
+    }
+}
+
+// A backup name taken while its copy waits: the row is in place nowhere, as a row is done only
+// when every destination holds it, and the rows before it stay whole in both.
+TEST_F(DurableCopyBatchTest, ARowWhoseBackupCannotBeNamedIsInPlaceNowhere) {
+    MakeSources(3);
+    std::filesystem::create_directories(m_dir / "backup");
+    const auto backup = [this](int photo) -> std::string {
+        return m_dir / ("backup/00" + std::to_string(photo) + ".jpg");
+    };
+    DurableCopyBatch batch(DurableCopyBatch::defaultLimits, nullptr, {}, true);
+    for (int photo = 1; photo <= 3; ++photo) {
+        batch.Add(Source(photo), std::vector<std::string>{Target(photo), backup(photo)});
+    }
+    WriteFile(backup(2), "someone else's");
+
+    EXPECT_EQ(PlaceFailure(batch), "Не удалось скопировать " + Source(2) + " в " + backup(2) +
+                                       ": файл с таким именем уже существует");
+
+    EXPECT_EQ(batch.Placed(), 1u);
+    EXPECT_EQ(TargetEntries(), (std::multiset<std::string>{"001.jpg"}));
+    EXPECT_EQ(Tree(m_dir / "backup"), (std::set<std::string>{"001.jpg", "002.jpg"}));
+    EXPECT_EQ(ReadFile(backup(1)), Content(1));
+    EXPECT_EQ(ReadFile(backup(2)), "someone else's");
 }
 
 }  // namespace

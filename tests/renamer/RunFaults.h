@@ -73,12 +73,48 @@ struct RunOutcome {
     bool stopped = false;
     // What the start number field holds afterwards: advanced only after a complete run.
     std::string startNumberText;
+    // What the child's `after` saw (InChild).
+    std::string seen;
 };
 
 inline RunOutcome Outcome(const RunInputs& inputs, std::string error, bool stopped) {
     const bool complete = error.empty() && !stopped;
     std::string next = complete ? NextStartNumberText(inputs) : inputs.startNumberText;
-    return {std::move(error), stopped, std::move(next)};
+    return {std::move(error), stopped, std::move(next), {}};
+}
+
+// What a test does in the child around its run: system calls replaced, mounts made before it
+// and looked at after it, since they end with the child.
+struct InChild {
+    PlacementCalls calls;
+    // Empty to go on; else the failure, "skip: ..." to skip the case.
+    std::function<std::string()> before;
+    // What the child saw afterwards, handed back as RunOutcome::seen.
+    std::function<std::string()> after;
+};
+
+// A snapshot as text that goes through the child's report, and back.
+inline std::string SnapshotText(const Snapshot& snapshot) {
+    std::string text;
+    for (const auto& [name, state] : snapshot) {
+        text += name + '\t' + state + '\n';
+    }
+    return text;
+}
+
+inline Snapshot SnapshotFromText(const std::string& text) {
+    Snapshot snapshot;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t tab = text.find('\t', at);
+        const std::size_t end = text.find('\n', at);
+        if (tab == std::string::npos || end == std::string::npos || tab > end) {
+            break;
+        }
+        snapshot[text.substr(at, tab - at)] = text.substr(tab + 1, end - tab - 1);
+        at = end + 1;
+    }
+    return snapshot;
 }
 
 // Answers the question as told and lets a test act at a status text or a progress position.
@@ -104,21 +140,33 @@ class FaultObserver : public IRunObserver {
     std::function<void(int)> onProgress;
 };
 
-// Runs the copy in a child process under `limits`; the observer's callbacks run there too.
+// Runs the copy in a child process under `limits`; the observer's callbacks run there too. A
+// failure of `around.before` comes back as the error, marked "test: ".
 inline RunOutcome RunCopyInChild(const RunInputs& inputs, FaultObserver& observer,
-                                 const ChildLimits& limits) {
+                                 const ChildLimits& limits, const InChild& around = {}) {
+    // The report: the stop flag, the error, a NUL, what `after` saw.
     const ChildResult child = RunInChild(
-        [&inputs, &observer] {
-            TCopyRun run(inputs, std::make_shared<const LocaleDateSettings>(), observer);
+        [&inputs, &observer, &around]() -> std::string {
+            if (around.before) {
+                if (std::string failure = around.before(); !failure.empty()) {
+                    return "0test: " + failure + '\0';
+                }
+            }
+            TCopyRun run(inputs, std::make_shared<const LocaleDateSettings>(), observer,
+                         around.calls);
             observer.run = &run;
             run.Execute();
-            return (run.StopRequested() ? "1" : "0") + run.ErrorMessage();
+            return (run.StopRequested() ? "1" : "0") + run.ErrorMessage() + '\0' +
+                   (around.after ? around.after() : std::string());
         },
         limits);
-    if (!child.Completed() || child.report.empty()) {
-        return {"test: " + child.Ending(), false, inputs.startNumberText};
+    const std::size_t end = child.report.find('\0');
+    if (!child.Completed() || child.report.empty() || end == std::string::npos) {
+        return {"test: " + child.Ending(), false, inputs.startNumberText, {}};
     }
-    return Outcome(inputs, child.report.substr(1), child.report[0] == '1');
+    RunOutcome outcome = Outcome(inputs, child.report.substr(1, end - 1), child.report[0] == '1');
+    outcome.seen = child.report.substr(end + 1);
+    return outcome;
 }
 
 }  // namespace kadrum::test

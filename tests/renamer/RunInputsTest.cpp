@@ -34,13 +34,17 @@ TEST(MakeRunInputs, CopiesTheRecordsInListOrderWithTheSettings) {
                                                   .targetDirectoryText = "/out/",
                                                   .baseDirectory = {},
                                                   .homeDirectory = {},
-                                                  .onePerShot = false});
+                                                  .onePerShot = false,
+                                                  .backupDirectoryText = "/backup",
+                                                  .verifyCopies = false});
 
     EXPECT_EQ(FileNames(inputs), (std::vector<std::string>{"/in/c.jpg", "/in/a.jpg", "/in/b.jpg"}));
     EXPECT_EQ(inputs.templateText, "yyyy\\");
     EXPECT_TRUE(inputs.useShotTime);
     EXPECT_EQ(inputs.startNumberText, " 7");
     EXPECT_EQ(inputs.targetDirectoryText, "/out/");
+    EXPECT_EQ(inputs.backupDirectoryText, "/backup");
+    EXPECT_FALSE(inputs.verifyCopies);
 
     // A snapshot: later changes of the list do not reach it.
     list.SetTimeOffset(std::vector<int>{0}, EncodeTime(1, 0, 0, 0));
@@ -57,7 +61,9 @@ TEST(MakeRunInputs, AnEmptyListGivesNoRows) {
                                                   .targetDirectoryText = "/out",
                                                   .baseDirectory = {},
                                                   .homeDirectory = {},
-                                                  .onePerShot = false});
+                                                  .onePerShot = false,
+                                                  .backupDirectoryText = {},
+                                                  .verifyCopies = true});
     EXPECT_TRUE(inputs.rows.empty());
     EXPECT_EQ(inputs.templateText, "dd_");
     EXPECT_EQ(inputs.startNumberText, "1");

@@ -43,7 +43,9 @@ RunInputs InputsOf(const Case& c, bool onePerShot) {
                                 .targetDirectoryText = "/out",
                                 .baseDirectory = {},
                                 .homeDirectory = {},
-                                .onePerShot = onePerShot});
+                                .onePerShot = onePerShot,
+                                .backupDirectoryText = {},
+                                .verifyCopies = true});
 }
 
 std::vector<std::string> NamesOf(const RunInputs& inputs) {
