@@ -17,6 +17,21 @@
     </message>
 </context>
 <context>
+    <name>kadrum::AddSummaryBox</name>
+    <message>
+        <source>Не удалось прочитать папок и файлов: %1. Остальные файлы добавлены.</source>
+        <translation>Folders and files that could not be read: %1. The other files were added.</translation>
+    </message>
+    <message>
+        <source>Кадрум</source>
+        <translation>Kadrum</translation>
+    </message>
+    <message>
+        <source>Добавить пропущенные</source>
+        <translation>Add the skipped files</translation>
+    </message>
+</context>
+<context>
     <name>kadrum::Cli</name>
     <message>
         <source>kadrum-cli: не удалось записать вывод
@@ -179,6 +194,18 @@
     <message>
         <source>Прервано сразу: копии, не получившие своих имён, удалены.</source>
         <translation>Ended at once: the copies that had not got their names were removed.</translation>
+    </message>
+    <message>
+        <source>Резервная копия: вторая директория, куда каждый файл копируется под тем же именем</source>
+        <translation>Backup: a second directory that gets a copy of every file under the same name</translation>
+    </message>
+    <message>
+        <source>Проверять копии: читать каждую копию с диска и сравнивать с исходным файлом (XXH64) до того, как она получит имя; по умолчанию включено</source>
+        <translation>Verify copies: read every copy back from the disk and compare it with its source (XXH64) before it gets its name; on by default</translation>
+    </message>
+    <message>
+        <source>Ход копирования строками JSON в stdout, в конце объект со следующим стартовым номером и числом файлов в каждой директории</source>
+        <translation>The copying's progress as JSON lines on stdout, and at the end an object with the next start number and the number of files in each destination</translation>
     </message>
 </context>
 <context>
@@ -394,7 +421,7 @@
     </message>
     <message>
         <source>Дата в имени файла содержит &quot;/&quot;: &quot;%1&quot;. Подкаталоги задаются только знаком &quot;\&quot;</source>
-        <translation>The date in the file name contains "/": "%1". Subdirectories are made only by "\"</translation>
+        <translation>The date in the file name contains &quot;/&quot;: &quot;%1&quot;. Subdirectories are made only by &quot;\&quot;</translation>
     </message>
     <message>
         <source>%1: %2</source>
@@ -410,15 +437,15 @@
     </message>
     <message>
         <source>&apos;%1&apos; не является датой и временем</source>
-        <translation>'%1' is not a valid date and time</translation>
+        <translation>&apos;%1&apos; is not a valid date and time</translation>
     </message>
     <message>
         <source>Не удалось открыть файл &quot;%1&quot;: %2</source>
-        <translation>Cannot open file "%1": %2</translation>
+        <translation>Cannot open file &quot;%1&quot;: %2</translation>
     </message>
     <message>
         <source>Не удалось открыть файл &quot;%1&quot;: это не обычный файл</source>
-        <translation>Cannot open file "%1": it is not a regular file</translation>
+        <translation>Cannot open file &quot;%1&quot;: it is not a regular file</translation>
     </message>
     <message>
         <source>Файл повреждён</source>
@@ -426,7 +453,7 @@
     </message>
     <message>
         <source>&apos;%1&apos; не является целым числом</source>
-        <translation>'%1' is not a valid integer value</translation>
+        <translation>&apos;%1&apos; is not a valid integer value</translation>
     </message>
     <message>
         <source>Неизвестное расширение файла изображения (.%1)</source>
@@ -442,19 +469,67 @@
     </message>
     <message>
         <source>Не удалось прочитать значение &apos;%1&apos;</source>
-        <translation>Failed to get data for '%1'</translation>
+        <translation>Failed to get data for &apos;%1&apos;</translation>
     </message>
     <message>
         <source>Неверный тип значения &apos;%1&apos;</source>
-        <translation>Invalid data type for '%1'</translation>
+        <translation>Invalid data type for &apos;%1&apos;</translation>
     </message>
     <message>
         <source>Не удалось записать значение &apos;%1&apos;</source>
-        <translation>Failed to set data for '%1'</translation>
+        <translation>Failed to set data for &apos;%1&apos;</translation>
     </message>
     <message>
         <source>Непредвиденная ошибка: %1</source>
         <translation>Unexpected error: %1</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать копию %1 для проверки: %2</source>
+        <translation>Could not read the copy %1 back to verify it: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать %1: при повторном чтении получены другие данные (XXH64 %2, затем %3); копия в %4 не сохранена</source>
+        <translation>Could not read %1: reading it again gave other data (XXH64 %2, then %3); the copy at %4 was not kept</translation>
+    </message>
+    <message>
+        <source>Копия файла %1 в %2 не совпадает с ним и после повторной записи: XXH64 файла %3, копии %4</source>
+        <translation>The copy of %1 at %2 still differs from it after being written again: XXH64 of the file %3, of the copy %4</translation>
+    </message>
+    <message>
+        <source>%1: скопировано и проверено файлов: %2</source>
+        <translation>%1: files copied and verified: %2</translation>
+    </message>
+    <message>
+        <source>%1: скопировано файлов: %2</source>
+        <translation>%1: files copied: %2</translation>
+    </message>
+    <message>
+        <source>В директории резервной копии %1 уже есть файлы с заданными именами; её Кадрум не очищает. Ничего не скопировано</source>
+        <translation>The backup directory %1 already holds files with the new names; Kadrum never clears it. Nothing was copied</translation>
+    </message>
+    <message>
+        <source>Резервную копию нельзя делать в %1: это целевая директория, директория в ней или над ней</source>
+        <translation>The backup cannot go to %1: it is the target directory, a directory inside it or above it</translation>
+    </message>
+    <message>
+        <source>Недостаточно места для копий в %1: нужно %2 МБ, свободно %3 МБ, не хватает %4 МБ</source>
+        <translation>Not enough room for the copies in %1: %2 MB needed, %3 MB free, %4 MB short</translation>
+    </message>
+    <message>
+        <source>Недостаточно места для копий в %1 и %2 (один том): нужно %3 МБ, свободно %4 МБ, не хватает %5 МБ</source>
+        <translation>Not enough room for the copies in %1 and %2 (one volume): %3 MB needed, %4 MB free, %5 MB short</translation>
+    </message>
+    <message>
+        <source>Копирование: %1 из %2 МБ, %3 МБ/с</source>
+        <translation>Copying: %1 of %2 MB, %3 MB/s</translation>
+    </message>
+    <message>
+        <source>Проверка копий: %1 из %2 МБ, %3 МБ/с</source>
+        <translation>Verifying copies: %1 of %2 MB, %3 MB/s</translation>
+    </message>
+    <message>
+        <source>Добавлено %1, пропущено масками %2 (%3)</source>
+        <translation>Added %1, left out by the masks %2 (%3)</translation>
     </message>
 </context>
 <context>
@@ -501,6 +576,14 @@
         <source>Состояние</source>
         <translation>State</translation>
     </message>
+    <message>
+        <source>уже есть в резервной копии</source>
+        <translation>already in the backup</translation>
+    </message>
+    <message>
+        <source>Резервная копия</source>
+        <translation>Backup</translation>
+    </message>
 </context>
 <context>
     <name>kadrum::PhotoListModel</name>
@@ -519,6 +602,49 @@
     <message>
         <source>Время файла</source>
         <translation>File time</translation>
+    </message>
+    <message>
+        <source>%1 дн.</source>
+        <translation>%1 d</translation>
+    </message>
+    <message>
+        <source>%1 ч</source>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 мин</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 с</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>Время сдвинуто на %1</source>
+        <translation>Time shifted by %1</translation>
+    </message>
+    <message>
+        <source>Нет времени съёмки, используется время файла</source>
+        <translation>No shot time; the file time is used</translation>
+    </message>
+</context>
+<context>
+    <name>kadrum::PreviewBox</name>
+    <message>
+        <source>Видео, %1</source>
+        <translation>Video, %1</translation>
+    </message>
+    <message>
+        <source>Видео</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>В raw-файле нет встроенного превью</source>
+        <translation>This raw file carries no preview</translation>
+    </message>
+    <message>
+        <source>Файл не найден: он удалён или перемещён после добавления</source>
+        <translation>File not found: it was deleted or moved after it was added</translation>
     </message>
 </context>
 <context>
@@ -586,12 +712,28 @@
 <context>
     <name>kadrum::TAddFilesDlg</name>
     <message>
-        <source>Все картинки (%1)</source>
-        <translation>All pictures (%1)</translation>
-    </message>
-    <message>
         <source>Все файлы (*)</source>
         <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>Все поддерживаемые</source>
+        <translation>All supported</translation>
+    </message>
+    <message>
+        <source>Фото</source>
+        <translation>Photos</translation>
+    </message>
+    <message>
+        <source>Raw</source>
+        <translation>Raw</translation>
+    </message>
+    <message>
+        <source>HEIC/HEIF/AVIF</source>
+        <translation>HEIC/HEIF/AVIF</translation>
+    </message>
+    <message>
+        <source>Видео</source>
+        <translation>Videos</translation>
     </message>
 </context>
 <context>
@@ -636,28 +778,8 @@
         <translation>Kadrum</translation>
     </message>
     <message>
-        <source>Целевая директория</source>
-        <translation>Target directory</translation>
-    </message>
-    <message>
-        <source>Шаблон</source>
-        <translation>Template</translation>
-    </message>
-    <message>
         <source>Использовать время</source>
         <translation>Use the time of</translation>
-    </message>
-    <message>
-        <source>Файла</source>
-        <translation>File</translation>
-    </message>
-    <message>
-        <source>Съемки</source>
-        <translation>Shot</translation>
-    </message>
-    <message>
-        <source>Нумерация с </source>
-        <translation>Numbering from </translation>
     </message>
     <message>
         <source>Справка по формату шаблона</source>
@@ -684,20 +806,8 @@
         <translation>Open</translation>
     </message>
     <message>
-        <source>Выполнить</source>
-        <translation>Run</translation>
-    </message>
-    <message>
-        <source>Сброс</source>
-        <translation>Reset</translation>
-    </message>
-    <message>
         <source>Выберите директорию</source>
         <translation>Choose a directory</translation>
-    </message>
-    <message>
-        <source>Один номер для файлов одного снимка</source>
-        <translation>One number for the files of one shot</translation>
     </message>
     <message>
         <source>IMG_0001.CR3, IMG_0001.JPG и IMG_0001.xmp из одной директории получат один номер</source>
@@ -706,10 +816,6 @@
     <message>
         <source>&amp;Добавить файлы...</source>
         <translation>&amp;Add files...</translation>
-    </message>
-    <message>
-        <source>Добавить д&amp;иректорию</source>
-        <translation>Add &amp;directory</translation>
     </message>
     <message>
         <source>&amp;Удалить файл</source>
@@ -740,16 +846,8 @@
         <translation>by &amp;Shot time</translation>
     </message>
     <message>
-        <source>&amp;Формат Шаблона</source>
-        <translation>&amp;Template Format</translation>
-    </message>
-    <message>
         <source>&amp;О программе...</source>
         <translation>&amp;About...</translation>
-    </message>
-    <message>
-        <source>&amp;Предпросмотр имён</source>
-        <translation>&amp;Names preview</translation>
     </message>
     <message>
         <source>&amp;Метаданные...</source>
@@ -777,7 +875,95 @@
     </message>
     <message>
         <source>Копия файла настроек сохранена в &apos;%1&apos;</source>
-        <translation>A copy of the settings file is kept in '%1'</translation>
+        <translation>A copy of the settings file is kept in &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>&amp;Целевая директория</source>
+        <translation>&amp;Target directory</translation>
+    </message>
+    <message>
+        <source>&amp;Нумерация с</source>
+        <translation>&amp;Numbering from</translation>
+    </message>
+    <message>
+        <source>&amp;Один номер для файлов одного снимка</source>
+        <translation>One num&amp;ber for the files of one shot</translation>
+    </message>
+    <message>
+        <source>Резервная копия в</source>
+        <translation>Backup to</translation>
+    </message>
+    <message>
+        <source>Необязательно: вторая директория, куда каждый файл копируется под тем же именем</source>
+        <translation>Optional: a second directory that gets a copy of every file under the same name</translation>
+    </message>
+    <message>
+        <source>Проверять копии</source>
+        <translation>Verify copies</translation>
+    </message>
+    <message>
+        <source>Каждая копия читается с диска и сравнивается с исходным файлом, прежде чем получит своё имя</source>
+        <translation>Each copy is read back from the disk and compared with its source before it gets its name</translation>
+    </message>
+    <message>
+        <source>&amp;Шаблон</source>
+        <translation>Te&amp;mplate</translation>
+    </message>
+    <message>
+        <source>Фай&amp;ла</source>
+        <translation>F&amp;ile</translation>
+    </message>
+    <message>
+        <source>Съе&amp;мки</source>
+        <translation>Sh&amp;ot</translation>
+    </message>
+    <message>
+        <source>Добавить д&amp;иректорию...</source>
+        <translation>Add &amp;directory...</translation>
+    </message>
+    <message>
+        <source>&amp;Формат Шаблона...</source>
+        <translation>&amp;Template Format...</translation>
+    </message>
+    <message>
+        <source>&amp;Выполнить</source>
+        <translation>&amp;Run</translation>
+    </message>
+    <message>
+        <source>С&amp;брос</source>
+        <translation>R&amp;eset</translation>
+    </message>
+    <message>
+        <source>&amp;Предпросмотр имён...</source>
+        <translation>&amp;Names preview...</translation>
+    </message>
+    <message>
+        <source>Выберите директорию резервной копии</source>
+        <translation>Choose the backup directory</translation>
+    </message>
+    <message>
+        <source>Список файлов пуст</source>
+        <translation>The list of files is empty</translation>
+    </message>
+    <message>
+        <source>Не указана целевая директория</source>
+        <translation>No target directory given</translation>
+    </message>
+    <message>
+        <source>Файлов: %1</source>
+        <translation>Files: %1</translation>
+    </message>
+    <message>
+        <source>Выделено: %1 (%2)</source>
+        <translation>Selected: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Съемка: %1</source>
+        <translation>Shoot: %1</translation>
+    </message>
+    <message>
+        <source>Съемка: %1 – %2</source>
+        <translation>Shoot: %1 – %2</translation>
     </message>
 </context>
 <context>
@@ -822,6 +1008,10 @@
         <source>Тегов: %1 из %2</source>
         <translation>Tags: %1 of %2</translation>
     </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
 </context>
 <context>
     <name>kadrum::TNamesPreviewFrm</name>
@@ -832,6 +1022,14 @@
     <message>
         <source>уже существует</source>
         <translation>already exists</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Файлов без времени съёмки: %1, для них используется время файла</source>
+        <translation>Files without a shot time: %1; their file times are used</translation>
     </message>
 </context>
 <context>
@@ -879,16 +1077,16 @@
         <source>Формат шаблона</source>
         <translation>Template format</translation>
     </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
 </context>
 <context>
     <name>kadrum::TTimeShiftFrm</name>
     <message>
         <source>Сдвиг времени</source>
         <translation>Time shift</translation>
-    </message>
-    <message>
-        <source>Сдвинуть на</source>
-        <translation>Shift by</translation>
     </message>
     <message>
         <source> дн.</source>
@@ -907,18 +1105,6 @@
         <translation> s</translation>
     </message>
     <message>
-        <source>По опорному снимку</source>
-        <translation>By a reference shot</translation>
-    </message>
-    <message>
-        <source>Снимок:</source>
-        <translation>Shot:</translation>
-    </message>
-    <message>
-        <source>Настоящее время съемки:</source>
-        <translation>True shot time:</translation>
-    </message>
-    <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
     </message>
@@ -929,6 +1115,22 @@
     <message>
         <source>Снимков: %1. Камеры: %2.</source>
         <translation>Shots: %1. Cameras: %2.</translation>
+    </message>
+    <message>
+        <source>&amp;Сдвинуть на</source>
+        <translation>&amp;Shift by</translation>
+    </message>
+    <message>
+        <source>По &amp;опорному снимку</source>
+        <translation>By a &amp;reference shot</translation>
+    </message>
+    <message>
+        <source>Сн&amp;имок:</source>
+        <translation>Sh&amp;ot:</translation>
+    </message>
+    <message>
+        <source>&amp;Настоящее время съемки:</source>
+        <translation>&amp;True shot time:</translation>
     </message>
 </context>
 <context>
@@ -949,16 +1151,21 @@
         <source>Готово</source>
         <translation>Done</translation>
     </message>
-</context>
-<context>
-    <name>kadrum::UnreadableBox</name>
     <message>
-        <source>Кадрум</source>
-        <translation>Kadrum</translation>
+        <source>Открыть папку</source>
+        <translation>Open folder</translation>
     </message>
     <message>
-        <source>Не удалось прочитать папок и файлов: %1. Остальные файлы добавлены.</source>
-        <translation>Folders and files that could not be read: %1. The other files were added.</translation>
+        <source>Скопировано файлов: %1</source>
+        <translation>Files copied: %1</translation>
+    </message>
+    <message>
+        <source>Скопировано файлов: %1 в %2</source>
+        <translation>Files copied: %1 to %2</translation>
+    </message>
+    <message>
+        <source>%1 из %2</source>
+        <translation>%1 of %2</translation>
     </message>
 </context>
 </TS>

@@ -107,7 +107,11 @@ void TWorker::DeliverProgress() {
 }
 
 void TWorker::CopyStarting(int row, int rowCount) {
-    m_copyStarted.store(PackProgress(row, rowCount));
+    {
+        const std::lock_guard lock(m_copyStartedMutex);
+        m_copyStartedFile = m_run.Inputs().rows.at(static_cast<std::size_t>(row)).FileName;
+        m_copyStarted.store(PackProgress(row, rowCount));
+    }
     if (!m_copyStartedPosted.exchange(true)) {
         handOver(&m_copyStartedPosted);
         QMetaObject::invokeMethod(this, &TWorker::DeliverCopyStarted, Qt::QueuedConnection);
@@ -117,11 +121,15 @@ void TWorker::CopyStarting(int row, int rowCount) {
 void TWorker::DeliverCopyStarted() {
     takeOver(&m_copyStartedPosted);
     m_copyStartedPosted.store(false);
-    const std::uint64_t started = m_copyStarted.load();
-    const int row = PositionOf(started);
-    // The rows are not changed while the run reads them.
-    const std::string& fileName = m_run.Inputs().rows.at(static_cast<std::size_t>(row)).FileName;
-    Q_EMIT copyStarted(row, MaxOf(started), QString::fromStdString(fileName));
+    std::uint64_t started = 0;
+    QString fileName;
+    {
+        // The run may have ended and let its rows go by the time this is delivered.
+        const std::lock_guard lock(m_copyStartedMutex);
+        started = m_copyStarted.load();
+        fileName = QString::fromStdString(m_copyStartedFile);
+    }
+    Q_EMIT copyStarted(PositionOf(started), MaxOf(started), fileName);
 }
 
 void TWorker::SetCopyProgress(const CopyProgress& progress) {

@@ -89,6 +89,9 @@ class TWorker : public QThread, private IRunObserver {
     // The same pair for the row whose copy began last.
     std::atomic<std::uint64_t> m_copyStarted{0};
     std::atomic<bool> m_copyStartedPosted{false};
+    // The source of that row, taken on the run's thread while the run holds its rows.
+    std::mutex m_copyStartedMutex;
+    std::string m_copyStartedFile;
     std::mutex m_copyProgressMutex;
     CopyProgress m_copyProgress;  // the latest, guarded by the mutex
     bool m_copyProgressPosted = false;

@@ -146,6 +146,9 @@ class MainFrmKeyboardTest : public QObject {
         const QList<QWidget*> expected = {
             &m_frm->TargetDirectoryEdt(),
             m_frm->findChild<QPushButton*>(u"Button1"_s),
+            m_frm->findChild<QLineEdit*>(u"BackupDirectoryEdt"_s),
+            m_frm->findChild<QPushButton*>(u"BackupBrowseButton"_s),
+            m_frm->findChild<QCheckBox*>(u"VerifyCopiesChk"_s),
             &m_frm->TemplateEdt(),
             // One stop for the two radio buttons: the one that is on.
             &m_frm->FileTimeRbt(),

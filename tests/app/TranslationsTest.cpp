@@ -272,11 +272,11 @@ class TranslationsTest : public QObject {
         QVERIFY(preview->FailureText().contains(u"\"2006/\""_s));
     }
 
-    // A system error reaches the application's error box with the file, the step and the
-    // reason, all in the language of the window.
-    void aSystemErrorBoxSpeaksTheLanguage_data() { AddLanguageRows(); }
+    // A file that vanished after it was added is told in the preview area, in the language of
+    // the window, with no box at every selection.
+    void aVanishedFileIsToldInTheLanguage_data() { AddLanguageRows(); }
 
-    void aSystemErrorBoxSpeaksTheLanguage() {
+    void aVanishedFileIsToldInTheLanguage() {
         QFETCH(QLocale, locale);
         QFETCH(bool, english);
         const TTranslations translations(locale);
@@ -291,26 +291,15 @@ class TranslationsTest : public QObject {
         TMainFrm frm;
         frm.AddPhotos(AddRequest::Files({shown.toStdString(), gone.toStdString()}));
         QCOMPARE(frm.FileList().Count(), 2);
-        frm.SelectRows({0});
-        QCOMPARE(frm.PreviewFileName(), shown);
         QVERIFY(QFile::remove(gone));
-        QString title;
-        QString text;
-        const ModalAnswer answer([&](QWidget& modal) {
-            if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
-                title = box->windowTitle();
-                text = box->text();
-                box->accept();
-            }
-        });
+        const ModalAnswer noBox([](QWidget& modal) { modal.close(); });
         frm.SelectRows({1});
-        QTRY_VERIFY(answer.Answered());
-        QCOMPARE(title, english ? u"Kadrum"_s : u"Кадрум"_s);
-        VerifyLanguage(text, english, {gone});
-        QCOMPARE(text, english
-                           ? u"Cannot open file \""_s + gone + u"\": no such file or directory."_s
-                           : u"Не удалось открыть файл \""_s + gone +
-                                 u"\": нет такого файла или каталога."_s);
+        QCOMPARE(frm.PreviewFileName(), gone);
+        VerifyLanguage(frm.PreviewImg().Note(), english);
+        QCOMPARE(frm.PreviewImg().Note(),
+                 english ? u"File not found: it was deleted or moved after it was added"_s
+                         : u"Файл не найден: он удалён или перемещён после добавления"_s);
+        QVERIFY(!noBox.Answered());
     }
 
     // The about window: its version line and every label but the two links.

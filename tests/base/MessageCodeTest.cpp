@@ -31,8 +31,14 @@ TEST(MessageCode, EveryCodeHasItsRussianTextWithItsPartsNumberedInOrder) {
         SCOPED_TRACE(std::string(text));
         EXPECT_EQ(static_cast<std::size_t>(code), index++);
         EXPECT_FALSE(text.empty());
-        // Russian: no Latin letter in it.
-        for (const char c : text) {
+        // Russian: no Latin letter in it, apart from the name of the hash the copies are
+        // checked with, which is the same in every language.
+        std::string letters(text);
+        for (std::size_t at = letters.find("XXH64"); at != std::string::npos;
+             at = letters.find("XXH64")) {
+            letters.erase(at, 5);
+        }
+        for (const char c : letters) {
             EXPECT_FALSE((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) << c;
         }
         const std::set<char> markers = Markers(text);
