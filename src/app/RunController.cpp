@@ -73,19 +73,6 @@ void RunController::GoActExecute() {
 void RunController::ShowCopyProgressOf(TWorker& worker) {
     TWaitFrm& waitFrm = WaitFrm();
     connect(&worker, &TWorker::copyProgressChanged, &waitFrm, &TWaitFrm::ShowCopyProgress);
-    // Once WorkerDone has shown "Готово", while it still keeps the worker.
-    connect(
-        this, &RunController::RunEnded, &waitFrm,
-        [&waitFrm, &worker] {
-            if (worker.ErrorMessage().empty() && !worker.StopRequested()) {
-                QStringList lines;
-                for (const MessageText& line : worker.DestinationSummaries()) {
-                    lines.append(TranslateMessage(line));
-                }
-                waitFrm.ShowDestinationSummaries(lines);
-            }
-        },
-        Qt::SingleShotConnection);
 }
 
 void RunController::WorkerDone() {
@@ -102,6 +89,11 @@ void RunController::WorkerDone() {
                                 : QString();
     const std::optional<std::string> nextStartNumber = m_worker->NextStartNumber();
     const int copied = m_worker->CopiesInPlace();
+    // What each destination holds, taken while the run is still here.
+    QStringList destinationLines;
+    for (const MessageText& line : m_worker->DestinationSummaries()) {
+        destinationLines.append(TranslateMessage(line));
+    }
     const QString targetDirectory = QString::fromStdString(m_worker->TargetDirectoryPath());
     // A stop command from now on belongs to no run.
     disconnect(m_waitFrm.get(), nullptr, m_worker.get(), nullptr);
@@ -116,6 +108,7 @@ void RunController::WorkerDone() {
         ShowError(summary.isEmpty() ? errorMessage : errorMessage + u"\n\n"_s + summary);
     } else if (!stopped) {
         WaitFrm().Finish(copied, targetDirectory);
+        WaitFrm().ShowDestinationSummaries(destinationLines);
         if (nextStartNumber) {
             Q_EMIT finished(QString::fromStdString(*nextStartNumber));
         }

@@ -73,12 +73,11 @@ TWaitFrm::TWaitFrm(QWidget* parent)
     layout->addSpacing(16);
     layout->addWidget(m_workPbr);
     layout->addSpacing(15);
-    auto* const buttons = MakeChild<QHBoxLayout>();
+    auto* const buttons = AddChildLayout<QHBoxLayout>(*layout);
     buttons->setSpacing(8);
     buttons->addStretch();
     buttons->addWidget(m_openFolderButton);
     buttons->addWidget(m_commandButton);
-    layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_stopAct, &QAction::triggered, this, &TWaitFrm::StopActExecute);

@@ -130,8 +130,11 @@ TEST(OsErrorReason, IsTheProgramsOwnForCommonCodesAndTheCLibrarysElse) {
     EXPECT_EQ(protocol.SystemError(), EPROTO);
     const locale_t c = ::newlocale(LC_MESSAGES_MASK, "C", locale_t{});
     ASSERT_NE(c, locale_t{});
-    EXPECT_EQ(SystemErrorText(EPROTO, "C"), ::strerror_l(EPROTO, c));
-    EXPECT_EQ(SystemErrorText(123456, "C"), ::strerror_l(123456, c));
+    // The C library's text of an unknown code lives only until its next call: copied at once.
+    const std::string protocolText = ::strerror_l(EPROTO, c);
+    const std::string unknownText = ::strerror_l(123456, c);
+    EXPECT_EQ(SystemErrorText(EPROTO, "C"), protocolText);
+    EXPECT_EQ(SystemErrorText(123456, "C"), unknownText);
     ::freelocale(c);
     // A locale the system lacks falls back to the C locale's words.
     EXPECT_EQ(SystemErrorText(EPROTO, "xx_NOWHERE.UTF-8"), SystemErrorText(EPROTO, "C"));
