@@ -118,9 +118,9 @@ FileKind fileKindOf(std::span<const std::uint8_t> firstBytes, FileKind kindByNam
     if (bytesAt(0, "\xFF\xD8"sv)) {
         return FileKind::jpeg;
     }
-    for (const std::string_view tiff :
+    for (const std::string_view tiffMagic :
          {"II*\0"sv, "MM\0*"sv, "IIRO"sv, "IIRS"sv, "MMOR"sv, "IIU\0"sv}) {
-        if (bytesAt(0, tiff)) {
+        if (bytesAt(0, tiffMagic)) {
             return FileKind::tiff;
         }
     }
